@@ -1,0 +1,1 @@
+// The GUI library grows with the views and windows.

@@ -1,0 +1,16 @@
+// Test program without a window: a QCoreApplication for resources and
+// translations, and settings kept in a temporary folder.
+#include "Platform/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    QTemporaryDir settings;
+    UserDefaults::standard().setStorageFolder(settings.path());
+    return RUN_ALL_TESTS();
+}

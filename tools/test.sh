@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# runs the whole test suite under a virtual X server with SDL's dummy audio.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/tools/install-deps.sh"
+build="$top/build/asan"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVIK_SANITIZE=ON >/dev/null
+cmake --build "$build"
+export SDL_AUDIODRIVER=dummy
+export QT_QPA_PLATFORM=xcb
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$top/tests/ubsan.supp
+cd "$build"
+xvfb-run -a -s "-screen 0 1600x1200x24" \
+    ctest --output-on-failure --timeout 600 -j "$(nproc)"
