@@ -69,8 +69,6 @@ RecordingData RecordingReader::readRecording(const QString &path)
     } else if (reader.getNotIdxData()) {
         zLog("00dcArr Cnt: %d", int(reader.mData.data00dc.size()));
         reader.setFrameWithNotIdxTotalTime();
-    } else {
-        reader.mData.mFrameWithTotalTime = 0;
     }
     return reader.takeData();
 }

@@ -30,9 +30,11 @@ public:
     // index scan with the length and the GPS and G-sensor records, or, when
     // the index has no front-camera entry, the chunk walk and its length
     // (without GPS and G-sensor data). The length is 0 when neither gives one.
+    // A missing or unreadable file gives empty data and length 0.
     static RecordingData readRecording(const QString &path);
 
-    // True when the file is mapped; otherwise loadError() says why.
+    // True when the file could be read (an empty one as no bytes);
+    // otherwise loadError() says why.
     bool isLoaded() const { return mLoaded; }
     const QString &loadError() const { return mLoadError; }
 

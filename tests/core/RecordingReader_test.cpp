@@ -269,7 +269,7 @@ TEST_F(RecordingReaderTest, UnreadableFilesHaveNoData)
         // Sparse: costs no disk space, but its size is 2 GiB.
         ASSERT_TRUE(file.resize(qint64(1) << 31));
     }
-    for (const QString &path : {missing, empty, tiny, huge}) {
+    for (const QString &path : {missing, mDir.path(), empty, tiny, huge}) {
         mLog.clear();
         RecordingReader reader(path);
         EXPECT_FALSE(reader.getIdxData());
