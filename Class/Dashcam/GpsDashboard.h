@@ -1,0 +1,67 @@
+#pragma once
+// The GPS items of the main window: the fix icon, the three speed digits,
+// the latitude and longitude fields and the drive map with its pin, shown
+// from the current GPS state. The state is filled by the sentence parser of
+// the controller; the map follows only when the position text changes.
+// Main thread only.
+#include "Dashcam/GpsDisplay.h"
+#include "Dashcam/TarvioMapPin.h"
+
+#include <memory>
+#include <optional>
+
+class GeoMapView;
+class QLabel;
+
+// The window's items the display writes to; any may be missing.
+struct GpsDisplayItems {
+    QLabel *mImvGpsSignal = nullptr;
+    QLabel *mImv100vel = nullptr;
+    QLabel *mImv10vel = nullptr;
+    QLabel *mImv1vel = nullptr;
+    QLabel *mTxfLatitude1 = nullptr;
+    QLabel *mTxfLatitude2 = nullptr;
+    QLabel *mTxfLatitude3 = nullptr;
+    QLabel *mTxfLatiHemi = nullptr;
+    QLabel *mTxfLongitude1 = nullptr;
+    QLabel *mTxfLongitude2 = nullptr;
+    QLabel *mTxfLongitude3 = nullptr;
+    QLabel *mTxfLongHemi = nullptr;
+    GeoMapView *mMpvDriveMap = nullptr;
+};
+
+class GpsDashboard {
+public:
+    explicit GpsDashboard(const GpsDisplayItems &items);
+
+    // The current GPS state, which the sentence parser fills.
+    GpsDisplayState &state() { return mCurr; }
+    const GpsDisplayState &state() const { return mCurr; }
+    std::shared_ptr<TarvioMapPin> mapPin() const { return mMapPin; }
+
+    // The state without data, the last map position included.
+    void initGPSData();
+
+    // Speed digits, fix icon, coordinate fields and map, in that order.
+    void refreshGPSUIItem(bool isKmMode);
+    void refreshVelocityUIItem(bool isKmMode);
+    void refreshGPSSignalUIItem();
+    void refreshGPSDataUIItem();
+    // Moves the pin when the position text differs from the one the map
+    // last showed: every pin is removed and one is placed at the position.
+    void refreshMapUIItem();
+
+    // Centres the map on a position (decimal degrees as text; none stands
+    // for the default position, empty text does nothing) with a span of
+    // 0.02 degrees each way.
+    void setMapItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long);
+    // Adds a pin at a position (same rules) and shows 400 m around it.
+    void setMapPinItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long);
+
+private:
+    GpsDisplayItems mItems;
+    GpsDisplayState mCurr;
+    QString mBeforeLatitude;
+    QString mBeforeLongitude;
+    std::shared_ptr<TarvioMapPin> mMapPin;
+};
