@@ -46,7 +46,7 @@ void GpsDashboard::refreshGPSUIItem(bool isKmMode)
 
 void GpsDashboard::refreshVelocityUIItem(bool isKmMode)
 {
-    const std::array<QChar, 3> digits = speedDigits(mCurr, isKmMode);
+    const std::array<QChar, 3> digits = speedDigits(mCurr.velocity, mCurr.signal, isKmMode);
     showImage(mItems.mImv100vel, speedDigitImageName(digits[0]));
     showImage(mItems.mImv10vel, speedDigitImageName(digits[1]));
     showImage(mItems.mImv1vel, speedDigitImageName(digits[2]));

@@ -61,12 +61,12 @@ std::optional<qsizetype> gpsRecordIndexForTime(double time, qsizetype recordCoun
     return qsizetype(second);
 }
 
-std::array<QChar, 3> speedDigits(const GpsDisplayState &state, bool isKmMode)
+std::array<QChar, 3> speedDigits(const QString &velocity, const QString &signal, bool isKmMode)
 {
     const std::array<QChar, 3> zero{u'0', u'0', u'0'};
-    if (state.velocity == kNoSpeed || state.signal != kValidFix)
+    if (velocity == kNoSpeed || signal != kValidFix)
         return zero;
-    const float knots = leadingNumber<float>(state.velocity);
+    const float knots = leadingNumber<float>(velocity);
     const float speed = float(double(knots) * (isKmMode ? kKnotsToKmh : kKnotsToMph));
     if (!std::isfinite(speed) || std::fabs(speed) >= float(std::numeric_limits<int>::max()))
         return zero;

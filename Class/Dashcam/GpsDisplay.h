@@ -41,7 +41,7 @@ std::optional<qsizetype> gpsRecordIndexForTime(double time, qsizetype recordCoun
 
 // The hundreds, tens and ones digit of the speed ('0' to '9'); "000" without
 // a fix, without a speed, or when the speed text cannot be shown.
-std::array<QChar, 3> speedDigits(const GpsDisplayState &state, bool isKmMode);
+std::array<QChar, 3> speedDigits(const QString &velocity, const QString &signal, bool isKmMode);
 
 // "number_0" ... "number_9".
 QString speedDigitImageName(QChar digit);

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kAnimationMs = 250;
 constexpr int kMemoryTiles = 256;
+// A tile that could not be had is asked for again after this long.
+constexpr qint64 kRetryMs = 30000;
 constexpr qint64 kDiskCacheBytes = 64 * 1024 * 1024;
 const QColor kBackground(0xe9, 0xe5, 0xdc);
 const QColor kGridLine(0xc9, 0xc4, 0xb8);
@@ -70,6 +72,7 @@ GeoMapView::GeoMapView(QWidget *parent)
         _shownRegion = _region;
         update();
     });
+    _clock.start();
     _diskCache->setMaximumCacheSize(kDiskCacheBytes);
     setTileCacheFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/map-tiles");
 }
@@ -195,7 +198,10 @@ bool GeoMapView::drawTiles(QPainter &painter, int zoom, double scale, const QPoi
 
 void GeoMapView::requestTile(quint64 key, int zoom, int x, int y)
 {
-    if (_pendingTiles.contains(key) || _failedTiles.contains(key))
+    if (_pendingTiles.contains(key))
+        return;
+    if (const auto failed = _failedTiles.constFind(key);
+        failed != _failedTiles.cend() && _clock.elapsed() - *failed < kRetryMs)
         return;
     QNetworkRequest request(tileUrl(_urlTemplate, zoom, x, y));
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zelvik"));
@@ -213,9 +219,10 @@ void GeoMapView::tileArrived(QNetworkReply *reply, quint64 key)
     if (reply->error() == QNetworkReply::NoError)
         tile = QImage::fromData(reply->readAll());
     if (tile.isNull()) {
-        _failedTiles.insert(key);
+        _failedTiles.insert(key, _clock.elapsed());
         return;
     }
+    _failedTiles.remove(key);
     _tiles.insert(key, new QImage(std::move(tile)));
     update();
 }

@@ -3,15 +3,15 @@
 // settings "MapTileURL" (a template such as "https://host/{z}/{x}/{y}.png")
 // and "MapTileAttribution" (the source's credit line, drawn in a corner),
 // fetched through a disk cache. With no tile source, or where a tile cannot
-// be had, it shows a plain background with a grid, and the pin's coordinates
-// when no tile is shown at all.
+// be had (it is asked for again after a while), it shows a plain background
+// with a grid, and the pin's coordinates when no tile is shown at all.
 #include "Platform/GeoRegion.h"
 
 #include <QCache>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
-#include <QSet>
 #include <QWidget>
 #include <memory>
 
@@ -84,5 +84,6 @@ private:
     QString _urlTemplate;
     QCache<quint64, QImage> _tiles;
     QHash<quint64, QNetworkReply *> _pendingTiles;
-    QSet<quint64> _failedTiles;
+    QHash<quint64, qint64> _failedTiles;  // when each was last asked for, on _clock
+    QElapsedTimer _clock;
 };

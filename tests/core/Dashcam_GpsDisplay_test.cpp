@@ -49,13 +49,9 @@ TEST(GpsDisplay, SpeedDigitsFollowTheUnitTheFixAndTheSpeedText)
         {"A", "-5", true, "000"},     {"A", "1e30", true, "000"},   {"A", "nan", true, "000"},
     };
     for (const Case &c : cases) {
-        GpsDisplayState state;
-        state.signal = c.signal;
-        state.velocity = c.velocity;
-        EXPECT_EQ(digitsText(speedDigits(state, c.isKmMode)), c.digits)
+        EXPECT_EQ(digitsText(speedDigits(c.velocity, c.signal, c.isKmMode)), c.digits)
             << c.signal.toStdString() << " " << c.velocity.toStdString() << (c.isKmMode ? " km/h" : " mph");
     }
-    EXPECT_EQ(digitsText(speedDigits(GpsDisplayState(), true)), "000");
 }
 
 TEST(GpsDisplay, ImageNames)
@@ -136,8 +132,8 @@ TEST(GpsDisplay, MapCoordinateOfDefaultAndEmptyTexts)
 TEST(GpsDisplay, TheMunichFixShowsItsSpeedFieldsAndPosition)
 {
     const GpsDisplayState state = munichFix();
-    EXPECT_EQ(digitsText(speedDigits(state, true)), "041");
-    EXPECT_EQ(digitsText(speedDigits(state, false)), "025");
+    EXPECT_EQ(digitsText(speedDigits(state.velocity, state.signal, true)), "041");
+    EXPECT_EQ(digitsText(speedDigits(state.velocity, state.signal, false)), "025");
     EXPECT_EQ(gpsSignalImageName(state.signal), "gps_on");
     EXPECT_EQ(coordinateFields(state.latitude, state.latiHemi, CoordinateAxis::Latitude),
               (CoordinateFields{"48", "07", "2.2800", "N"}));
