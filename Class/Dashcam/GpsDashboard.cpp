@@ -27,11 +27,14 @@ void showFields(QLabel *degrees, QLabel *minutes, QLabel *seconds, QLabel *hemis
 
 }
 
-GpsDashboard::GpsDashboard(const GpsDisplayItems &items) : mItems(items) {}
+GpsDashboard::GpsDashboard(const GpsDisplayItems &items) : mItems(items)
+{
+    initGPSData();
+}
 
 void GpsDashboard::initGPSData()
 {
-    mCurr = GpsDisplayState();
+    mCurr = {QStringLiteral("V"), QString(), QString(), QString(), QString(), QStringLiteral("-99")};
     mBeforeLatitude.clear();
     mBeforeLongitude.clear();
 }
@@ -46,7 +49,7 @@ void GpsDashboard::refreshGPSUIItem(bool isKmMode)
 
 void GpsDashboard::refreshVelocityUIItem(bool isKmMode)
 {
-    const std::array<QChar, 3> digits = speedDigits(mCurr.velocity, mCurr.signal, isKmMode);
+    const std::array<QChar, 3> digits = speedDigits(mCurr.mCurrVelocity, mCurr.mCurrGPSSignal, isKmMode);
     showImage(mItems.mImv100vel, speedDigitImageName(digits[0]));
     showImage(mItems.mImv10vel, speedDigitImageName(digits[1]));
     showImage(mItems.mImv1vel, speedDigitImageName(digits[2]));
@@ -54,25 +57,25 @@ void GpsDashboard::refreshVelocityUIItem(bool isKmMode)
 
 void GpsDashboard::refreshGPSSignalUIItem()
 {
-    showImage(mItems.mImvGpsSignal, gpsSignalImageName(mCurr.signal));
+    showImage(mItems.mImvGpsSignal, gpsSignalImageName(mCurr.mCurrGPSSignal));
 }
 
 void GpsDashboard::refreshGPSDataUIItem()
 {
     showFields(mItems.mTxfLatitude1, mItems.mTxfLatitude2, mItems.mTxfLatitude3, mItems.mTxfLatiHemi,
-               coordinateFields(mCurr.latitude, mCurr.latiHemi, CoordinateAxis::Latitude));
+               coordinateFields(mCurr.mCurrLatitude, mCurr.mCurrLatiHemi, CoordinateAxis::Latitude));
     showFields(mItems.mTxfLongitude1, mItems.mTxfLongitude2, mItems.mTxfLongitude3, mItems.mTxfLongHemi,
-               coordinateFields(mCurr.longitude, mCurr.longHemi, CoordinateAxis::Longitude));
+               coordinateFields(mCurr.mCurrLongitude, mCurr.mCurrLongHemi, CoordinateAxis::Longitude));
 }
 
 void GpsDashboard::refreshMapUIItem()
 {
-    if (mBeforeLatitude == mCurr.latitude && mBeforeLongitude == mCurr.longitude)
+    if (mBeforeLatitude == mCurr.mCurrLatitude && mBeforeLongitude == mCurr.mCurrLongitude)
         return;
-    mBeforeLatitude = mCurr.latitude;
-    mBeforeLongitude = mCurr.longitude;
-    const QString latitude = decimalDegreesText(mCurr.latitude, mCurr.latiHemi, CoordinateAxis::Latitude);
-    const QString longitude = decimalDegreesText(mCurr.longitude, mCurr.longHemi, CoordinateAxis::Longitude);
+    mBeforeLatitude = mCurr.mCurrLatitude;
+    mBeforeLongitude = mCurr.mCurrLongitude;
+    const QString latitude = decimalDegreesText(mCurr.mCurrLatitude, mCurr.mCurrLatiHemi, CoordinateAxis::Latitude);
+    const QString longitude = decimalDegreesText(mCurr.mCurrLongitude, mCurr.mCurrLongHemi, CoordinateAxis::Longitude);
     if (mItems.mMpvDriveMap)
         mItems.mMpvDriveMap->removeAnnotations(mItems.mMpvDriveMap->annotations());
     setMapPinItemWithLati(latitude, longitude);

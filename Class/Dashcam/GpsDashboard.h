@@ -2,8 +2,10 @@
 // The GPS items of the main window: the fix icon, the three speed digits,
 // the latitude and longitude fields and the drive map with its pin, shown
 // from the current GPS state. The state is filled by the sentence parser of
-// the controller; the map follows only when the position text changes.
+// the controller (parsingGPRMC); the map follows only when the position text
+// changes.
 // Main thread only.
+#include "Dashcam/GPRMC.h"
 #include "Dashcam/GpsDisplay.h"
 #include "Dashcam/TarvioMapPin.h"
 
@@ -34,12 +36,13 @@ class GpsDashboard {
 public:
     explicit GpsDashboard(const GpsDisplayItems &items);
 
-    // The current GPS state, which the sentence parser fills.
-    GpsDisplayState &state() { return mCurr; }
-    const GpsDisplayState &state() const { return mCurr; }
+    // The current GPS state, which parsingGPRMC fills.
+    CurrentGpsState &state() { return mCurr; }
+    const CurrentGpsState &state() const { return mCurr; }
     std::shared_ptr<TarvioMapPin> mapPin() const { return mMapPin; }
 
-    // The state without data, the last map position included.
+    // The state without data: no fix ("V"), no speed ("-99"), empty
+    // position texts, and no last map position.
     void initGPSData();
 
     // Speed digits, fix icon, coordinate fields and map, in that order.
@@ -60,7 +63,7 @@ public:
 
 private:
     GpsDisplayItems mItems;
-    GpsDisplayState mCurr;
+    CurrentGpsState mCurr;
     QString mBeforeLatitude;
     QString mBeforeLongitude;
     std::shared_ptr<TarvioMapPin> mMapPin;

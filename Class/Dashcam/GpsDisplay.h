@@ -2,23 +2,12 @@
 // What the GPS items of the main window show for the recorder's GPS state of
 // one second: the speed digits, the fix icon, the latitude and longitude
 // fields and the map position, each worked out from the text fields of the
-// recorder's RMC sentence exactly as the recorder wrote them.
+// recorder's RMC sentence (CurrentGpsState) exactly as the recorder wrote them.
 #include "Platform/GeoRegion.h"
 
 #include <QString>
 #include <array>
 #include <optional>
-
-// The current GPS state, as text. The defaults are the state without data.
-struct GpsDisplayState {
-    QString signal = QStringLiteral("V");    // "A" a valid fix, anything else none
-    QString latitude;                         // ddmm.mmmm
-    QString latiHemi;                         // "N" or "S"
-    QString longitude;                        // dddmm.mmmm
-    QString longHemi;                         // "E" or "W"
-    QString velocity = QStringLiteral("-99"); // knots; "-99" for no speed
-    bool operator==(const GpsDisplayState &) const = default;
-};
 
 enum class CoordinateAxis { Latitude, Longitude };
 
@@ -39,8 +28,9 @@ inline const QString kDefaultMapLongitude = QStringLiteral("126.9714326");
 // recording has a record for it.
 std::optional<qsizetype> gpsRecordIndexForTime(double time, qsizetype recordCount);
 
-// The hundreds, tens and ones digit of the speed ('0' to '9'); "000" without
-// a fix, without a speed, or when the speed text cannot be shown.
+// The hundreds, tens and ones digit of the speed in knots ('0' to '9');
+// "000" without a fix ("A"), for the no-speed text "-99", or when the speed
+// cannot be shown.
 std::array<QChar, 3> speedDigits(const QString &velocity, const QString &signal, bool isKmMode);
 
 // "number_0" ... "number_9".

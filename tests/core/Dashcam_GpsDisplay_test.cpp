@@ -1,14 +1,11 @@
+#include "Dashcam/GPRMC.h"
 #include "Dashcam/GpsDisplay.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The fields 2 to 7 of "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A".
-GpsDisplayState munichFix()
-{
-    return {"A", "4807.038", "N", "01131.000", "E", "022.4"};
-}
+const QString kMunichSentence = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
 
 QString digitsText(const std::array<QChar, 3> &digits)
 {
@@ -131,12 +128,15 @@ TEST(GpsDisplay, MapCoordinateOfDefaultAndEmptyTexts)
 
 TEST(GpsDisplay, TheMunichFixShowsItsSpeedFieldsAndPosition)
 {
-    const GpsDisplayState state = munichFix();
-    EXPECT_EQ(digitsText(speedDigits(state.velocity, state.signal, true)), "041");
-    EXPECT_EQ(digitsText(speedDigits(state.velocity, state.signal, false)), "025");
-    EXPECT_EQ(gpsSignalImageName(state.signal), "gps_on");
-    EXPECT_EQ(coordinateFields(state.latitude, state.latiHemi, CoordinateAxis::Latitude),
+    CurrentGpsState s;
+    parsingGPRMC(kMunichSentence, s);
+    EXPECT_EQ(digitsText(speedDigits(s.mCurrVelocity, s.mCurrGPSSignal, true)), "041");
+    EXPECT_EQ(digitsText(speedDigits(s.mCurrVelocity, s.mCurrGPSSignal, false)), "025");
+    EXPECT_EQ(gpsSignalImageName(s.mCurrGPSSignal), "gps_on");
+    EXPECT_EQ(coordinateFields(s.mCurrLatitude, s.mCurrLatiHemi, CoordinateAxis::Latitude),
               (CoordinateFields{"48", "07", "2.2800", "N"}));
-    EXPECT_EQ(decimalDegreesText(state.latitude, state.latiHemi, CoordinateAxis::Latitude), "48.1172981");
-    EXPECT_EQ(decimalDegreesText(state.longitude, state.longHemi, CoordinateAxis::Longitude), "11.5166664");
+    EXPECT_EQ(coordinateFields(s.mCurrLongitude, s.mCurrLongHemi, CoordinateAxis::Longitude),
+              (CoordinateFields{"011", "31", "0.0000", "E"}));
+    EXPECT_EQ(decimalDegreesText(s.mCurrLatitude, s.mCurrLatiHemi, CoordinateAxis::Latitude), "48.1172981");
+    EXPECT_EQ(decimalDegreesText(s.mCurrLongitude, s.mCurrLongHemi, CoordinateAxis::Longitude), "11.5166664");
 }

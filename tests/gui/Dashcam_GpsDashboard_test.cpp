@@ -7,10 +7,8 @@
 
 namespace {
 
-// The fields 2 to 7 of "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A".
-const GpsDisplayState kMunichFix{"A", "4807.038", "N", "01131.000", "E", "022.4"};
-// A sentence without a fix: "$GPRMC,123520,V,,,,,,,230394,,*7B".
-const GpsDisplayState kNoFix{"V", "", "", "", "", ""};
+const QString kMunichFix = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
+const QString kNoFix = "$GPRMC,123520,V,,,,,,,230394,,*7B";
 
 class GpsDashboardTest : public ::testing::Test {
 protected:
@@ -22,9 +20,9 @@ protected:
                 &long1, &long2, &long3, &longHemi, &map};
     }
 
-    void show(const GpsDisplayState &state, bool isKmMode = true)
+    void show(const QString &sentence, bool isKmMode = true)
     {
-        dashboard.state() = state;
+        parsingGPRMC(sentence, dashboard.state());
         dashboard.refreshGPSUIItem(isKmMode);
     }
 
@@ -99,9 +97,7 @@ TEST_F(GpsDashboardTest, ARepeatedPositionLeavesTheMapAlone)
     const auto pin = dashboard.mapPin();
     const GeoRegion moved{{10, 10}, {1, 1}};
     map.setRegion(moved, false);
-    GpsDisplayState faster = kMunichFix;
-    faster.velocity = "030.0";
-    show(faster);
+    show("$GPRMC,123520,A,4807.038,N,01131.000,E,030.0,084.4,230394,003.1,W*6A");
     EXPECT_EQ(speed(), "055");
     EXPECT_EQ(dashboard.mapPin(), pin);
     EXPECT_EQ(map.annotations(), QList<std::shared_ptr<GeoMapAnnotation>>{pin});
@@ -110,7 +106,7 @@ TEST_F(GpsDashboardTest, ARepeatedPositionLeavesTheMapAlone)
 
 TEST_F(GpsDashboardTest, SouthAndWestGiveNegativePinCoordinatesAndUnsignedFields)
 {
-    show({"A", "3352.128", "S", "15112.558", "W", "000.0"});
+    show("$GPRMC,081836,A,3352.128,S,15112.558,W,000.0,360.0,130998,011.3,E*62");
     EXPECT_EQ(latitudeFields(), (QStringList{"33", "52", "7.6800", "S"}));
     EXPECT_EQ(longitudeFields(), (QStringList{"151", "12", "33.4800", "W"}));
     ASSERT_EQ(map.annotations().size(), 1);
@@ -121,7 +117,7 @@ TEST_F(GpsDashboardTest, SouthAndWestGiveNegativePinCoordinatesAndUnsignedFields
 TEST_F(GpsDashboardTest, AnEmptyLatitudeClearsThePinsAndPlacesNone)
 {
     show(kMunichFix);
-    show({"A", "", "N", "01131.000", "E", "022.4"});
+    show("$GPRMC,123521,A,,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
     EXPECT_EQ(latitudeFields(), (QStringList{"-", "-", "-", "-"}));
     EXPECT_EQ(longitudeFields(), (QStringList{"011", "31", "0.0000", "E"}));
     EXPECT_TRUE(map.annotations().isEmpty());
@@ -131,7 +127,10 @@ TEST_F(GpsDashboardTest, StopShowsNoDataAndKeepsThePin)
 {
     show(kMunichFix);
     dashboard.initGPSData();
-    EXPECT_EQ(dashboard.state(), GpsDisplayState());
+    const CurrentGpsState &s = dashboard.state();
+    EXPECT_EQ((QStringList{s.mCurrGPSSignal, s.mCurrLatitude, s.mCurrLatiHemi, s.mCurrLongitude, s.mCurrLongHemi,
+                           s.mCurrVelocity}),
+              (QStringList{"V", "", "", "", "", "-99"}));
     dashboard.refreshGPSUIItem(true);
     EXPECT_EQ(speed(), "000");
     EXPECT_TRUE(showsImage(signal, "gps_off"));
