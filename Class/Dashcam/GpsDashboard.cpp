@@ -32,6 +32,16 @@ GpsDashboard::GpsDashboard(const GpsDisplayItems &items) : mItems(items)
     initGPSData();
 }
 
+bool GpsDashboard::showGpsRecordForTime(double time, const std::vector<GpsRecord> &records, bool isKmMode)
+{
+    const auto index = gpsRecordIndexForTime(time, qsizetype(records.size()));
+    if (!index)
+        return false;
+    parsingGPRMC(records[size_t(*index)].sentence, mCurr);
+    refreshGPSUIItem(isKmMode);
+    return true;
+}
+
 void GpsDashboard::initGPSData()
 {
     mCurr = {QStringLiteral("V"), QString(), QString(), QString(), QString(), QStringLiteral("-99")};

@@ -7,10 +7,12 @@
 // Main thread only.
 #include "Dashcam/GPRMC.h"
 #include "Dashcam/GpsDisplay.h"
+#include "Dashcam/RecordingRecords.h"
 #include "Dashcam/TarvioMapPin.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class GeoMapView;
 class QLabel;
@@ -40,6 +42,11 @@ public:
     CurrentGpsState &state() { return mCurr; }
     const CurrentGpsState &state() const { return mCurr; }
     std::shared_ptr<TarvioMapPin> mapPin() const { return mMapPin; }
+
+    // The GPS part of a time notification: the record of the time's whole
+    // second, when there is one, is parsed into the state and shown; past
+    // the last record the display is left as it is. True when shown.
+    bool showGpsRecordForTime(double time, const std::vector<GpsRecord> &records, bool isKmMode);
 
     // The state without data: no fix ("V"), no speed ("-99"), empty
     // position texts, and no last map position.

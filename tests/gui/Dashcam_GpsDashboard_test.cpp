@@ -1,7 +1,10 @@
 #include "Dashcam/GpsDashboard.h"
 #include "Platform/GeoMapView.h"
+#include "Dashcam/RecordingReader.h"
 #include "Platform/ImageLoader.h"
+#include "support/GeneratedCard.h"
 
+#include <QDir>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -153,4 +156,36 @@ TEST_F(GpsDashboardTest, TheStartRegionAndPinUseTheDefaultPosition)
     dashboard.setMapItemWithLati(QString("1.0"), QString(""));
     EXPECT_EQ(map.annotations().size(), 2);
     EXPECT_EQ(map.region(), regionWithDistance({48.1172981, 11.5166664}, 400, 400));
+}
+
+TEST_F(GpsDashboardTest, PlayTimeShowsTheGeneratedRecordingsRecordOfThatSecond)
+{
+    const QString card = TestSupport::generatedCard(
+        "card-gps", {"--per-kind", "1", "--seconds", "3", "--no-fix-seconds", "1", "--without-index", "0"});
+    ASSERT_FALSE(card.isEmpty());
+    const QStringList names = QDir(card).entryList({"inf*.avi"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty());
+    const RecordingData data = RecordingReader::readRecording(card + "/" + names.first());
+    ASSERT_EQ(data.gps.size(), 3u);
+
+    EXPECT_TRUE(dashboard.showGpsRecordForTime(0.99, data.gps, true));
+    EXPECT_EQ(speed(), "000");
+    EXPECT_TRUE(showsImage(signal, "gps_off"));
+
+    EXPECT_TRUE(dashboard.showGpsRecordForTime(2.5, data.gps, true));
+    EXPECT_TRUE(showsImage(signal, "gps_on"));
+    EXPECT_NE(speed(), "000");
+    EXPECT_EQ(lat1.text(), "37");
+    EXPECT_EQ(long1.text(), "126");
+    ASSERT_EQ(map.annotations().size(), 1);
+    const GeoCoordinate pin = map.annotations().first()->coordinate();
+    EXPECT_NEAR(pin.latitude, 37.5, 0.5);
+    EXPECT_NEAR(pin.longitude, 127, 0.5);
+
+    const QString shownSpeed = speed();
+    const auto shownPin = dashboard.mapPin();
+    EXPECT_FALSE(dashboard.showGpsRecordForTime(3.0, data.gps, true));
+    EXPECT_FALSE(dashboard.showGpsRecordForTime(-1.0, data.gps, true));
+    EXPECT_EQ(speed(), shownSpeed);
+    EXPECT_EQ(dashboard.mapPin(), shownPin);
 }
