@@ -77,7 +77,12 @@ GeoMapView::GeoMapView(QWidget *parent)
     setTileCacheFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/map-tiles");
 }
 
-GeoMapView::~GeoMapView() = default;
+GeoMapView::~GeoMapView()
+{
+    // The replies outlive this object's members while the widget's children
+    // are deleted; none may call back into it.
+    dropPendingTiles();
+}
 
 void GeoMapView::setTileCacheFolder(const QString &folder)
 {
@@ -133,12 +138,7 @@ void GeoMapView::followTileSource(const TileSource &source)
     if (source.urlTemplate == _urlTemplate)
         return;
     _urlTemplate = source.urlTemplate;
-    for (QNetworkReply *reply : std::as_const(_pendingTiles)) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
-    _pendingTiles.clear();
+    dropPendingTiles();
     _failedTiles.clear();
     _tiles.clear();
 }
@@ -167,6 +167,16 @@ void GeoMapView::paintEvent(QPaintEvent *)
     }
     if (!_urlTemplate.isEmpty() && !source.attribution.isEmpty())
         drawCaption(painter, source.attribution, Qt::AlignRight | Qt::AlignBottom);
+}
+
+void GeoMapView::dropPendingTiles()
+{
+    for (QNetworkReply *reply : std::as_const(_pendingTiles)) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    _pendingTiles.clear();
 }
 
 bool GeoMapView::drawTiles(QPainter &painter, int zoom, double scale, const QPointF &centerPixel)

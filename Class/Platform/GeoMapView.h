@@ -64,6 +64,7 @@ private:
     };
     static TileSource currentTileSource();
     void followTileSource(const TileSource &source);
+    void dropPendingTiles();
     // Draws the tiles it has for the view and asks for the others; true when
     // at least one tile was drawn.
     bool drawTiles(QPainter &painter, int zoom, double scale, const QPointF &centerPixel);

@@ -24,8 +24,8 @@ QByteArray pngOfColour(const QColor &colour)
     return png;
 }
 
-// Answers every GET on 127.0.0.1 with one PNG tile (or 404) and records the
-// paths asked for.
+// Answers every GET on 127.0.0.1 with one PNG tile (or 404, or nothing for
+// status 0) and records the paths asked for.
 class TileServer {
 public:
     explicit TileServer(const QByteArray &png, int status = 200) : _png(png), _status(status)
@@ -47,6 +47,8 @@ private:
         for (qsizetype end; (end = pending.indexOf("\r\n\r\n")) >= 0; pending.remove(0, end + 4)) {
             const QList<QByteArray> requestLine = pending.left(pending.indexOf("\r\n")).split(' ');
             paths.append(QString::fromLatin1(requestLine.value(1)));
+            if (_status == 0)
+                continue;
             const QByteArray body = _status == 200 ? _png : QByteArray("missing");
             socket->write("HTTP/1.1 " + QByteArray::number(_status) + (_status == 200 ? " OK" : " Not Found")
                           + "\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(body.size())
@@ -146,6 +148,22 @@ TEST_F(GeoMapViewTest, AMissingTileIsAskedForOnceAndLeavesTheGrid)
     TestSupport::waitUntil([] { return false; }, 100);
     EXPECT_EQ(server.paths, QStringList{"/0/0/0.png"});
     EXPECT_EQ(image.pixelColor(30, 30), QColor(0xe9, 0xe5, 0xdc));
+}
+
+TEST(GeoMapView, ClosingWithTilesUnderWayIsSafe)
+{
+    TileServer server({}, 0);
+    TileSourceScope source(server.urlTemplate());
+    QTemporaryDir cache;
+    {
+        GeoMapView view;
+        view.setTileCacheFolder(cache.path());
+        view.resize(512, 512);
+        view.setRegion(kWorld, false);
+        rendered(view);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return server.paths.size() == 4; }));
+    }
+    TestSupport::waitUntil([] { return false; }, 100);
 }
 
 TEST_F(GeoMapViewTest, TilesServedFromFilesAreDrawn)
