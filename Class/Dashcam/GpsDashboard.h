@@ -37,6 +37,7 @@ struct GpsDisplayItems {
 class GpsDashboard {
 public:
     explicit GpsDashboard(const GpsDisplayItems &items);
+    void setItems(const GpsDisplayItems &items) { mItems = items; }
 
     // The current GPS state, which parsingGPRMC fills.
     CurrentGpsState &state() { return mCurr; }
