@@ -4,6 +4,8 @@
 // answers the system's open requests. Its member functions are spread over
 // AppController_*.cpp files by concern; the fields below are grouped the
 // same way.
+#include "Dashcam/GpsDashboard.h"
+#include "Dashcam/RecordingRecords.h"
 #include "Playlist/Playlist.h"
 
 #include <QObject>
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 
 class MainWindow;
@@ -40,6 +43,7 @@ public:
     // Outlets, set before awakeFromNib.
     void setMainWindow(MainWindow *mainWindow) { _mainWindow = mainWindow; }
     MainWindow *mainWindow() const { return _mainWindow; }
+    void setGpsDisplayItems(const GpsDisplayItems &items) { mGpsDashboard.setItems(items); }
 
     // The whole launch on a running application object: awake, will finish,
     // the files given on the command line as one open request, the window
@@ -108,7 +112,17 @@ public:
     // Dashcam view.
     void initUIItem();
     void refreshUIItem();
+
+    // GPS, speed and position display, the map pin and the G-sensor cursor.
     void initGPSData();
+    void refreshGPSUIItem();
+    // For every time notification: the GPS record of that second, then the
+    // G-sensor cursor.
+    void checkCurrTimeAction(float time);
+    void refreshGSensorUIItem();
+    // Decimal degrees as text; none stands for the default position.
+    void setMapItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long);
+    void setMapPinItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long);
 
     // State read by tests and by the other concerns.
     Playlist &playlist() { return *_playlist; }
@@ -116,6 +130,7 @@ public:
     float playRate() const { return _playRate; }
     bool alwaysOnTopEnabled() const { return _alwaysOnTopEnabled; }
     bool isFirstStart() const { return mIsFirstStart; }
+    const GpsDashboard &gpsDashboard() const { return mGpsDashboard; }
 
 private:
     void initTarvioData();
@@ -161,4 +176,9 @@ private:
     qint64 mCurrPlayFileCnt = 0;
     bool mIsRunning = false;
     bool mIsFirstStart = true;
+    // The recorder's data of the open recording, filled by the reading
+    // sequence when a recording opens.
+    RecordingData mRecordingData;
+    // The GPS items of the main window with the current GPS state.
+    GpsDashboard mGpsDashboard{GpsDisplayItems()};
 };

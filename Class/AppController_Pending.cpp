@@ -41,6 +41,6 @@ void AppController::beginFullNavigation() {}
 void AppController::checkForUpdatesOnStartup() {}
 
 // Dashcam view.
-void AppController::initUIItem() {}
 void AppController::refreshUIItem() {}
-void AppController::initGPSData() {}
+// Needs the open movie's duration and current time.
+void AppController::refreshGSensorUIItem() {}
