@@ -3,21 +3,9 @@
 // defines it; that file's author removes the line here.
 #include "AppController.h"
 
-// Opening and closing movies.
-bool AppController::openFile(const QString &) { return false; }
-bool AppController::openFiles(const QStringList &) { return false; }
-void AppController::closeMovie() {}
-void AppController::updateDecoderUI() {}
-void AppController::updateDataSizeBpsUI() {}
-
 // Playlist navigation and the last played state.
-bool AppController::openCurrentPlaylistItem() { return false; }
 void AppController::loadLastPlayedMovieInfo() {}
 void AppController::saveLastPlayedMovieInfo() {}
-
-// Transport and play rate.
-void AppController::updatePlayUI() {}
-void AppController::setSeekInterval(float, int) {}
 
 // Window commands and menus.
 void AppController::setAlwaysOnTopEnabled(bool) {}

@@ -110,9 +110,9 @@ QString openedMovieMessage(const QString &engineName, bool hasSubtitles, const Q
     return fillFormat(QStringLiteral("%@, %@"), {engineName, subtitleMessage});
 }
 
-float rememberedTime(float currentTime, float duration)
+float rememberedTime(float currentTime, float duration, bool ended)
 {
-    return currentTime < duration ? currentTime : 0.0f;
+    return !ended && currentTime < duration ? currentTime : 0.0f;
 }
 
 QString fillFormat(const QString &format, const QStringList &values)

@@ -62,8 +62,8 @@ QString openedMovieMessage(const QString &engineName, bool hasSubtitles, const Q
                            const QString &subtitleMessage);
 
 // The position remembered when a movie closes: a movie closed at (or past)
-// its end reopens at the beginning.
-float rememberedTime(float currentTime, float duration);
+// its end, or after it ended, reopens at the beginning.
+float rememberedTime(float currentTime, float duration, bool ended);
 
 // A printf-style format (as the localized texts are written) filled in
 // order: each directive ("%@", "%d", "%.1f" …) takes the next value as given,

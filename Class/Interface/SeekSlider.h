@@ -4,16 +4,9 @@
 // presses) and a repeat range as a band. A press and every drag movement ask
 // for a seek (`seekRequested`); the release does not. Drawn plainly with the
 // painter; main thread.
+#include "ZRepeatRange.h"
+
 #include <QWidget>
-
-#include <cstdint>
-
-// A repeat range in whole seconds: location = beginning, length = end - beginning.
-struct ZRepeatRange {
-    uint64_t location = 0;
-    uint64_t length = 0;
-    bool operator==(const ZRepeatRange &) const = default;
-};
 
 // The repeat-range rules of the seek bar, apart from drawing.
 class SeekRepeatRange {

@@ -99,9 +99,11 @@ TEST(PlaybackRules, OpenedMovieMessages)
 
 TEST(PlaybackRules, RememberedTime)
 {
-    EXPECT_FLOAT_EQ(rememberedTime(42.5f, 60), 42.5f);
-    EXPECT_FLOAT_EQ(rememberedTime(60, 60), 0);
-    EXPECT_FLOAT_EQ(rememberedTime(0.3f, 0), 0);
+    EXPECT_FLOAT_EQ(rememberedTime(42.5f, 60, false), 42.5f);
+    EXPECT_FLOAT_EQ(rememberedTime(60, 60, false), 0);
+    EXPECT_FLOAT_EQ(rememberedTime(0.3f, 0, false), 0);
+    // The last picture of a clip lies before its whole-second duration.
+    EXPECT_FLOAT_EQ(rememberedTime(0.96f, 1, true), 0);
 }
 
 TEST(PlaybackRules, FormatsFillInOrder)
