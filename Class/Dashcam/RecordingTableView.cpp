@@ -17,6 +17,7 @@ RecordingTableView::RecordingTableView(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     _openTimer.setSingleShot(true);
+    _openTimer.setTimerType(Qt::PreciseTimer);
     _openTimer.setInterval(kDoubleClickPauseMs);
     connect(&_openTimer, &QTimer::timeout, this, [this] { emit rowOpenRequested(_pendingRow); });
 }

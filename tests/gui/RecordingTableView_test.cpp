@@ -6,20 +6,14 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 const QStringList kNames = {"inf0_20261216_101500_0001_F.avi", "evt1_20261216_101600_0002_F.avi",
                             "pak0_20261216_101700_0003_F.avi"};
-
-void waitUntil(const std::function<bool()> &done, int timeoutMs = 2000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 void doubleClick(QWidget *viewport, QPoint point)
 {
@@ -85,13 +79,13 @@ TEST(RecordingTableView, DoubleClickOpensTheRowAfterAPause)
     doubleClick(table.viewport(), table.visualRect(table.recordingModel()->index(1)).center());
     EXPECT_EQ(clicked, std::vector<qint64>{2});
     EXPECT_TRUE(opened.empty());
-    waitUntil([&] { return !opened.empty(); });
+    TestSupport::waitUntil([&] { return !opened.empty(); });
     EXPECT_EQ(opened, std::vector<qint64>{2});
     EXPECT_GE(pauseMs, RecordingTableView::kDoubleClickPauseMs - 10);
 
     // Below the last row: no row, and the opening still follows.
     doubleClick(table.viewport(), QPoint(10, table.viewport()->height() - 2));
-    waitUntil([&] { return opened.size() == 2; });
+    TestSupport::waitUntil([&] { return opened.size() == 2; });
     EXPECT_EQ(clicked.back(), -1);
     EXPECT_EQ(opened.back(), -1);
 }
@@ -113,7 +107,7 @@ TEST(RecordingTableView, KindFilterIsRefusedForThePlayingKind)
     EXPECT_TRUE(table->kindFilter().mIsFileTypeN);
     EXPECT_TRUE(changed.empty());
     alert->buttons().first()->click();
-    waitUntil([&] { return window.findChild<QMessageBox *>() == nullptr; });
+    TestSupport::waitUntil([&] { return window.findChild<QMessageBox *>() == nullptr; });
 
     table->touchBtnFileType("E", {false, true, "N"});
     EXPECT_FALSE(table->kindFilter().mIsFileTypeE);

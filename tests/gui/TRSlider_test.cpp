@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QWindow>
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,16 +145,18 @@ TEST(TRSlider, MovingTheKnobRepaintsTheWholeSlider)
     slider.resize(160, 20);
     slider.setRange(0, 40);
     slider.show();
-    QApplication::processEvents();
+    // Wait for the window to be shown and its first paint to be over.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return slider.windowHandle() && slider.windowHandle()->isExposed(); }));
+    TestSupport::waitUntil([] { return false; }, 50);
     slider.installEventFilter(&spy);
+    auto paintedWhole = [&] {
+        return TestSupport::waitUntil([&] { return spy.painted.boundingRect() == slider.rect(); });
+    };
     slider.setValue(20);
-    QApplication::processEvents();
-    EXPECT_EQ(spy.painted.boundingRect(), slider.rect());
+    EXPECT_TRUE(paintedWhole());
     spy.painted = {};
     slider.update(QRect(0, 0, 2, 2));
-    for (int turn = 0; turn < 20 && spy.painted.boundingRect() != slider.rect(); ++turn)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(spy.painted.boundingRect(), slider.rect());
+    EXPECT_TRUE(paintedWhole());
     EXPECT_FALSE(slider.grab().toImage().isNull());
 }
 
