@@ -7,7 +7,8 @@
 #include <QPainter>
 
 RecordingCellDelegate::RecordingCellDelegate(QObject *parent)
-    : QStyledItemDelegate(parent), _cell(std::make_unique<TRTableCellView>())
+    : QStyledItemDelegate(parent), _cell(std::make_unique<TRTableCellView>()),
+      _highlight(loadNamedImage(QStringLiteral("list_on")))
 {
 }
 
@@ -20,7 +21,7 @@ void RecordingCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     _cell->resize(option.rect.size());
     _cell->setRow(index.data(RecordingTableModel::IconRole).value<QImage>(),
                   index.data(RecordingTableModel::LabelRole).toString(),
-                  current ? loadNamedImage(QStringLiteral("list_on")) : QImage());
+                  current ? _highlight : QImage());
     painter->save();
     _cell->render(painter, option.rect.topLeft(), QRegion(), QWidget::DrawChildren);
     painter->restore();

@@ -1,6 +1,7 @@
 #pragma once
 // Draws each recording-table row through one TRTableCellView made once and
 // filled for the row being drawn, as a view-based table reuses its cell.
+#include <QImage>
 #include <QStyledItemDelegate>
 #include <memory>
 
@@ -17,4 +18,5 @@ public:
 
 private:
     std::unique_ptr<TRTableCellView> _cell;
+    QImage _highlight;
 };

@@ -12,10 +12,18 @@ void RecordingTableModel::reloadRows(const QStringList &fileNames, qint64 curren
     _rows.reserve(fileNames.size());
     for (const QString &name : fileNames) {
         const QString kind = getFileTypeWithFileName(name);
-        _rows.push_back({recordingRowLabel(name), kind, loadNamedImage(recordingKindIconName(kind))});
+        _rows.push_back({recordingRowLabel(name), kind, kindIcon(kind)});
     }
     _currentRow = currentRow;
     endResetModel();
+}
+
+const QImage &RecordingTableModel::kindIcon(const QString &kind)
+{
+    auto found = _kindIcons.constFind(kind);
+    if (found == _kindIcons.constEnd())
+        found = _kindIcons.insert(kind, loadNamedImage(recordingKindIconName(kind)));
+    return *found;
 }
 
 int RecordingTableModel::rowCount(const QModelIndex &parent) const

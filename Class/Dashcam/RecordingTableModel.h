@@ -2,6 +2,7 @@
 // The rows of the recording table: one per item of the display playlist,
 // each with its kind icon, its label and whether it is the current item.
 #include <QAbstractListModel>
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    // The four icons, loaded once for all rows.
+    const QImage &kindIcon(const QString &kind);
+
     struct Row {
         QString label;
         QString kind;
@@ -29,4 +33,5 @@ private:
     };
     std::vector<Row> _rows;
     qint64 _currentRow = -1;
+    QHash<QString, QImage> _kindIcons;
 };

@@ -2,10 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <mutex>
 
 namespace {
 
@@ -50,12 +48,5 @@ QImage findImage(const QString &name)
 
 QImage loadNamedImage(const QString &name)
 {
-    // Controls ask for the same few names over and over (every table row).
-    static std::mutex mutex;
-    static QHash<QString, QImage> cache;
-    std::lock_guard lock(mutex);
-    auto found = cache.constFind(name);
-    if (found == cache.constEnd())
-        found = cache.insert(name, findImage(name));
-    return *found;
+    return findImage(name);
 }
