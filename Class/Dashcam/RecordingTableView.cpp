@@ -1,7 +1,5 @@
 #include "Dashcam/RecordingTableView.h"
 
-#include "Dashcam/DashcamAlert.h"
-#include "Dashcam/DashcamText.h"
 #include "Dashcam/RecordingCellDelegate.h"
 #include "Dashcam/RecordingTableModel.h"
 #include "Platform/SystemLog.h"
@@ -27,21 +25,6 @@ RecordingTableView::~RecordingTableView() = default;
 void RecordingTableView::reloadRows(const QStringList &fileNames, qint64 currentRow)
 {
     _model->reloadRows(fileNames, currentRow);
-}
-
-void RecordingTableView::touchBtnFileType(const QString &kind, const KindFilterState &state)
-{
-    switch (::touchBtnFileType(_kindFilter, kind, state)) {
-    case KindFilterChange::Unchanged:
-        break;
-    case KindFilterChange::Refused:
-        showDashcamAlertSheet(window(), dashcamText(QStringLiteral("msg_currently_playing_video_file")),
-                              [kind] { zLog("File Type %s..", qUtf8Printable(kind)); });
-        break;
-    case KindFilterChange::Toggled:
-        emit kindFilterChanged(kind);
-        break;
-    }
 }
 
 void RecordingTableView::mouseDoubleClickEvent(QMouseEvent *event)

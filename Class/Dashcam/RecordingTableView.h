@@ -1,10 +1,8 @@
 #pragma once
 // The recording table of the main window: one row per recording of the
 // display playlist, drawn by a TRTableCellView (kind icon, label, and the
-// highlight of the current row), with the kind filters. It holds no list of
-// its own: the controller rebuilds the display playlist and reloads the rows.
-#include "Dashcam/RecordingKind.h"
-
+// highlight of the current row). It holds no list of its own: the controller
+// rebuilds the display playlist and reloads the rows.
 #include <QListView>
 #include <QTimer>
 
@@ -24,18 +22,11 @@ public:
     void reloadRows(const QStringList &fileNames, qint64 currentRow);
     RecordingTableModel *recordingModel() const { return _model; }
 
-    const RecordingKindFilter &kindFilter() const { return _kindFilter; }
-    // A kind button's click: refused with an alert sheet while a recording of
-    // that kind plays, else the kind's flag is inverted and kindFilterChanged
-    // tells the controller to refresh (and so reload the table).
-    void touchBtnFileType(const QString &kind, const KindFilterState &state);
-
 signals:
     // At once on a double click (row -1 when it hit no row)...
     void rowDoubleClicked(qint64 row);
     // ...and after the pause, when the row is to be made current and opened.
     void rowOpenRequested(qint64 row);
-    void kindFilterChanged(const QString &kind);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -43,7 +34,6 @@ protected:
 
 private:
     RecordingTableModel *_model;
-    RecordingKindFilter _kindFilter;
     QTimer _openTimer;
     qint64 _pendingRow = -1;
 };

@@ -1,3 +1,4 @@
+#include "Dashcam/DashcamAlert.h"
 #include "Dashcam/RecordingTableModel.h"
 #include "Dashcam/RecordingTableView.h"
 
@@ -90,29 +91,18 @@ TEST(RecordingTableView, DoubleClickOpensTheRowAfterAPause)
     EXPECT_EQ(opened.back(), -1);
 }
 
-TEST(RecordingTableView, KindFilterIsRefusedForThePlayingKind)
+TEST(DashcamAlert, WarningSheetWithPlainTextAndOneButton)
 {
     QWidget window;
-    auto *table = new RecordingTableView(&window);
     window.show();
-    std::vector<QString> changed;
-    QObject::connect(table, &RecordingTableView::kindFilterChanged, [&](const QString &kind) { changed.push_back(kind); });
-
-    table->touchBtnFileType("N", {false, true, "N"});
-    auto *alert = window.findChild<QMessageBox *>();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), "msg_currently_playing_video_file");
+    bool closed = false;
+    QMessageBox *alert = showDashcamAlertSheet(&window, "<b>msg</b>", [&] { closed = true; });
+    EXPECT_EQ(alert->text(), "<b>msg</b>");
     EXPECT_EQ(alert->textFormat(), Qt::PlainText);
     EXPECT_EQ(alert->icon(), QMessageBox::Warning);
-    EXPECT_TRUE(table->kindFilter().mIsFileTypeN);
-    EXPECT_TRUE(changed.empty());
+    EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+    ASSERT_EQ(alert->buttons().size(), 1);
+    EXPECT_EQ(alert->buttons().first()->text(), "ok");
     alert->buttons().first()->click();
-    TestSupport::waitUntil([&] { return window.findChild<QMessageBox *>() == nullptr; });
-
-    table->touchBtnFileType("E", {false, true, "N"});
-    EXPECT_FALSE(table->kindFilter().mIsFileTypeE);
-    EXPECT_EQ(changed, std::vector<QString>{"E"});
-    table->touchBtnFileType("P", {true, false, ""});
-    EXPECT_TRUE(table->kindFilter().mIsFileTypeP);
-    EXPECT_EQ(window.findChild<QMessageBox *>(), nullptr);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return closed; }));
 }
