@@ -2,6 +2,7 @@
 #include "AppController.h"
 
 #include "AlertPanel.h"
+#include "Dashcam/TRLanguageManager.h"
 #include "MainWindow.h"
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
@@ -44,6 +45,7 @@ void AppController::initTarvioData()
 {
     if (!_defaults.hasUserValue("USER_LANG1"))
         _defaults.setObject(QStringLiteral("1"), "USER_LANG1");
+    TRLanguageManager::sharedInstance().setSelectLangCode(_defaults.stringForKey("USER_LANG1").toInt());
     mFrameWithTotalTime = 0;
     mIs1ChMode = true;
     mIsMapMode = false;

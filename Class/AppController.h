@@ -5,6 +5,7 @@
 // AppController_*.cpp files by concern; the fields below are grouped the
 // same way.
 #include "Dashcam/RecordingKind.h"
+#include "Dashcam/GpsDashboard.h"
 #include "Dashcam/RecordingRecords.h"
 #include "Playlist/Playlist.h"
 #include "ZelvikString.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 
 class MainWindow;
@@ -38,6 +40,7 @@ public:
     // Outlets, set before awakeFromNib.
     void setMainWindow(MainWindow *mainWindow) { _mainWindow = mainWindow; }
     MainWindow *mainWindow() const { return _mainWindow; }
+    void setGpsDisplayItems(const GpsDisplayItems &items) { mGpsDashboard.setItems(items); }
 
     // The whole launch on a running application object: awake, will finish,
     // the files given on the command line as one open request, the window
@@ -118,6 +121,8 @@ public:
     void initUIItem();
     // Redraws the dashcam controls; its last step reloads the recording table.
     void refreshUIItem();
+
+    // GPS, speed and position display, the map pin and the G-sensor cursor.
     void initGPSData();
     // The transport and channel buttons, disabled while a recording changes.
     void disableControlButton();
@@ -132,6 +137,14 @@ public:
     void touchBtnFileTypeN();
     void touchBtnFileTypeE();
     void touchBtnFileTypeP();
+    void refreshGPSUIItem();
+    // For every time notification: the GPS record of that second, then the
+    // G-sensor cursor.
+    void checkCurrTimeAction(float time);
+    void refreshGSensorUIItem();
+    // Decimal degrees as text; none stands for the default position.
+    void setMapItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long);
+    void setMapPinItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long);
 
     // State read by tests and by the other concerns.
     Playlist &playlist() { return *_playlist; }
@@ -144,6 +157,7 @@ public:
     qint64 currentPlayFileCnt() const { return mCurrPlayFileCnt; }
     bool isRunning() const { return mIsRunning; }
     const QUrl &lastPlayedMovieURL() const { return _lastPlayedMovieURL; }
+    const GpsDashboard &gpsDashboard() const { return mGpsDashboard; }
 
 private:
     void initTarvioData();
@@ -185,7 +199,6 @@ private:
     bool mIsRightLeftTurn = false;
     std::unique_ptr<Playlist> mDisplayPlaylist;
     RecordingTableView *mTlvFileList = nullptr;
-    RecordingData mRecordingData;
     QVariantMap mSettingDic;
     double mCurrBrightness = 0.0;
     double mCurrContrast = 1.0;
@@ -193,4 +206,9 @@ private:
     qint64 mCurrPlayFileCnt = -1;
     bool mIsRunning = false;
     bool mIsFirstStart = true;
+    // The recorder's data of the open recording, filled by the reading
+    // sequence when a recording opens.
+    RecordingData mRecordingData;
+    // The GPS items of the main window with the current GPS state.
+    GpsDashboard mGpsDashboard{GpsDisplayItems()};
 };

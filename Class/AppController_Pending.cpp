@@ -40,6 +40,6 @@ void AppController::beginFullNavigation() {}
 void AppController::checkForUpdatesOnStartup() {}
 
 // Dashcam view.
-void AppController::initUIItem() {}
 void AppController::disableControlButton() {}
-void AppController::initGPSData() {}
+// Needs the open movie's duration and current time.
+void AppController::refreshGSensorUIItem() {}

@@ -23,6 +23,10 @@ bool AppController::openCurrentPlaylistItem()
     mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(item);
     zLog("Current File Cnt : %lld", static_cast<long long>(mCurrPlayFileCnt));
     refreshUIItem();
+    // The pin at its default place and the state without GPS data.
+    setMapPinItemWithLati(std::nullopt, std::nullopt);
+    initGPSData();
+    refreshGPSUIItem();
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "Dashcam/DashcamText.h"
 
-// The string tables are not read here yet: until they are, the key is shown
-// in place of its text.
+#include "Dashcam/TRLanguageManager.h"
+
 QString dashcamText(const QString &key)
 {
-    return key;
+    return TRLanguageManager::sharedInstance().userLanguageStringForStringTableWithKey(key);
 }

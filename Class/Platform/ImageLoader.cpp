@@ -3,50 +3,61 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
+#include <algorithm>
 
 namespace {
 
-const QString kFolder = QStringLiteral(":/Images/");
-const QStringList kExtensions = {QStringLiteral("svg"), QStringLiteral("png")};
+const QString kImageFolder = QStringLiteral(":/Images/");
+const char *const kRasterExtensions[] = {"png", "jpg", "tiff", "bmp", "gif"};
 
-QImage renderSvg(const QString &path)
+QString baseName(const QString &name)
+{
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == "svg" || std::find(std::begin(kRasterExtensions), std::end(kRasterExtensions), suffix)
+                               != std::end(kRasterExtensions))
+        return name.left(name.size() - suffix.size() - 1);
+    return name;
+}
+
+QImage renderSvg(const QString &path, const QSize &size)
 {
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};
-    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(size.isValid() ? size : renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderer.render(&painter);
     return image;
 }
 
-QImage loadFile(const QString &path)
-{
-    if (!QFile::exists(path))
-        return {};
-    return QFileInfo(path).suffix() == QLatin1String("svg") ? renderSvg(path) : QImage(path);
 }
 
-QImage findImage(const QString &name)
+QImage loadNamedImage(const QString &name, const QSize &size)
 {
-    if (kExtensions.contains(QFileInfo(name).suffix())) {
-        const QImage image = loadFile(kFolder + name);
-        if (!image.isNull())
-            return image;
-    }
-    for (const QString &extension : kExtensions) {
-        const QImage image = loadFile(kFolder + name + QLatin1Char('.') + extension);
-        if (!image.isNull())
-            return image;
+    const QString base = kImageFolder + baseName(name);
+    if (QFile::exists(base + ".svg"))
+        return renderSvg(base + ".svg", size);
+    for (const char *extension : kRasterExtensions) {
+        const QString path = base + '.' + extension;
+        if (QFile::exists(path)) {
+            QImage image(path);
+            return size.isValid() ? image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image;
+        }
     }
     return {};
 }
 
-}
-
-QImage loadNamedImage(const QString &name)
+QPixmap loadNamedPixmap(const QString &name, const QSize &size)
 {
-    return findImage(name);
+    const QString key = QStringLiteral("zelvik:%1:%2x%3").arg(baseName(name)).arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap::fromImage(loadNamedImage(name, size));
+        if (!pixmap.isNull())
+            QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }

@@ -1,4 +1,5 @@
 #include "Dashcam/DashcamAlert.h"
+#include "Dashcam/DashcamText.h"
 #include "Dashcam/RecordingTableModel.h"
 #include "Dashcam/RecordingTableView.h"
 
@@ -102,7 +103,8 @@ TEST(DashcamAlert, WarningSheetWithPlainTextAndOneButton)
     EXPECT_EQ(alert->icon(), QMessageBox::Warning);
     EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
     ASSERT_EQ(alert->buttons().size(), 1);
-    EXPECT_EQ(alert->buttons().first()->text(), "ok");
+    EXPECT_EQ(alert->buttons().first()->text(), dashcamText("ok"));
+    EXPECT_NE(dashcamText("ok"), "ok");
     alert->buttons().first()->click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return closed; }));
 }

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QProcess>
+#include <QThread>
 
 namespace TestSupport {
 
@@ -33,15 +33,17 @@ bool runProgram(const QString &program, const QStringList &arguments, QString *o
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
         QThread::msleep(2);
     }
-    return done();
+    return true;
 }
 
 }

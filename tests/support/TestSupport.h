@@ -13,7 +13,8 @@ QString fixtureFolder();
 bool runProgram(const QString &program, const QStringList &arguments, QString *output = nullptr,
                 int timeoutMs = 120000);
 
-// Runs the event loop until done() holds or the time is up; answers done().
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+// Runs the event loop until the condition holds; false when it still does
+// not after the timeout.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
 }
