@@ -24,6 +24,7 @@
 class MainWindow;
 class QApplication;
 class RecordingTableView;
+class TDrawView;
 class UserDefaults;
 
 class AppController : public QObject {
@@ -131,6 +132,8 @@ public:
     // Outlet: the main window's recording table; initTableViewItem connects it.
     void setRecordingTable(RecordingTableView *table) { mTlvFileList = table; }
     void initTableViewItem();
+    // Outlet: the main window's G-sensor graph (the curves' view).
+    void setGraphView(TDrawView *view) { mViewDraw = view; }
     // Rebuilds the display playlist from the full playlist by kind and
     // reloads the table's rows.
     void setTableViewItem();
@@ -165,6 +168,9 @@ private:
     // The double-clicked row (or none) becomes current in both playlists,
     // the open movie closes and the row's recording opens.
     void doubleClickTableViewRow(qint64 row);
+    // The graph gets the X, Y and Z samples of the recording's data (none
+    // without index entries) and redraws.
+    void refreshGraphWithRecordingData();
 
     // Settings store.
     UserDefaults &_defaults;
@@ -199,6 +205,7 @@ private:
     bool mIsRightLeftTurn = false;
     std::unique_ptr<Playlist> mDisplayPlaylist;
     RecordingTableView *mTlvFileList = nullptr;
+    TDrawView *mViewDraw = nullptr;
     QVariantMap mSettingDic;
     double mCurrBrightness = 0.0;
     double mCurrContrast = 1.0;

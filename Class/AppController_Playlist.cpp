@@ -3,6 +3,7 @@
 #include "AppController.h"
 
 #include "Dashcam/RecordingReader.h"
+#include "Dashcam/TDrawView.h"
 #include "LastPlayedState.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
@@ -17,6 +18,7 @@ bool AppController::openCurrentPlaylistItem()
     // samples (none without index entries).
     mRecordingData = RecordingReader::readRecording(item->movieURL().toLocalFile());
     mFrameWithTotalTime = mRecordingData.mFrameWithTotalTime;
+    refreshGraphWithRecordingData();
     if (!openMovie(item->movieURL(), QString(), item->subtitleURLs(), -1))
         return false;
     mIsRunning = true;
@@ -28,6 +30,25 @@ bool AppController::openCurrentPlaylistItem()
     initGPSData();
     refreshGPSUIItem();
     return true;
+}
+
+void AppController::refreshGraphWithRecordingData()
+{
+    if (!mViewDraw)
+        return;
+    std::vector<float> x, y, z;
+    x.reserve(mRecordingData.gSensor.size());
+    y.reserve(mRecordingData.gSensor.size());
+    z.reserve(mRecordingData.gSensor.size());
+    for (const GSensorRecord &sample : mRecordingData.gSensor) {
+        x.push_back(sample.x);
+        y.push_back(sample.y);
+        z.push_back(sample.z);
+    }
+    mViewDraw->setGSensorXPathWithArr(x);
+    mViewDraw->setGSensorYPathWithArr(y);
+    mViewDraw->setGSensorZPathWithArr(z);
+    mViewDraw->refreshGraph();
 }
 
 void AppController::openPrevPlaylistItem()

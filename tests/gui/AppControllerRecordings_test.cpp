@@ -4,6 +4,7 @@
 #include "Dashcam/RecordingReader.h"
 #include "Dashcam/RecordingTableModel.h"
 #include "Dashcam/RecordingTableView.h"
+#include "Dashcam/TDrawView.h"
 #include "MainWindow.h"
 #include "Platform/UserDefaults.h"
 #include "support/GeneratedCard.h"
@@ -45,6 +46,18 @@ QString localPath(const Playlist &playlist, int row)
     return playlist.itemAtIndex(row)->movieURL().toLocalFile();
 }
 
+// Whether the graph shows any curve (anything but its background).
+bool drawsCurves(TDrawView &graph)
+{
+    const QImage image = graph.grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                return true;
+    return false;
+}
+
 class AppControllerRecordings : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,11 +72,14 @@ protected:
         MainWindow window;
         AppController controller;
         RecordingTableView *table = new RecordingTableView(&window);
+        TDrawView *graph = new TDrawView(&window);
 
         Session()
         {
             controller.setMainWindow(&window);
             controller.setRecordingTable(table);
+            controller.setGraphView(graph);
+            graph->resize(200, 80);
             controller.initTableViewItem();
             controller.playlist().addFiles(recordingPaths());
             controller.setTableViewItem();
@@ -128,6 +144,7 @@ TEST_F(AppControllerRecordings, DoubleClickReadsTheRecordingsData)
     EXPECT_EQ(data.gSensor.size(), RecordingReader::readRecording(path).gSensor.size());
     EXPECT_FALSE(data.gSensor.empty());
     EXPECT_FALSE(session.controller.isRunning());
+    EXPECT_TRUE(drawsCurves(*session.graph));
 }
 
 TEST_F(AppControllerRecordings, NextAndPreviousFollowTheDisplayPlaylist)
@@ -146,6 +163,7 @@ TEST_F(AppControllerRecordings, NextAndPreviousFollowTheDisplayPlaylist)
     EXPECT_EQ(currentName(session.controller.playlist()), shown[0]);
     EXPECT_EQ(session.controller.recordingData().gps.size(),
               RecordingReader::readRecording(localPath(display, 0)).gps.size());
+    EXPECT_EQ(drawsCurves(*session.graph), !session.controller.recordingData().gSensor.empty());
     session.controller.openPrevPlaylistItem();
     EXPECT_EQ(currentName(display), shown[0]);
     session.controller.openNextPlaylistItem();
