@@ -4,12 +4,14 @@
 // answers the system's open requests. Its member functions are spread over
 // AppController_*.cpp files by concern; the fields below are grouped the
 // same way.
+#include "Dashcam/RecordingKind.h"
 #include "Dashcam/GpsDashboard.h"
 #include "Dashcam/RecordingRecords.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
 #include "ZRepeatRange.h"
+#include "ZelvikString.h"
 
 #include <QObject>
 #include <QSet>
@@ -31,11 +33,12 @@ class QAbstractButton;
 class QAction;
 class QApplication;
 class QLabel;
+class RecordingTableView;
 class SeekSlider;
+class TDrawView;
 class UserDefaults;
 class ZMovie;
 class ZMovieView;
-struct ZMovieClass;
 
 class AppController : public QObject {
     Q_OBJECT
@@ -80,16 +83,17 @@ public:
     void checkSubtitleFont();
     static QString boldSystemFontName();
 
-    // Opening and closing movies (AppController_Open.cpp). A movie class of
-    // none means: by the codec binding. A subtitle encoding of -1 means: the
-    // "SubtitleEncoding" setting.
-    // *madeBy (may be null) is set to the engine that made the movie.
-    std::unique_ptr<ZMovie> movieFromURL(const QUrl &url, const ZMovieClass *movieClass, ZError *error,
-                                         const ZMovieClass **madeBy = nullptr);
-    bool openMovie(const QUrl &url, const ZMovieClass *movieClass, const QList<QUrl> &subtitles,
+    // Opening and closing movies (AppController_Open.cpp). A movie class is
+    // an engine's name ("FFmpeg"); none means: the one the codec binding
+    // chooses first. A subtitle encoding of -1 means: the "SubtitleEncoding"
+    // setting. *madeBy (may be null) is set to the name of the engine that
+    // made the movie.
+    std::unique_ptr<ZMovie> movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
+                                         QString *madeBy = nullptr);
+    bool openMovie(const QUrl &movieURL, const QString &movieClass, const QList<QUrl> &subtitleURLs,
                    int subtitleEncoding);
     void updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage);
-    bool reopenMovieWithMovieClass(const ZMovieClass *movieClass);
+    bool reopenMovieWithMovieClass(const QString &movieClass);
     void closeMovie();
     // Each fills the full playlist and returns true when it is not empty;
     // option: Playlist::InsertOption.
@@ -106,9 +110,14 @@ public:
     void moviePropertyAction() {}
 
     // Playlist navigation and the last played state.
+    // Reads the display playlist's current recording's own data, then opens it.
     bool openCurrentPlaylistItem();
+    void openPrevPlaylistItem();
     void openNextPlaylistItem();
+    // The playlist ran out: the screen modes end and the movie view shows its logo.
     void playlistEnded();
+    // Previous (negative tag) or next, while a recording is open.
+    void prevNextMovieAction(int tag);
     void loadLastPlayedMovieInfo();
     void saveLastPlayedMovieInfo();
 
@@ -140,7 +149,8 @@ public:
     void seekAction(int tag);
     void rangeRepeatAction(int tag);
     void rateAction(int tag);
-    // The dashcam transport buttons.
+    // The dashcam transport and channel buttons, disabled while a recording
+    // changes and in the first and last 0.3 s of a movie.
     void enableControlButton();
     void disableControlButton();
 
@@ -167,10 +177,23 @@ public:
 
     // Dashcam view.
     void initUIItem();
+    // Redraws the dashcam controls; its last step reloads the recording table.
     void refreshUIItem();
 
     // GPS, speed and position display, the map pin and the G-sensor cursor.
     void initGPSData();
+    // Recording table and kind filters.
+    // Outlet: the main window's recording table; initTableViewItem connects it.
+    void setRecordingTable(RecordingTableView *table) { mTlvFileList = table; }
+    void initTableViewItem();
+    // Outlet: the main window's G-sensor graph (the curves' view).
+    void setGraphView(TDrawView *view) { mViewDraw = view; }
+    // Rebuilds the display playlist from the full playlist by kind and
+    // reloads the table's rows.
+    void setTableViewItem();
+    void touchBtnFileTypeN();
+    void touchBtnFileTypeE();
+    void touchBtnFileTypeP();
     void refreshGPSUIItem();
     // For every time notification: the GPS record of that second, then the
     // G-sensor cursor.
@@ -184,7 +207,8 @@ public:
     Playlist &playlist() { return *_playlist; }
     Playlist &displayPlaylist() { return *mDisplayPlaylist; }
     ZMovie *movie() const { return _movie.get(); }
-    const ZMovieClass *movieClass() const { return _movieClass; }
+    // The name of the engine that made the open movie; empty without one.
+    const QString &movieClass() const { return _movieClass; }
     float playRate() const { return _playRate; }
     float seekInterval(int index) const { return _seekInterval.at(size_t(index)); }
     const QUrl &lastPlayedMovieURL() const { return _lastPlayedMovieURL; }
@@ -196,6 +220,9 @@ public:
     DisplaySleepInhibitor &displaySleepInhibitor() { return *_displaySleepInhibitor; }
     bool alwaysOnTopEnabled() const { return _alwaysOnTopEnabled; }
     bool isFirstStart() const { return mIsFirstStart; }
+    const RecordingKindFilter &fileTypeFilter() const { return mFileTypeFilter; }
+    const RecordingData &recordingData() const { return mRecordingData; }
+    qint64 currentPlayFileCnt() const { return mCurrPlayFileCnt; }
     const GpsDashboard &gpsDashboard() const { return mGpsDashboard; }
 
 private:
@@ -214,6 +241,13 @@ private:
     void movieEnded();
     void followClipEdges(float currentTime);
     void setTimeFields(const QString &left, const QString &right);
+    void touchBtnFileType(const QString &kind);
+    // The double-clicked row (or none) becomes current in both playlists,
+    // the open movie closes and the row's recording opens.
+    void doubleClickTableViewRow(qint64 row);
+    // The graph gets the X, Y and Z samples of the recording's data (none
+    // without index entries) and redraws.
+    void refreshGraphWithRecordingData();
 
     // Settings store.
     UserDefaults &_defaults;
@@ -228,7 +262,7 @@ private:
     // The open movie, the engine that made it, and the serial number that
     // tells a queued notification of this movie from one of a closed movie.
     std::unique_ptr<ZMovie> _movie;
-    const ZMovieClass *_movieClass = nullptr;
+    QString _movieClass;
     uint64_t _movieSerial = 0;
     std::vector<ObserverRegistration> _movieObservers;
     // The movie was muted by the time handler near its end (not by the user).
@@ -271,18 +305,18 @@ private:
     float mFrameWithTotalTime = 0;
     bool mIs1ChMode = true;
     bool mIsMapMode = false;
-    bool mIsFileTypeN = true;
-    bool mIsFileTypeE = true;
-    bool mIsFileTypeP = true;
+    RecordingKindFilter mFileTypeFilter;
     bool mIsKmMode = true;
     bool mIsTopBottomTurn = false;
     bool mIsRightLeftTurn = false;
     std::unique_ptr<Playlist> mDisplayPlaylist;
+    RecordingTableView *mTlvFileList = nullptr;
+    TDrawView *mViewDraw = nullptr;
     QVariantMap mSettingDic;
     double mCurrBrightness = 0.0;
     double mCurrContrast = 1.0;
     double mCurrChroma = 1.0;
-    qint64 mCurrPlayFileCnt = 0;
+    qint64 mCurrPlayFileCnt = -1;
     bool mIsRunning = false;
     bool mIsFirstStart = true;
     // The recorder's data of the open recording, filled by the reading

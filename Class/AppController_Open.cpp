@@ -54,8 +54,8 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     connect(mainWindow, &MainWindow::closing, this, &AppController::closeMovie);
 }
 
-std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const ZMovieClass *movieClass,
-                                                    ZError *error, const ZMovieClass **madeBy)
+std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
+                                                    QString *madeBy)
 {
     zLog("99-1. Movie open..");
     MovieInfo info;
@@ -64,7 +64,7 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const ZMovi
     if (probed && !info.videoTracks.empty())
         decoder = ZSettings::defaultDecoderForCodecId(info.videoTracks.front()->codecId());
     const QStringList candidates =
-        ZPlayback::movieClassCandidates(probed, movieClass ? movieClass->name : QString(), decoder);
+        ZPlayback::movieClassCandidates(probed, movieClass, decoder);
 
     const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey("AutodetectDigitalAudioOut");
     for (const QString &name : candidates) {
@@ -78,7 +78,7 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const ZMovi
         std::unique_ptr<ZMovie> movie = candidate->make();
         if (movie->initWithURL(url, info, digitalAudioOut, error)) {
             if (madeBy)
-                *madeBy = candidate;
+                *madeBy = name;
             return movie;
         }
         movie->cleanup();
@@ -86,15 +86,14 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const ZMovi
     return nullptr;
 }
 
-bool AppController::openMovie(const QUrl &url, const ZMovieClass *movieClass, const QList<QUrl> &,
-                              int)
+bool AppController::openMovie(const QUrl &url, const QString &movieClass, const QList<QUrl> &, int)
 {
     if (url.isEmpty()) {
         closeMovie();
         return false;
     }
     ZError error;
-    const ZMovieClass *newClass = nullptr;
+    QString newClass;
     std::unique_ptr<ZMovie> movie = movieFromURL(url, movieClass, &error, &newClass);
     // A recording's own length makes the whole recording seekable.
     if (movie && mFrameWithTotalTime > 0) {
@@ -147,7 +146,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
     if (_movieView) {
         _movieView->hideLogo();
         _movieView->setMovie(_movie.get());
-        _movieView->setMessage(ZPlayback::openedMovieMessage(_movieClass->name, false, QString(), subtitleMessage));
+        _movieView->setMessage(ZPlayback::openedMovieMessage(_movieClass, false, QString(), subtitleMessage));
     }
     if (_seekSlider) {
         _seekSlider->setDuration(_movie->duration());
@@ -156,14 +155,14 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
     updateDataSizeBpsUI();
     setRangeRepeatRange(_lastPlayedMovieRepeatRange);
     _reopenWithMenuItem->setText(
-        ZPlayback::localizedFormat("Reopen With %@", {ZPlayback::otherEngineName(_movieClass->name)}));
+        ZPlayback::localizedFormat("Reopen With %@", {ZPlayback::otherEngineName(_movieClass)}));
     updateDecoderUI();
     _prevMovieTime = 0;
     updateUI();
     _updateSystemActivityTimer.start();
 }
 
-bool AppController::reopenMovieWithMovieClass(const ZMovieClass *movieClass)
+bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
 {
     closeMovie();
     if (_defaults.boolForKey("GotoBegginingWhenReopenMovie"))
@@ -200,7 +199,7 @@ void AppController::closeMovie()
     }
     _movie->cleanup();
     _movie.reset();
-    _movieClass = nullptr;
+    _movieClass.clear();
     ++_movieSerial;
 
     _reopenWithMenuItem->setText(ZPlayback::localizedFormat("Reopen With %@", {QStringLiteral("...")}));

@@ -3,10 +3,6 @@
 // defines it; that file's author removes the line here.
 #include "AppController.h"
 
-// Playlist navigation and the last played state.
-void AppController::loadLastPlayedMovieInfo() {}
-void AppController::saveLastPlayedMovieInfo() {}
-
 // Window commands and menus.
 void AppController::setAlwaysOnTopEnabled(bool) {}
 void AppController::updateUI() {}
@@ -29,6 +25,5 @@ void AppController::beginFullNavigation() {}
 void AppController::checkForUpdatesOnStartup() {}
 
 // Dashcam view.
-void AppController::refreshUIItem() {}
 // Needs the open movie's duration and current time.
 void AppController::refreshGSensorUIItem() {}

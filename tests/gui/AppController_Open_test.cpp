@@ -4,7 +4,6 @@
 
 #include "Dashcam/RecordingReader.h"
 #include "Interface/SeekSlider.h"
-#include "Movie/ZMovieClass.h"
 #include "Platform/DisplaySleepInhibitor.h"
 #include "ZelvikSettings.h"
 #include "support/GeneratedCard.h"
@@ -51,7 +50,7 @@ TEST_F(ControllerTest, TheCodecBindingChoosesTheEngineAndTheMissingSystemPlayerI
         messages.clear();
         setDisplayPlaylist({path});
         ASSERT_TRUE(controller->openCurrentPlaylistItem());
-        EXPECT_EQ(controller->movieClass()->name, "FFmpeg");
+        EXPECT_EQ(controller->movieClass(), "FFmpeg");
         // Only engines built into the program show their opening message.
         EXPECT_EQ(messages.filter("Opening with").join(';'), "Opening with FFmpeg...");
         EXPECT_EQ(messages.last(), "FFmpeg");
@@ -71,11 +70,11 @@ TEST_F(ControllerTest, AFileTheProbeCannotReadFailsAtOnceWithTheLibavEngineAndIs
     file.write(QByteArray(4096, 'x'));
     file.close();
 
-    EXPECT_FALSE(controller->openMovie(QUrl::fromLocalFile(path), movieClassNamed("FFmpeg"), {}, -1));
+    EXPECT_FALSE(controller->openMovie(QUrl::fromLocalFile(path), "FFmpeg", {}, -1));
     EXPECT_EQ(controller->movie(), nullptr);
     EXPECT_TRUE(messages.filter("Opening with").isEmpty());
     // Without a system player nothing else can try it either.
-    EXPECT_FALSE(controller->openMovie(QUrl::fromLocalFile(path), nullptr, {}, -1));
+    EXPECT_FALSE(controller->openMovie(QUrl::fromLocalFile(path), QString(), {}, -1));
     ASSERT_TRUE(waitFor([&] { return alerts.size() == 2; }));
     EXPECT_TRUE(alerts.first().startsWith("Cannot open file|")) << alerts.first().toStdString();
     EXPECT_TRUE(alerts.first().contains(path));
