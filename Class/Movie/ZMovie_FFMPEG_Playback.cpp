@@ -315,6 +315,9 @@ void ZMovie_FFmpeg::clearAVData()
 {
     for (FFVideoTrack *track : _ffVideoTracks)
         track->clearQueue();
+    for (FFAudioTrack *track : _ffAudioTracks)
+        if (track->isEnabled())
+            track->clearQueue();
 }
 
 ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)

@@ -4,6 +4,8 @@
 #include "Platform/FakeAudioSink.h"
 #include "Platform/HostClock.h"
 #include "Platform/SdlAudioSink.h"
+#include "support/DiskAudio.h"
+#include "support/ManualClock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,11 +35,6 @@ void fillQueue(AudioDataQueue &queue, int frames, double time)
     ASSERT_TRUE(queue.putData(reinterpret_cast<const uint8_t *>(samples.data()), uint32_t(samples.size() * 2),
                               time));
 }
-
-struct ManualClock final : HostClock {
-    uint64_t value = 0;
-    uint64_t now() const override { return value; }
-};
 
 }
 
@@ -224,8 +221,7 @@ TEST(AudioSampleConverter, GivesSixteenBitInterleavedAtMostStereo)
 
 TEST(AudioSink, FakeSinkStampsWithItsClockAndLatency)
 {
-    ManualClock clock;
-    clock.value = 5'000'000'000;
+    TestSupport::ManualClock clock;
     FakeAudioSink sink(clock, 0.02);
     uint64_t stamp = 0;
     ASSERT_TRUE(sink.open({48000, 2}, [&](float *samples, int frames, uint64_t hostTime) {
@@ -235,7 +231,7 @@ TEST(AudioSink, FakeSinkStampsWithItsClockAndLatency)
     EXPECT_TRUE(sink.pull(64).empty()) << "not started";
     ASSERT_TRUE(sink.start());
     EXPECT_EQ(sink.pull(64).size(), 128u);
-    EXPECT_EQ(stamp, 5'020'000'000u);
+    EXPECT_EQ(stamp, clock.now() + 20'000'000u);
     sink.close();
     sink.setRefusesToOpen(true);
     EXPECT_FALSE(sink.open({48000, 2}, [](float *, int, uint64_t) {}));
@@ -245,15 +241,12 @@ TEST(AudioSink, SdlDiskDriverWritesExactlyWhatTheCallbackProduced)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("out.raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path.toLocal8Bit().constData(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
-
     std::mutex mutex;
     std::vector<float> produced;
     std::atomic<int> calls{0};
     uint64_t firstStamp = 0;
     {
+        DiskAudio disk(path, 1);
         SdlAudioSink sink(HostClock::system());
         ASSERT_TRUE(sink.open({22050, 2}, [&](float *samples, int frames, uint64_t hostTime) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -273,7 +266,6 @@ TEST(AudioSink, SdlDiskDriverWritesExactlyWhatTheCallbackProduced)
         EXPECT_GE(firstStamp, started + uint64_t(sink.latency() * 1e9));
         sink.close();
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,0 +1,107 @@
+#include "support/AudioSyncProbe.h"
+
+#include <QUrl>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+// The picture is white where its centre's luma is high (UYVY: Y at odd bytes).
+bool isWhite(const ZPicture &picture)
+{
+    const uint8_t *row = picture.data + size_t(picture.stride) * size_t(picture.height / 2);
+    return row[(picture.width / 2) * 2 + 1] > 200;
+}
+
+}
+
+AudioSyncProbe::AudioSyncProbe(const QString &path)
+{
+    setAudioSinkFactory([this] {
+        auto sink = std::make_unique<FakeAudioSink>(_clock, outputLatency);
+        _sink = sink.get();
+        return sink;
+    });
+    MovieInfo info;
+    ZError error;
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (!ZMovie::getMovieInfo(info, url, &error))
+        return;
+    _movie = std::make_unique<ZMovie_FFmpeg>(_clock);
+    if (!_movie->initWithURL(url, info, false, &error) || _movie->audioTracks().empty())
+        return;
+    _movie->audioTracks().front()->setEnabled(true);
+    _opened = _sink && _sink->isRunning();
+}
+
+AudioSyncProbe::~AudioSyncProbe()
+{
+    if (_movie)
+        _movie->cleanup();
+    _movie.reset();
+    setAudioSinkFactory(nullptr);
+}
+
+void AudioSyncProbe::play(double seconds)
+{
+    _movie->setRate(1);
+    const int steps = int(std::lround(seconds * 60));
+    for (int i = 0; i < steps; ++i)
+        step();
+}
+
+void AudioSyncProbe::seekAndPlay(double time, double seconds)
+{
+    _movie->gotoTime(float(time));
+    const int steps = int(std::lround(seconds * 60));
+    for (int i = 0; i < steps; ++i)
+        step();
+}
+
+void AudioSyncProbe::step()
+{
+    _clock.advance(1.0 / 60);
+    const double now = _clock.nowSeconds();
+    if (ZPictureRef picture = _movie->nextImage(_clock.now())) {
+        const bool white = isWhite(*picture);
+        if (white && !_white) {
+            _flashes.push_back(now);
+            _flashTimes.push_back(picture->time);
+        }
+        _white = white;
+    }
+    const std::vector<float> &samples = _sink->pull(bufferFrames);
+    const int channels = _sink->format().channels;
+    const double rate = _sink->format().sampleRate;
+    const double stamp = now + outputLatency;
+    for (size_t i = 0; i < samples.size(); i += size_t(channels)) {
+        if (std::fabs(samples[i]) <= 0.1f)
+            continue;
+        // A loud sample after a tenth of a second without one starts a tone.
+        const double time = stamp + double(i / size_t(channels)) / rate;
+        if (time - _lastLoud > 0.1)
+            _toneStarts.push_back(time);
+        _lastLoud = time;
+    }
+    // The engine's threads decode in real time: leave them a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+std::vector<double> AudioSyncProbe::offsets(std::vector<double> *flashTimes) const
+{
+    std::vector<double> result;
+    for (size_t f = 0; f < _flashes.size(); ++f) {
+        double best = 1e9;
+        for (double tone : _toneStarts)
+            if (std::fabs(tone - _flashes[f]) < std::fabs(best))
+                best = tone - _flashes[f];
+        if (std::fabs(best) > 0.25)
+            continue;
+        result.push_back(best);
+        if (flashTimes)
+            flashTimes->push_back(_flashTimes[f]);
+    }
+    return result;
+}
