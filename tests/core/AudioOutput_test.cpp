@@ -271,7 +271,12 @@ TEST(AudioSink, SdlDiskDriverWritesExactlyWhatTheCallbackProduced)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     std::lock_guard<std::mutex> lock(mutex);
-    ASSERT_EQ(size_t(written.size()), produced.size() * sizeof(float));
-    EXPECT_EQ(std::memcmp(written.constData(), produced.data(), size_t(written.size())), 0);
+    // What the callback produced, then only the silence SDL writes while the
+    // device is paused.
+    const size_t producedBytes = produced.size() * sizeof(float);
+    ASSERT_GE(size_t(written.size()), producedBytes);
+    EXPECT_EQ(std::memcmp(written.constData(), produced.data(), producedBytes), 0);
+    EXPECT_EQ(std::count(written.begin() + qsizetype(producedBytes), written.end(), '\0'),
+              written.size() - qsizetype(producedBytes));
     EXPECT_EQ(produced.size(), size_t(calls) * SdlAudioSink::bufferFrames * 2);
 }

@@ -1,5 +1,8 @@
 #include "support/AudioSyncProbe.h"
 
+#include "Movie/FFAudioTrack.h"
+#include "Platform/UserDefaults.h"
+
 #include <QUrl>
 
 #include <chrono>
@@ -24,6 +27,8 @@ AudioSyncProbe::AudioSyncProbe(const QString &path)
         _sink = sink.get();
         return sink;
     });
+    // A deep picture queue lets the decoder run well ahead of the clock.
+    UserDefaults::standard().setObject(99, "VideoQueueCapacity");
     MovieInfo info;
     ZError error;
     const QUrl url = QUrl::fromLocalFile(path);
@@ -32,8 +37,9 @@ AudioSyncProbe::AudioSyncProbe(const QString &path)
     _movie = std::make_unique<ZMovie_FFmpeg>(_clock);
     if (!_movie->initWithURL(url, info, false, &error) || _movie->audioTracks().empty())
         return;
+    _audioTrack = dynamic_cast<FFAudioTrack *>(_movie->audioTracks().front()->impl());
     _movie->audioTracks().front()->setEnabled(true);
-    _opened = _sink && _sink->isRunning();
+    _opened = _audioTrack && _sink && _sink->isRunning();
 }
 
 AudioSyncProbe::~AudioSyncProbe()
@@ -42,6 +48,7 @@ AudioSyncProbe::~AudioSyncProbe()
         _movie->cleanup();
     _movie.reset();
     setAudioSinkFactory(nullptr);
+    UserDefaults::standard().removeObjectForKey("VideoQueueCapacity");
 }
 
 void AudioSyncProbe::play(double seconds)
@@ -62,6 +69,14 @@ void AudioSyncProbe::seekAndPlay(double time, double seconds)
 
 void AudioSyncProbe::step()
 {
+    // The engine's threads run in real time: before the clock moves on, let
+    // the reading run a second ahead (it reads the pictures with the sound),
+    // unless the file is about to end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const uint32_t aSecond = uint32_t(_audioTrack->outputSampleRate() * _audioTrack->outputChannels() * 2);
+    while (_audioTrack->queuedBytes() < aSecond && _movie->currentTime() < _movie->duration() - 1.5f &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     _clock.advance(1.0 / 60);
     const double now = _clock.nowSeconds();
     if (ZPictureRef picture = _movie->nextImage(_clock.now())) {
@@ -85,7 +100,6 @@ void AudioSyncProbe::step()
             _toneStarts.push_back(time);
         _lastLoud = time;
     }
-    // The engine's threads decode in real time: leave them a moment.
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class FFAudioTrack;
+
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,7 @@ private:
 
     TestSupport::ManualClock _clock;
     FakeAudioSink *_sink = nullptr; // owned by the audio track while its output runs
+    FFAudioTrack *_audioTrack = nullptr;
     std::unique_ptr<ZMovie_FFmpeg> _movie;
     bool _opened = false;
     bool _white = false;
