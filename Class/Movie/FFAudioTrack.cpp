@@ -2,8 +2,6 @@
 
 #include "Platform/FatalAssert.h"
 
-#include <algorithm>
-
 FFAudioTrack::FFAudioTrack(AVStream *stream, int streamIndex) : FFTrack(stream, streamIndex) {}
 
 FFAudioTrack::~FFAudioTrack() = default;
@@ -19,6 +17,7 @@ bool FFAudioTrack::initTrack(int *errorCode, bool passThrough)
     if (!FFTrack::initTrack(errorCode))
         return false;
     if (!_passThrough) {
+        // A stream without a sample rate or channel count cannot be played.
         const AVCodecContext *context = codecContext();
         if (!_converter.open(context->sample_rate, context->ch_layout.nb_channels)) {
             *errorCode = outputErrorCode;

@@ -7,6 +7,7 @@
 #include "Platform/FatalAssert.h"
 #include "Platform/SystemLog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -25,8 +26,8 @@ bool FFAudioTrack::initAudioUnit()
 bool FFAudioTrack::initAnalogAudio(int *errorCode)
 {
     if (!initAudioUnit()) {
-        zLog("audio output: no output for stream %d (%d Hz, %d channels); the track is disabled", _streamIndex,
-             _converter.sampleRate(), _converter.channels());
+        zLog("audio output: no output for stream %d (%d Hz, %d channels); the track is disabled",
+             _streamIndex, _converter.sampleRate(), _converter.channels());
         *errorCode = outputErrorCode;
         return false;
     }
@@ -48,7 +49,9 @@ void FFAudioTrack::cleanupAnalogAudio()
 void FFAudioTrack::startAnalogAudio()
 {
     _running = true;
-    Z_ASSERT(_audioUnit->start());
+    // An open sink that does not start is a programming error.
+    const bool started = _audioUnit->start();
+    Z_ASSERT(started);
 }
 
 void FFAudioTrack::stopAnalogAudio()
@@ -93,8 +96,8 @@ void FFAudioTrack::queueSamples(const uint8_t *samples, uint32_t size, int64_t p
         const uint32_t piece = std::min(size - offset, maxChunkBytes);
         const double time = double(pts) * PTS_TO_SEC - _startTime;
         const int64_t endPts = pts + int64_t(piece / bytesPerSecond / PTS_TO_SEC);
-        while (!_movie->quitRequested() && _dataQueue->freeSize() < piece && _movie->reservedCommand() != 3 &&
-               _enabled)
+        while (!_movie->quitRequested() && _dataQueue->freeSize() < piece &&
+               _movie->reservedCommand() != ZMovie_FFmpeg::seekCommand && _enabled)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         _dataQueue->putData(samples + offset, piece, time);
         _nextAudioPts = pts = endPts;
@@ -122,8 +125,9 @@ void FFAudioTrack::nextAudio(float *samples, int frames, uint64_t hostTime)
     _dataPoppingStarted = true;
     const ZMovie_FFmpeg &movie = *_movie;
     const double zeroPoint = movie.hostTime0point();
-    const bool mayPlay = _enabled && !movie.quitRequested() && movie.reservedCommand() == 0 &&
-                         !movie.isPlayLocked() && movie.command() == 4 && zeroPoint != 0;
+    const bool mayPlay = _enabled && !movie.quitRequested() &&
+                         movie.reservedCommand() == ZMovie_FFmpeg::noCommand && !movie.isPlayLocked() &&
+                         movie.command() == ZMovie_FFmpeg::playCommand && zeroPoint != 0;
     const double clock = double(hostTime) / movie.hostTimeFreq() - zeroPoint;
     const float gain = movie.muted() ? 0.0f : _volume.load();
     const AnalogRenderResult result =

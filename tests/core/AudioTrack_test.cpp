@@ -120,6 +120,8 @@ TEST(AudioTrack, StaysInStepWithThePictureOverAPlayAndAfterASeek)
     ASSERT_EQ(played.size(), 6u) << "a flash at 2, 7, 12, 17, 22 and 27 s";
     for (size_t i = 0; i < played.size(); ++i)
         EXPECT_LE(std::fabs(played[i]), 0.04) << "flash at " << times[i] << " s";
+    EXPECT_NEAR(audioTrackOf(probe.movie()).nextDecodedTime(), probe.movie().currentTime(), 0.1)
+        << "the output's front follows the picture";
 
     probe.seekAndPlay(13.5, 5);
     times.clear();
