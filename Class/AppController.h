@@ -10,7 +10,6 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
-#include "ZRepeatRange.h"
 #include "ZelvikString.h"
 
 #include <QObject>
@@ -136,7 +135,7 @@ public:
     void setSeekInterval(float interval, int atIndex);
     void setPlayRate(float rate);
     void changePlayRate(int step);
-    void setRangeRepeatRange(const ZRepeatRange &range);
+    void setRangeRepeatRange(const ZRange &range);
     void setRangeRepeatBeginning(float time);
     void setRangeRepeatEnd(float time);
     void clearRangeRepeat();
@@ -213,7 +212,7 @@ public:
     float seekInterval(int index) const { return _seekInterval.at(size_t(index)); }
     const QUrl &lastPlayedMovieURL() const { return _lastPlayedMovieURL; }
     float lastPlayedMovieTime() const { return _lastPlayedMovieTime; }
-    const ZRepeatRange &lastPlayedMovieRepeatRange() const { return _lastPlayedMovieRepeatRange; }
+    const ZRange &lastPlayedMovieRepeatRange() const { return _lastPlayedMovieRepeatRange; }
     bool isEnableControlButton() const { return mIsEnableControlButton; }
     bool isRunning() const { return mIsRunning; }
     QAction *reopenWithMenuItem() const { return _reopenWithMenuItem; }
@@ -281,7 +280,7 @@ private:
     std::array<float, 3> _seekInterval{5, 60, 300};
     QUrl _lastPlayedMovieURL;
     float _lastPlayedMovieTime = 0;
-    ZRepeatRange _lastPlayedMovieRepeatRange;
+    ZRange _lastPlayedMovieRepeatRange;
     int _lastPlayedMovieAspectRatio = 0;
 
     // Main window and its controls (none until a main window is set; the

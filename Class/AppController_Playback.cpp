@@ -155,7 +155,7 @@ void AppController::changePlayRate(int step)
         setPlayRate(*rate);
 }
 
-void AppController::setRangeRepeatRange(const ZRepeatRange &range)
+void AppController::setRangeRepeatRange(const ZRange &range)
 {
     if (_seekSlider) {
         if (range.length > 0)

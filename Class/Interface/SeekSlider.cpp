@@ -8,19 +8,20 @@
 
 namespace {
 
-uint64_t wholeSeconds(float seconds)
+qsizetype wholeSeconds(float seconds)
 {
-    return seconds > 0 ? uint64_t(seconds) : 0;
+    // Cut toward zero; negative and not-a-number give 0.
+    return seconds > 0 ? qsizetype(std::min(seconds, 1e15f)) : 0;
 }
 
 }
 
-ZRepeatRange SeekRepeatRange::range() const
+ZRange SeekRepeatRange::range() const
 {
     return {wholeSeconds(_beginning), wholeSeconds(_end - _beginning)};
 }
 
-void SeekRepeatRange::setRange(const ZRepeatRange &range, float min, float max)
+void SeekRepeatRange::setRange(const ZRange &range, float min, float max)
 {
     const float location = float(range.location);
     if (min <= location && location <= max && range.length > 0) {
@@ -68,7 +69,7 @@ void SeekSlider::setIndexedDuration(float duration)
     update();
 }
 
-void SeekSlider::setRepeatRange(const ZRepeatRange &range)
+void SeekSlider::setRepeatRange(const ZRange &range)
 {
     _repeat.setRange(range, 0, _duration);
     update();

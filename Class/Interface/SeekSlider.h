@@ -4,7 +4,7 @@
 // presses) and a repeat range as a band. A press and every drag movement ask
 // for a seek (`seekRequested`); the release does not. Drawn plainly with the
 // painter; main thread.
-#include "ZRepeatRange.h"
+#include "ZelvikString.h"
 
 #include <QWidget>
 
@@ -15,11 +15,11 @@ public:
     float beginning() const { return _beginning; }
     float end() const { return _end; }
     bool enabled() const { return 0 <= _beginning && _beginning <= _end; }
-    // The beginning and the length, each cut to whole unsigned seconds.
-    ZRepeatRange range() const;
+    // The beginning and the length, each cut to whole seconds, 0 or more.
+    ZRange range() const;
 
     // A range within [min, max] with a length; anything else clears.
-    void setRange(const ZRepeatRange &range, float min, float max);
+    void setRange(const ZRange &range, float min, float max);
     // The other end moves to the bar's end (max, or min) when the range would
     // not be enabled otherwise.
     void setBeginning(float time, float max);
@@ -44,10 +44,10 @@ public:
     void setIndexedDuration(float duration);
 
     bool repeatEnabled() const { return _repeat.enabled(); }
-    ZRepeatRange repeatRange() const { return _repeat.range(); }
+    ZRange repeatRange() const { return _repeat.range(); }
     float repeatBeginning() const { return _repeat.beginning(); }
     float repeatEnd() const { return _repeat.end(); }
-    void setRepeatRange(const ZRepeatRange &range);
+    void setRepeatRange(const ZRange &range);
     void setRepeatBeginning(float time);
     void setRepeatEnd(float time);
     void clearRepeat();

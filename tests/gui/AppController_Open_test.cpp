@@ -42,7 +42,7 @@ QStringList aviFiles(const QString &folder)
 
 TEST_F(ControllerTest, TheCodecBindingChoosesTheEngineAndTheMissingSystemPlayerIsSkipped)
 {
-    const QString path = clip("open-binding.avi", 1);
+    const QString path = clip("binding", 1);
     const int codecId = firstVideoCodecId(path);
     ASSERT_GT(codecId, 0);
     for (const int decoder : {int(ZSettings::DecoderFFmpeg), int(ZSettings::DecoderSystemPlayer)}) {
@@ -103,15 +103,15 @@ TEST_F(ControllerTest, ARecordingsLengthBecomesItsDurationAndIndexedDuration)
     }
 
     // A movie that is no recording keeps its own duration.
-    setDisplayPlaylist({clip("open-own-duration.avi", 2)});
+    setDisplayPlaylist({clip("ownduration", 2)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     EXPECT_FLOAT_EQ(controller->movie()->duration(), 2);
 }
 
 TEST_F(ControllerTest, TheLastMovieReopensWhereItWasClosedAndAnotherStartsAtZero)
 {
-    const QString first = clip("open-resume-a.avi", 4);
-    const QString second = clip("open-resume-b.avi", 4);
+    const QString first = clip("resumea", 4);
+    const QString second = clip("resumeb", 4);
     setDisplayPlaylist({first});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     controller->setRangeRepeatRange({1, 2});
@@ -119,7 +119,7 @@ TEST_F(ControllerTest, TheLastMovieReopensWhereItWasClosedAndAnotherStartsAtZero
     controller->closeMovie();
     const float closedAt = controller->lastPlayedMovieTime();
     EXPECT_GE(closedAt, 1.2f);
-    EXPECT_EQ(controller->lastPlayedMovieRepeatRange(), (ZRepeatRange{1, 2}));
+    EXPECT_EQ(controller->lastPlayedMovieRepeatRange(), (ZRange{1, 2}));
 
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     EXPECT_TRUE(waitForTimeNear(closedAt)) << currentTime() << " " << closedAt;
@@ -136,7 +136,7 @@ TEST_F(ControllerTest, TheLastMovieReopensWhereItWasClosedAndAnotherStartsAtZero
 
 TEST_F(ControllerTest, AClipClosedAtItsEndReopensAtTheBeginning)
 {
-    setDisplayPlaylist({clip("open-end.avi", 1)});
+    setDisplayPlaylist({clip("end", 1)});
     messages.clear();
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     // At the end the one-item list wraps to the same clip, closed at its end.
@@ -148,7 +148,7 @@ TEST_F(ControllerTest, AClipClosedAtItsEndReopensAtTheBeginning)
 TEST_F(ControllerTest, TheDisplayStaysAwakeOnlyWhileAMovieIsOpen)
 {
     UserDefaults::standard().setObject(true, "DeactivateScreenSaver");
-    setDisplayPlaylist({clip("open-awake.avi", 3)});
+    setDisplayPlaylist({clip("awake", 3)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     EXPECT_TRUE(waitFor([&] { return controller->displaySleepInhibitor().keepAwake(); }, 3000));
     controller->pause();
@@ -162,7 +162,7 @@ TEST_F(ControllerTest, TheDisplayStaysAwakeOnlyWhileAMovieIsOpen)
 TEST_F(ControllerTest, AFileOnTheCommandLineFillsThePlaylistWithItsSeriesAndPlaysNothing)
 {
     QTemporaryDir folder;
-    const QString source = clip("open-series.avi", 1);
+    const QString source = clip("series", 1);
     for (const char *name : {"trip_part1.avi", "trip_part2.avi", "zebra.avi", "notes.txt"})
         ASSERT_TRUE(QFile::copy(source, folder.path() + "/" + name));
 
@@ -184,8 +184,8 @@ TEST_F(ControllerTest, AFileOnTheCommandLineFillsThePlaylistWithItsSeriesAndPlay
 TEST_F(ControllerTest, AFolderChosenInTheOpenPanelFillsThePlaylistWithItsMovies)
 {
     QTemporaryDir folder;
-    const QString source = clip("open-panel.avi", 1);
-    for (const char *name : {"b.avi", "a.avi", "c.txt"})
+    const QString source = clip("panel", 1);
+    for (const char *name : {"inf0_b_083000_0002_001.avi", "inf0_a_083000_0001_001.avi", "c.txt"})
         ASSERT_TRUE(QFile::copy(source, folder.path() + "/" + name));
     int panels = 0;
     QTimer chooser;
@@ -202,12 +202,12 @@ TEST_F(ControllerTest, AFolderChosenInTheOpenPanelFillsThePlaylistWithItsMovies)
     controller->openFileAction();
     EXPECT_EQ(panels, 1);
     ASSERT_EQ(controller->playlist().count(), 2);
-    EXPECT_EQ(controller->playlist().itemAtIndex(0)->movieURL().fileName(), "a.avi");
-    EXPECT_EQ(controller->playlist().itemAtIndex(1)->movieURL().fileName(), "b.avi");
+    EXPECT_EQ(controller->playlist().itemAtIndex(0)->movieURL().fileName(), "inf0_a_083000_0001_001.avi");
+    EXPECT_EQ(controller->playlist().itemAtIndex(1)->movieURL().fileName(), "inf0_b_083000_0002_001.avi");
+    EXPECT_EQ(controller->displayPlaylist().count(), 2);
     EXPECT_EQ(controller->movie(), nullptr);
 
     // While a recording is open the folder cannot be changed.
-    setDisplayPlaylist({folder.path() + "/a.avi"});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     controller->openFileAction();
     ASSERT_TRUE(waitFor([&] { return !alerts.isEmpty(); }));

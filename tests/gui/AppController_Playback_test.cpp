@@ -11,7 +11,7 @@
 
 TEST_F(ControllerTest, SeeksShowWhereTheyGo)
 {
-    setDisplayPlaylist({clip("play-seek.avi", 10)});
+    setDisplayPlaylist({clip("seek", 10)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     controller->pause();
     controller->gotoTime(2);
@@ -42,20 +42,22 @@ TEST_F(ControllerTest, SeeksShowWhereTheyGo)
 
 TEST_F(ControllerTest, ASeekPastTheEndOpensTheNextItemInstead)
 {
-    setDisplayPlaylist({clip("play-past-a.avi", 4), clip("play-past-b.avi", 4)});
+    const QString second = clip("pastb", 4);
+    setDisplayPlaylist({clip("pasta", 4), second});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     controller->enableControlButton();
     messages.clear();
     controller->seekForward(1);
-    EXPECT_EQ(openedFileName(), "play-past-b.avi");
+    EXPECT_EQ(openedPath(), second);
+    EXPECT_FALSE(controller->isEnableControlButton());
     EXPECT_TRUE(messages.filter("Forward").isEmpty());
-    EXPECT_EQ(controller->displayPlaylist().currentItem()->movieURL().fileName(), "play-past-b.avi");
+    EXPECT_EQ(controller->displayPlaylist().currentItem()->movieURL().toLocalFile(), second);
     EXPECT_EQ(controller->playlist().currentItem(), controller->displayPlaylist().currentItem());
 }
 
 TEST_F(ControllerTest, SeekTagsFollowTheModifiers)
 {
-    setDisplayPlaylist({clip("play-tags.avi", 10)});
+    setDisplayPlaylist({clip("tags", 10)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     controller->pause();
     controller->seekAction(100);
@@ -87,7 +89,7 @@ TEST_F(ControllerTest, ThePlayRateIsClampedAndRoundedToTenths)
         controller->setPlayRate(c.asked);
         EXPECT_FLOAT_EQ(controller->playRate(), c.stored);
     }
-    setDisplayPlaylist({clip("play-rate.avi", 3)});
+    setDisplayPlaylist({clip("rate", 3)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     for (const auto &c : cases) {
         controller->setPlayRate(c.asked);
@@ -107,7 +109,7 @@ TEST_F(ControllerTest, ThePlayRateIsClampedAndRoundedToTenths)
 
 TEST_F(ControllerTest, RangeRepeatJumpsBackAndPlayStartsInsideTheRange)
 {
-    setDisplayPlaylist({clip("play-repeat.avi", 6)});
+    setDisplayPlaylist({clip("repeat", 6)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     controller->pause();
     controller->gotoTime(1);
@@ -142,43 +144,44 @@ TEST_F(ControllerTest, RangeRepeatJumpsBackAndPlayStartsInsideTheRange)
 
 TEST_F(ControllerTest, TheEndOfOneItemOpensTheNextOnce)
 {
-    setDisplayPlaylist({clip("play-next-a.avi", 1), clip("play-next-b.avi", 3), clip("play-next-c.avi", 3)});
+    const QString second = clip("nextb", 3);
+    setDisplayPlaylist({clip("nexta", 1), second, clip("nextc", 3)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
-    ASSERT_TRUE(waitFor([&] { return openedFileName() == "play-next-b.avi"; }));
+    ASSERT_TRUE(waitFor([&] { return openedPath() == second; }));
     // The first clip's late notifications do not move on again.
     runEventsFor(600);
-    EXPECT_EQ(openedFileName(), "play-next-b.avi");
-    EXPECT_EQ(controller->displayPlaylist().currentItem()->movieURL().fileName(), "play-next-b.avi");
+    EXPECT_EQ(openedPath(), second);
+    EXPECT_EQ(controller->displayPlaylist().currentItem()->movieURL().toLocalFile(), second);
 }
 
 TEST_F(ControllerTest, AnEndNotificationOfAClosedMovieIsIgnored)
 {
-    setDisplayPlaylist({clip("play-late-a.avi", 3), clip("play-late-b.avi", 3), clip("play-late-c.avi", 3)});
+    const QString second = clip("lateb", 3);
+    setDisplayPlaylist({clip("latea", 3), second, clip("latec", 3)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     // The end arrives while the user moves on to the next recording.
     NotificationCenter::defaultCenter().post(ZMovieEndNotification, controller->movie());
     controller->openNextPlaylistItem();
-    EXPECT_EQ(openedFileName(), "play-late-b.avi");
+    EXPECT_EQ(openedPath(), second);
     runEventsFor(300);
-    EXPECT_EQ(openedFileName(), "play-late-b.avi");
+    EXPECT_EQ(openedPath(), second);
 }
 
 TEST_F(ControllerTest, AClipUnderOneSecondHasNoShareOfItsDurationAndEndsByItsNotification)
 {
-    const QString shortClip = TestSupport::ffmpegFixture(
-        "play-short.avi", TestSupport::testSource("160x120", 25, 0.5) + QStringList{"-c:v", "mpeg4"});
-    setDisplayPlaylist({shortClip, clip("play-after-short.avi", 3)});
+    const QString after = clip("aftershort", 3);
+    setDisplayPlaylist({clip("short", 0.5), after});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     EXPECT_FLOAT_EQ(controller->movie()->duration(), 0);
     EXPECT_EQ(controller->stringByGotoTime(0.4f), "00:00:00/00:00:00 (0%)");
     controller->updateTimeUI();
     EXPECT_EQ(window.rTimeTextField()->text(), "00:00:00");
-    ASSERT_TRUE(waitFor([&] { return openedFileName() == "play-after-short.avi"; }));
+    ASSERT_TRUE(waitFor([&] { return openedPath() == after; }));
 }
 
 TEST_F(ControllerTest, TheClipEdgesMuteOnlyTheMovieAndKeepTheUsersMute)
 {
-    setDisplayPlaylist({clip("play-mute-a.avi", 3), clip("play-mute-b.avi", 3)});
+    setDisplayPlaylist({clip("mutea", 3), clip("muteb", 3)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     ZMovie *movie = controller->movie();
     EXPECT_FALSE(controller->isEnableControlButton());
@@ -217,7 +220,7 @@ TEST_F(ControllerTest, TheTimeFieldsFollowTheMovie)
     controller->gotoTime(3);
     EXPECT_TRUE(messages.isEmpty());
 
-    setDisplayPlaylist({clip("play-fields.avi", 65)});
+    setDisplayPlaylist({clip("fields", 65)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     ASSERT_TRUE(waitFor([&] { return window.playButton()->text() == "Pause"; }));
     controller->pause();

@@ -59,26 +59,27 @@ protected:
         waitFor([] { return false; }, milliseconds);
     }
 
-    // ffmpeg-made clips: MPEG-4 in AVI with its test picture.
-    static QString clip(const QString &name, double seconds)
+    // ffmpeg-made clips: MPEG-4 in AVI with its test picture, named as the
+    // recorder names normal recordings ("inf0_<name>_...") so that the
+    // recording table lists them. `name` holds no "_".
+    static QString clip(const QString &name, double seconds, const QStringList &encoding = {"-g", "5"})
     {
-        return TestSupport::ffmpegFixture(name, TestSupport::testSource("160x120", 25, seconds) +
-                                                    QStringList{"-c:v", "mpeg4", "-q:v", "5", "-g", "5"});
+        return TestSupport::ffmpegFixture(QStringLiteral("inf0_%1_083000_0001_004.avi").arg(name),
+                                          TestSupport::testSource("160x120", 25, seconds) +
+                                              QStringList{"-c:v", "mpeg4", "-q:v", "5"} + encoding);
     }
 
-    // Makes the given files the display playlist, the first one current.
+    // Opens the files as the user does: they fill the full playlist, the
+    // table rebuilds the display playlist, the first one is current.
     void setDisplayPlaylist(const QStringList &paths)
     {
-        Playlist &list = controller->displayPlaylist();
-        list.removeAllItems();
-        for (const QString &path : paths)
-            list.addFile(path, Playlist::InsertFileAlone);
-        list.setCurrentItemAtIndex(0);
+        ASSERT_TRUE(controller->openFiles(paths, Playlist::InsertFileAlone));
+        ASSERT_EQ(controller->displayPlaylist().count(), paths.size());
     }
 
-    QString openedFileName() const
+    QString openedPath() const
     {
-        return controller->movie() ? controller->movie()->url().fileName() : QString();
+        return controller->movie() ? controller->movie()->url().toLocalFile() : QString();
     }
     float currentTime() const { return controller->movie() ? controller->movie()->currentTime() : -1; }
     bool waitForTime(float atLeast) { return waitFor([&] { return currentTime() >= atLeast; }); }

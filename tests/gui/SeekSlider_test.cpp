@@ -56,7 +56,7 @@ TEST(SeekSlider, RepeatRangeRules)
 
     slider.setRepeatBeginning(10.7f);
     slider.setRepeatEnd(20.2f);
-    EXPECT_EQ(slider.repeatRange(), (ZRepeatRange{10, 9}));
+    EXPECT_EQ(slider.repeatRange(), (ZRange{10, 9}));
     // A beginning after the end moves the end to the bar's end.
     slider.setRepeatBeginning(50);
     EXPECT_FLOAT_EQ(slider.repeatEnd(), 100);
