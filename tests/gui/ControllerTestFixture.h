@@ -81,6 +81,13 @@ protected:
     {
         return controller->movie() ? controller->movie()->url().toLocalFile() : QString();
     }
+    // The engine takes one command at a time and a newer one replaces a
+    // waiting one: a seek right after a pause would drop the pause.
+    bool pauseAndWait()
+    {
+        controller->pause();
+        return waitFor([&] { return controller->movie() && controller->movie()->rate() == 0; });
+    }
     float currentTime() const { return controller->movie() ? controller->movie()->currentTime() : -1; }
     bool waitForTime(float atLeast) { return waitFor([&] { return currentTime() >= atLeast; }); }
     // Waits until a seek has landed near the time.
