@@ -1,1 +1,0 @@
-// The GUI library grows with the views and windows.
