@@ -72,6 +72,9 @@ ZMovieView::~ZMovieView()
 {
     _rootLayer->setMovie(nullptr);
     releaseGL();
+    // The base class destroys the context after this part of the view is gone.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
 }
 
 void ZMovieView::releaseGL()
@@ -221,9 +224,8 @@ void ZMovieView::screenChanged()
     const uint32_t displayID = uint32_t(qHash(screen->name() + screen->serialNumber())) | 1u;
     if (displayID == _displayID)
         return;
-    const bool moved = _displayID != 0;
     _displayID = displayID;
-    if (moved && _delegate)
+    if (_delegate)
         _delegate->updateLetterBoxHeightMenuItems();
 }
 

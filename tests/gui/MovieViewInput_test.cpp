@@ -41,6 +41,9 @@ protected:
         view.resize(320, 180);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        // Shown on its first screen, the view has told the controller once.
+        EXPECT_EQ(delegate.calls, QStringList{"updateLetterBoxHeightMenuItems"});
+        delegate.calls.clear();
     }
     RecordingDelegate delegate;
     ZMovieView view;
