@@ -1,5 +1,6 @@
 #include "ZMovieView.h"
 
+#include "Platform/ImageLoader.h"
 #include "Platform/SystemLog.h"
 #include "View/ImageLayer.h"
 #include "View/LayerRenderer.h"
@@ -12,22 +13,10 @@
 
 #include <QKeyEvent>
 #include <QOpenGLContext>
-#include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QWindow>
 
 namespace {
-
-QImage logoImage()
-{
-    QSvgRenderer svg(QStringLiteral(":/Images/Zelvik.svg"));
-    QImage image(svg.defaultSize(), QImage::Format_RGBA8888_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    svg.render(&painter);
-    return image;
-}
 
 std::shared_ptr<ZMovieOSDLayer> makeOSDLayer(int horizontalPlacement, int verticalPlacement)
 {
@@ -55,7 +44,7 @@ ZMovieView::ZMovieView(QWidget *parent) : QOpenGLWidget(parent), _rootLayer(std:
 
     auto icon = std::make_shared<ImageLayer>();
     icon->setZPosition(1.0);
-    icon->setContents(logoImage());
+    icon->setContents(loadNamedImage("Zelvik"));
     icon->setSize(QSizeF(icon->contents().size()));
     _rootLayer->setIcon(icon);
 

@@ -2,6 +2,7 @@
 // Shared helpers of the test programs.
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace TestSupport {
 
@@ -11,5 +12,9 @@ QString fixtureFolder();
 // Runs a program to completion; true when it exited with status 0.
 bool runProgram(const QString &program, const QStringList &arguments, QString *output = nullptr,
                 int timeoutMs = 120000);
+
+// Runs the event loop until the condition holds; false when it still does
+// not after the timeout.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
 }

@@ -1,0 +1,212 @@
+// Start-up and shut-down of the application controller.
+#include "AppController.h"
+
+#include "AlertPanel.h"
+#include "Dashcam/TRLanguageManager.h"
+#include "MainWindow.h"
+#include "Platform/Localization.h"
+#include "Platform/SystemLog.h"
+#include "Platform/UserDefaults.h"
+#include "ZelvikFunctions.h"
+#include "ZelvikSettings.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#include <mutex>
+
+void AppController::initialize()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        zLog("[AppController] initialize..");
+        detectSystemVersion();
+        ZSettings::registerZelvikDefaults(boldSystemFontName());
+    });
+}
+
+AppController::AppController()
+    : _defaults(UserDefaults::standard()),
+      _playlist(std::make_unique<Playlist>())
+{
+    initialize();
+    zLog("[AppController] init..");
+    initTarvioData();
+}
+
+AppController::~AppController()
+{
+    cleanupRemoteControl();
+    closeMovie();
+}
+
+void AppController::initTarvioData()
+{
+    if (!_defaults.hasUserValue("USER_LANG1"))
+        _defaults.setObject(QStringLiteral("1"), "USER_LANG1");
+    TRLanguageManager::sharedInstance().setSelectLangCode(_defaults.stringForKey("USER_LANG1").toInt());
+    mFrameWithTotalTime = 0;
+    mIs1ChMode = true;
+    mIsMapMode = false;
+    mIsFileTypeN = mIsFileTypeE = mIsFileTypeP = true;
+    mIsKmMode = true;
+    mIsTopBottomTurn = mIsRightLeftTurn = false;
+    mDisplayPlaylist = std::make_unique<Playlist>();
+    mSettingDic.clear();
+    mCurrBrightness = 0.0;
+    mCurrContrast = 1.0;
+    mCurrChroma = 1.0;
+    mCurrPlayFileCnt = 0;
+    mIsRunning = false;
+    mIsFirstStart = true;
+    initGPSData();
+}
+
+void AppController::launch(QApplication &app, const QStringList &files)
+{
+    // Whether closing the last window quits is asked each time, since the
+    // setting may change while the application runs.
+    app.setQuitOnLastWindowClosed(false);
+    connect(&app, &QGuiApplication::lastWindowClosed, this, [this] {
+        if (applicationShouldTerminateAfterLastWindowClosed())
+            QCoreApplication::quit();
+    });
+    connect(&app, &QGuiApplication::applicationStateChanged, this,
+            [this, active = false](Qt::ApplicationState state) mutable {
+        if (state == Qt::ApplicationActive && !active)
+            applicationWillBecomeActive();
+        else if (state != Qt::ApplicationActive && active)
+            applicationWillResignActive();
+        active = state == Qt::ApplicationActive;
+    });
+    connect(&app, &QCoreApplication::aboutToQuit, this, &AppController::applicationWillTerminate);
+
+    awakeFromNib();
+    applicationWillFinishLaunching();
+    if (!files.isEmpty())
+        application(files);
+    _mainWindow->show();
+    applicationDidFinishLaunching();
+}
+
+void AppController::awakeFromNib()
+{
+    zLog("[AppController] awakeFromNib..");
+    if (!mIsFirstStart)
+        return;
+    initDigitalAudioOut();
+    initRemoteControl();
+    updatePlayUI();
+
+    _alwaysOnTopEnabled = false;
+    _checkForAltVolumeChange = true;
+    updateVolumeUI();
+
+    _playRate = 1.0f;
+    _prevMovieTime = 0;
+    _lastPlayedMovieURL.clear();
+    _lastPlayedMovieTime = 0;
+    _lastPlayedMovieRepeatRange.length = 0;
+    _viewDuration = _defaults.boolForKey("ViewDuration");
+
+    updateDecoderUI();
+    updateDataSizeBpsUI();
+    initUIItem();
+    refreshUIItem();
+    mIsFirstStart = false;
+}
+
+void AppController::applicationWillFinishLaunching()
+{
+    checkLegacyPreferences();
+    // Windows start at the normal level whatever "AlwaysOnTop" holds; the
+    // setting takes effect when the user changes it.
+    setAlwaysOnTopEnabled(false);
+    for (int i = 0; i < 3; ++i)
+        setSeekInterval(_defaults.floatForKey(QStringLiteral("SeekInterval%1").arg(i)), i);
+    checkSubtitleFont();
+    updateUI();
+    checkForUpdatesOnStartup();
+    loadLastPlayedMovieInfo();
+}
+
+void AppController::applicationDidFinishLaunching()
+{
+    if (_defaults.boolForKey("FullNavUse") && _defaults.boolForKey("FullNavOnStartup")) {
+        beginFullNavigation();
+        return;
+    }
+    if (!_lastPlayedMovieURL.isEmpty()) {
+        // The last movie opens paused at its saved time.
+        const float rate = _playRate;
+        _playRate = 0;
+        openCurrentPlaylistItem();
+        _playRate = rate;
+    }
+}
+
+void AppController::applicationWillBecomeActive()
+{
+    if (_defaults.boolForKey("SupportAppleRemote"))
+        startRemoteControl();
+}
+
+void AppController::applicationWillResignActive()
+{
+    if (_defaults.boolForKey("SupportAppleRemote"))
+        stopRemoteControl();
+}
+
+bool AppController::applicationShouldTerminateAfterLastWindowClosed() const
+{
+    return _defaults.boolForKey("QuitWhenWindowClose");
+}
+
+void AppController::applicationWillTerminate()
+{
+    closeMovie();
+    // Every change of the settings is already on disk.
+    saveLastPlayedMovieInfo();
+}
+
+bool AppController::application(const QString &openFile)
+{
+    checkProcessArguments();
+    if (isFullNavigation())
+        return false;
+    return this->openFile(openFile);
+}
+
+bool AppController::application(const QStringList &openFiles)
+{
+    checkProcessArguments();
+    if (isFullNavigation())
+        return false;
+    return this->openFiles(openFiles);
+}
+
+void AppController::checkLegacyPreferences()
+{
+    ZSettings::checkLegacyPreferences(_defaults);
+}
+
+void AppController::checkSubtitleFont()
+{
+    const QString fontName = _defaults.stringForKey("SubtitleFontName");
+    if (QFontDatabase::families().contains(fontName, Qt::CaseInsensitive))
+        return;
+    const QString message = ZLocalized("\"%@\" not found\nSubtitle font setting will be restored to default.");
+    runAlertPanel(_mainWindow, ZLocalized("Subtitle Font Not Found"), QString(message).replace("%@", fontName),
+                  ZLocalized("OK"));
+    _defaults.setObject(boldSystemFontName(), "SubtitleFontName");
+}
+
+QString AppController::boldSystemFontName()
+{
+    // The family the bold system font resolves to, so that it is one the
+    // font check finds installed.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setBold(true);
+    return QFontInfo(font).family();
+}

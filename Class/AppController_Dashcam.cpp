@@ -1,0 +1,37 @@
+// The dashcam view of the application controller: the GPS fix, speed and
+// position display with the map pin, and the G-sensor cursor.
+#include "AppController.h"
+
+void AppController::initUIItem()
+{
+    // The recording table, the zoom button, the colour sliders, the tool tips
+    // and the transport buttons are set up here as they join the window.
+    setMapItemWithLati(std::nullopt, std::nullopt);
+    setMapPinItemWithLati(std::nullopt, std::nullopt);
+}
+
+void AppController::initGPSData()
+{
+    mGpsDashboard.initGPSData();
+}
+
+void AppController::refreshGPSUIItem()
+{
+    mGpsDashboard.refreshGPSUIItem(mIsKmMode);
+}
+
+void AppController::checkCurrTimeAction(float time)
+{
+    mGpsDashboard.showGpsRecordForTime(time, mRecordingData.gps, mIsKmMode);
+    refreshGSensorUIItem();
+}
+
+void AppController::setMapItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long)
+{
+    mGpsDashboard.setMapItemWithLati(lati, Long);
+}
+
+void AppController::setMapPinItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long)
+{
+    mGpsDashboard.setMapPinItemWithLati(lati, Long);
+}

@@ -1,0 +1,212 @@
+#include "Dashcam/RecordingReader.h"
+
+#include "Platform/SystemLog.h"
+
+#include <QStringDecoder>
+#include <cstring>
+
+namespace {
+
+// Positions of the recorder's layout.
+constexpr int64_t movieListBase = 4104;     // the "movi" list type; base of index offsets
+constexpr int64_t firstChunk = 4108;        // first chunk of the movie list
+constexpr int64_t indexFromEnd = 1048568;   // index entries begin this far before the end
+constexpr int64_t indexEntrySize = 16;
+constexpr int64_t chunkHeaderSize = 8;
+constexpr int64_t sentenceSize = 75;
+constexpr int64_t gpsRecordSize = 8 + sentenceSize;
+constexpr int64_t gSensorRecordSize = 12;
+constexpr int64_t largestFile = (int64_t(1) << 31) - 1;
+
+bool isRecordingId(const QString &id)
+{
+    return id == u"00dc" || id == u"01dc" || id == u"02wb" || id == u"03st" || id == u"04st";
+}
+
+float floatFromBits(uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}
+
+float recordingLengthForFrames(size_t frames)
+{
+    return float(frames / RecordingReader::framesPerSecond);
+}
+
+RecordingReader::RecordingReader(const QString &path)
+    : mFile(path)
+{
+    if (!mFile.open(QIODevice::ReadOnly)) {
+        mLoadError = QStringLiteral("%1: %2").arg(path, mFile.errorString());
+    } else if (mFile.size() > largestFile) {
+        mLoadError = QStringLiteral("%1: file is %2 bytes; recordings of 2 GiB or more are not read")
+                         .arg(path)
+                         .arg(mFile.size());
+    } else {
+        mSize = mFile.size();
+        mBytes = mSize > 0 ? mFile.map(0, mSize) : nullptr;
+        mLoaded = mSize == 0 || mBytes != nullptr;
+        if (!mLoaded)
+            mLoadError = QStringLiteral("%1: %2").arg(path, mFile.errorString());
+    }
+    if (!mLoaded) {
+        mSize = 0;
+        zLogLine(QStringLiteral("Exception: ") + mLoadError);
+    }
+}
+
+RecordingData RecordingReader::readRecording(const QString &path)
+{
+    RecordingReader reader(path);
+    if (reader.getIdxData()) {
+        reader.setFrameWithTotalTime();
+        reader.getGPSData();
+        reader.getGSensorData();
+    } else if (reader.getNotIdxData()) {
+        zLog("00dcArr Cnt: %d", int(reader.mData.data00dc.size()));
+        reader.setFrameWithNotIdxTotalTime();
+    }
+    return reader.takeData();
+}
+
+bool RecordingReader::hasBytes(int64_t pos, int64_t count) const
+{
+    return pos >= 0 && count >= 0 && pos <= mSize && count <= mSize - pos;
+}
+
+void RecordingReader::logReadPastEnd(int64_t pos, int64_t count) const
+{
+    zLog("Exception: read of %lld bytes at %lld lies outside the file of %lld bytes", (long long)count,
+         (long long)pos, (long long)mSize);
+}
+
+uint32_t RecordingReader::u32At(int64_t pos) const
+{
+    const uchar *p = mBytes + pos;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+std::optional<QString> RecordingReader::utf8At(int64_t pos, int64_t count) const
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(QByteArrayView(mBytes + pos, count));
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool RecordingReader::getIdxData()
+{
+    mData.idx00dc.clear();
+    mData.idx03st.clear();
+    mData.idx04st.clear();
+    // The index fills the last 1,048,568 bytes: 65,535 whole entries and 8
+    // bytes. The scan stops at the first entry that is not a recording's or
+    // at the last whole one, so a full index keeps all its entries.
+    for (int64_t pos = mSize - indexFromEnd; pos >= 0 && hasBytes(pos, indexEntrySize); pos += indexEntrySize) {
+        std::optional<QString> id = utf8At(pos, 4);
+        if (!id || !isRecordingId(*id))
+            break;
+        std::vector<RecordingIndexEntry> *entries = *id == u"00dc" ? &mData.idx00dc
+                                                  : *id == u"03st" ? &mData.idx03st
+                                                  : *id == u"04st" ? &mData.idx04st
+                                                                   : nullptr;
+        if (!entries)
+            continue;
+        entries->push_back({std::move(*id), int32_t(u32At(pos + 4)), int32_t(u32At(pos + 8)), int32_t(u32At(pos + 12))});
+    }
+    const unsigned long count = mData.idx00dc.size();
+    zLog("FourCC ARR CNT: %lu", count);
+    zLog("Flag ARR CNT: %lu", count);
+    zLog("Offset ARR CNT: %lu", count);
+    zLog("Size ARR CNT: %lu", count);
+    return !mData.idx00dc.empty();
+}
+
+bool RecordingReader::getNotIdxData()
+{
+    mData.data00dc.clear();
+    if (!mLoaded)
+        return false;
+    // Positions are 64-bit and sizes unsigned, so each chunk moves the walk
+    // at least 8 bytes on and no size field can wrap it; a header that does
+    // not lie wholly inside the file ends the walk.
+    for (int64_t pos = firstChunk;;) {
+        if (!hasBytes(pos, chunkHeaderSize)) {
+            logReadPastEnd(pos, chunkHeaderSize);
+            return false;
+        }
+        const std::optional<QString> id = utf8At(pos, 4);
+        const uint32_t size = u32At(pos + 4);
+        zLogLine(QStringLiteral("VideoFourCCValue: ") + id.value_or(QString()));
+        zLog("tVideoSizeValue: %d", int32_t(size));
+        if (!id || !isRecordingId(*id))
+            return true;
+        if (*id == u"00dc")
+            mData.data00dc.push_back({*id, size});
+        pos += chunkHeaderSize + int64_t(size);
+    }
+}
+
+void RecordingReader::setFrameWithTotalTime()
+{
+    mData.mFrameWithTotalTime = recordingLengthForFrames(mData.idx00dc.size());
+}
+
+void RecordingReader::setFrameWithNotIdxTotalTime()
+{
+    mData.mFrameWithTotalTime = recordingLengthForFrames(mData.data00dc.size());
+}
+
+bool RecordingReader::getGPSData()
+{
+    mData.gps.clear();
+    for (const RecordingIndexEntry &entry : mData.idx03st) {
+        const int64_t pos = movieListBase + entry.offset;
+        if (!hasBytes(pos, chunkHeaderSize + gpsRecordSize)) {
+            logReadPastEnd(pos, chunkHeaderSize + gpsRecordSize);
+            return false;
+        }
+        std::optional<QString> id = utf8At(pos, 4);
+        std::optional<QString> sentence = utf8At(pos + 16, sentenceSize);
+        if (!id || !sentence) {
+            zLog("Exception: GPS record at %lld is not UTF-8 text", (long long)pos);
+            return false;
+        }
+        zLogLine(QStringLiteral("tGpsNmeaDataValue: ") + *sentence);
+        mData.gps.push_back({std::move(*id), int32_t(u32At(pos + 8)), int32_t(u32At(pos + 12)), std::move(*sentence)});
+    }
+    return true;
+}
+
+bool RecordingReader::getGSensorData()
+{
+    mData.gSensor.clear();
+    bool complete = true;
+    for (const RecordingIndexEntry &entry : mData.idx04st) {
+        const int64_t pos = movieListBase + entry.offset;
+        if (!hasBytes(pos, chunkHeaderSize + gSensorRecordSize)) {
+            logReadPastEnd(pos, chunkHeaderSize + gSensorRecordSize);
+            complete = false;
+            break;
+        }
+        std::optional<QString> id = utf8At(pos, 4);
+        if (!id) {
+            zLog("Exception: G-sensor record at %lld has an id that is not UTF-8 text", (long long)pos);
+            complete = false;
+            break;
+        }
+        mData.gSensor.push_back({std::move(*id), floatFromBits(u32At(pos + 8)), floatFromBits(u32At(pos + 12)),
+                                 floatFromBits(u32At(pos + 16))});
+    }
+    const unsigned long count = mData.gSensor.size();
+    zLog("04stCCArr CNT: %lu", count);
+    zLog("04stXArr CNT: %lu", count);
+    zLog("04stYArr CNT: %lu", count);
+    zLog("04stZArr CNT: %lu", count);
+    return complete;
+}

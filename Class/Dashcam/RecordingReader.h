@@ -1,0 +1,83 @@
+#pragma once
+// Reads the recorder's data out of one recording file: the tail index, the
+// front-camera chunks (by walking the movie list when there is no index), the
+// GPS records and the G-sensor samples, and derives the recording's length.
+//
+// The file is mapped once when the reader is made, and each reader touches
+// only the bytes it needs, so a large recording costs about what its index and
+// records cost. Every read is bounds-checked in 64-bit arithmetic: a read past
+// the end logs "Exception: ..." and ends that reader, keeping what it had read.
+// Files of 2 GiB or more (the format's positions are 32-bit) are not read:
+// they have no index, no walk and length 0.
+//
+// Runs on the caller's thread; the reader holds the mapping while it lives.
+#include "Dashcam/RecordingRecords.h"
+
+#include <QFile>
+#include <QString>
+#include <optional>
+
+class RecordingReader {
+public:
+    // The recorder's frame rate, which turns front-camera frames into seconds.
+    static constexpr uint32_t framesPerSecond = 30;
+
+    explicit RecordingReader(const QString &path);
+    RecordingReader(const RecordingReader &) = delete;
+    RecordingReader &operator=(const RecordingReader &) = delete;
+
+    // Runs the whole reading sequence done before a recording opens: the
+    // index scan with the length and the GPS and G-sensor records, or, when
+    // the index has no front-camera entry, the chunk walk and its length
+    // (without GPS and G-sensor data). The length is 0 when neither gives one.
+    // A missing or unreadable file gives empty data and length 0.
+    static RecordingData readRecording(const QString &path);
+
+    // True when the file could be read (an empty one as no bytes);
+    // otherwise loadError() says why.
+    bool isLoaded() const { return mLoaded; }
+    const QString &loadError() const { return mLoadError; }
+
+    // Index scan: fills idx00dc, idx03st and idx04st from the index entries
+    // that begin 1,048,568 bytes before the end of the file, up to the first
+    // entry whose id is not a recording id or the last whole entry. True when
+    // at least one front-camera entry was found.
+    bool getIdxData();
+
+    // Chunk walk from file position 4108: fills data00dc with the front-camera
+    // chunks. True when the walk ended at a chunk with another id; false when
+    // the file did not load, or a chunk header or the next chunk lies past
+    // the end of the file.
+    bool getNotIdxData();
+
+    // The length rule: front-camera frames / 30 in whole seconds, over the
+    // index entries or over the walked chunks.
+    void setFrameWithTotalTime();
+    void setFrameWithNotIdxTotalTime();
+
+    // Read the records that the index names, in index order. True when every
+    // named record was read; a record past the end of the file or with an id
+    // or sentence that is not UTF-8 ends the reader, the earlier ones kept.
+    bool getGPSData();
+    bool getGSensorData();
+
+    const RecordingData &data() const { return mData; }
+    RecordingData takeData() { return std::move(mData); }
+
+private:
+    bool hasBytes(int64_t pos, int64_t count) const;
+    void logReadPastEnd(int64_t pos, int64_t count) const;
+    uint32_t u32At(int64_t pos) const;
+    std::optional<QString> utf8At(int64_t pos, int64_t count) const;
+
+    QFile mFile;
+    const uchar *mBytes = nullptr;
+    int64_t mSize = 0;
+    bool mLoaded = false;
+    QString mLoadError;
+    RecordingData mData;
+};
+
+// Seconds of recording given by a number of front-camera frames (whole
+// seconds, 30 frames a second): 1,799 frames give 59, 29 give 0.
+float recordingLengthForFrames(size_t frames);

@@ -1,0 +1,88 @@
+#include "Movie/ImageQueue.h"
+
+extern "C" {
+#include <libavutil/mem.h>
+}
+
+#include <atomic>
+
+namespace {
+
+int roundUpTo32(int width)
+{
+    return (width + 31) & ~31;
+}
+
+void freePicture(ZPicture *picture)
+{
+    av_free(picture->data);
+    delete picture;
+}
+
+}
+
+ImageQueue::ImageQueue(unsigned capacity, int width, int height)
+    : _capacity(capacity), _width(width), _height(height), _stride(2 * roundUpTo32(width))
+{
+}
+
+std::unique_ptr<ImageQueue> ImageQueue::create(unsigned capacity, int width, int height)
+{
+    if (capacity < 1 || width <= 0 || height <= 0)
+        return nullptr;
+    std::unique_ptr<ImageQueue> queue(new ImageQueue(capacity, width, height));
+    const size_t size = size_t(queue->_stride) * size_t(height);
+    queue->_picture.reserve(capacity);
+    for (unsigned i = 0; i < capacity; ++i) {
+        auto *data = static_cast<uint8_t *>(av_malloc(size));
+        if (!data)
+            return nullptr;
+        queue->_picture.emplace_back(new ZPicture{data, width, height, queue->_stride, 0},
+                                     freePicture);
+    }
+    return queue;
+}
+
+unsigned ImageQueue::count() const
+{
+    if (_full)
+        return _capacity;
+    return (_capacity + _rear - _front) % _capacity;
+}
+
+bool ImageQueue::isBackFree() const
+{
+    const bool free = _picture[_rear].use_count() == 1;
+    // The display's reads of that memory come before its release.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return free;
+}
+
+void ImageQueue::enqueue(double time)
+{
+    _picture[_rear]->time = time;
+    _rear = (_rear + 1) % _capacity;
+    if (_rear == _front)
+        _full = true;
+}
+
+void ImageQueue::dequeue()
+{
+    _front = (_front + 1) % _capacity;
+    _full = false;
+    _roomMade.notify_all();
+}
+
+void ImageQueue::clear()
+{
+    std::lock_guard lock(_mutex);
+    _front = _rear;
+    _full = false;
+    _roomMade.notify_all();
+}
+
+bool ImageQueue::waitForRoom(unsigned maxCount, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(_mutex);
+    return _roomMade.wait_for(lock, timeout, [&] { return hasRoom(maxCount); });
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A fixed ring of decoded pictures in packed UYVY 4:2:2 from one decode
+// thread to the display. Every slot's memory is made once: rows of the width
+// rounded up to 32 pixels (stride twice that), the queue's height. The
+// display gets a slot's picture by shared pointer, without a copy; a slot
+// whose picture the display still holds is not written again.
+//
+// The producer writes into back() without the lock and enqueues holding it;
+// the consumer holds the lock around its whole pick. clear() locks itself.
+#include "Movie/ZPicture.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class ImageQueue {
+public:
+    // None when the picture memory cannot be had.
+    static std::unique_ptr<ImageQueue> create(unsigned capacity, int width, int height);
+
+    unsigned capacity() const { return _capacity; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+    int stride() const { return _stride; }
+
+    unsigned count() const;
+    bool isEmpty() const { return _front == _rear && !_full; }
+    bool isFull() const { return _front == _rear && _full; }
+
+    // The slot the producer writes next, and whether nobody outside the
+    // queue holds its picture.
+    ZPicture *back() { return _picture[_rear].get(); }
+    bool isBackFree() const;
+    // The oldest picture and its time.
+    ZPictureRef front() const { return _picture[_front]; }
+    double time() const { return _picture[_front]->time; }
+
+    // Records the time of the picture written into back() and queues it.
+    void enqueue(double time);
+    void dequeue();
+    // Drops every picture. The producer goes on from its own slot, which the
+    // display never holds while the queue keeps its last slots free.
+    void clear();
+
+    // Waits at most `timeout` until fewer than `maxCount` pictures wait and
+    // back() is free; true when that is so.
+    bool waitForRoom(unsigned maxCount, std::chrono::milliseconds timeout);
+
+    std::recursive_mutex &mutex() { return _mutex; }
+    void lock() { _mutex.lock(); }
+    void unlock() { _mutex.unlock(); }
+
+private:
+    ImageQueue(unsigned capacity, int width, int height);
+    bool hasRoom(unsigned maxCount) const { return count() < maxCount && isBackFree(); }
+
+    std::vector<std::shared_ptr<ZPicture>> _picture;
+    unsigned _capacity, _front = 0, _rear = 0;
+    bool _full = false;
+    int _width, _height, _stride;
+    std::recursive_mutex _mutex;
+    std::condition_variable_any _roomMade;
+};

@@ -1,0 +1,302 @@
+#include "Movie/ZMovie.h"
+
+#include "Movie/CodecIds.h"
+#include "Movie/FFAudioTrack.h"
+#include "Movie/FFVideoTrack.h"
+#include "Platform/Localization.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/SystemLog.h"
+
+#include <QFileInfo>
+
+#include <cctype>
+
+namespace {
+
+bool fail(ZError *error, int code, const QString &description)
+{
+    if (error)
+        *error = ZError{ZMovie::errorDomain, code, description};
+    return false;
+}
+
+// The codec tag as four characters, lowest byte first, when all are printable.
+QString fourCCOf(uint32_t tag)
+{
+    if (tag == 0)
+        return QString();
+    QString text;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned char c = (tag >> shift) & 0xff;
+        if (!std::isprint(c))
+            return QString();
+        text.append(QChar(c));
+    }
+    return text;
+}
+
+float whole(int64_t microseconds)
+{
+    return microseconds == AV_NOPTS_VALUE ? 0.0f : float(microseconds / AV_TIME_BASE);
+}
+
+QString channelText(int channels)
+{
+    switch (channels) {
+    case 1: return ZLocalized("Mono");
+    case 2: return ZLocalized("Stereo");
+    case 6: return ZLocalized("5.1 Ch.");
+    default: return QString::number(channels);
+    }
+}
+
+// The single-precision ratios of the fixed aspect-ratio modes 2 to 5.
+constexpr float fixedAspectRatios[] = {4.0f / 3.0f, 16.0f / 9.0f, 1.85f, 2.35f};
+
+}
+
+bool ZMovie::checkMovieURL(const QUrl &url, ZError *error)
+{
+    if (!url.isLocalFile())
+        return true;
+    const QFileInfo file(url.toLocalFile());
+    if (!file.exists())
+        return fail(error, 1, QStringLiteral("%1: the file does not exist").arg(file.filePath()));
+    if (!file.isReadable())
+        return fail(error, 2, QStringLiteral("%1: the file cannot be read").arg(file.filePath()));
+    return true;
+}
+
+bool ZMovie::getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error)
+{
+    zLog("99-2. get MovieInfo..");
+    if (!checkMovieURL(url, error))
+        return false;
+    const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    AVFormatContext *opened = nullptr;
+    if (avformat_open_input(&opened, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return fail(error, 8, QStringLiteral("%1: the file cannot be opened").arg(path));
+    FormatContextPtr context(opened);
+    if (avformat_find_stream_info(context.get(), nullptr) < 0)
+        return fail(error, 9, QStringLiteral("%1: the stream information cannot be read").arg(path));
+
+    TrackList videoTracks, audioTracks;
+    bool hasAC3 = false, hasDTS = false;
+    float fps = 0;
+    zLog("Header CNT: %d..", int(context->nb_streams));
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        AVStream *stream = context->streams[i];
+        const AVCodecParameters *parameters = stream->codecpar;
+        switch (parameters->codec_type) {
+        case AVMEDIA_TYPE_VIDEO: {
+            zLog("VIDEO..Codec ID: %d", int(parameters->codec_id));
+            auto track = videoTrackWithAVStream(stream, int(i));
+            videoTracks.push_back(track);
+            if (fps == 0 && track->fps() > 0)
+                fps = track->fps();
+            break;
+        }
+        case AVMEDIA_TYPE_AUDIO: {
+            zLog("AUDIO..Codec ID: %d", int(parameters->codec_id));
+            auto track = audioTrackWithAVStream(stream, int(i));
+            audioTracks.push_back(track);
+            hasAC3 = hasAC3 || track->codecId() == 50600;
+            hasDTS = hasDTS || track->codecId() == 50700;
+            break;
+        }
+        case AVMEDIA_TYPE_DATA:
+            zLog("DATA..");
+            break;
+        case AVMEDIA_TYPE_SUBTITLE:
+            zLog("SUBTITLE..Codec ID: %d", int(parameters->codec_id));
+            break;
+        case AVMEDIA_TYPE_ATTACHMENT:
+            zLog("ATTACHMENT..");
+            break;
+        default:
+            break;
+        }
+    }
+    zLog("99-2-0. get MovieInfo..Complete");
+    if (videoTracks.empty())
+        return fail(error, 10, QStringLiteral("%1: the file has no video stream").arg(path));
+
+    setNamesForTracks(videoTracks, ZLocalized("Video Track"));
+    setNamesForTracks(audioTracks, ZLocalized("Sound Track"));
+    info.videoTracks = std::move(videoTracks);
+    info.audioTracks = std::move(audioTracks);
+    info.hasAC3Codec = hasAC3;
+    info.hasDTSCodec = hasDTS;
+    info.startTime = whole(context->start_time);
+    info.duration = whole(context->duration);
+    info.fileSize = context->pb ? std::max<int64_t>(avio_size(context->pb), 0) : 0;
+    info.bitRate = int32_t(context->bit_rate);
+    info.fps = fps;
+    info.formatContext = std::move(context);
+    return true;
+}
+
+std::shared_ptr<ZTrack> ZMovie::videoTrackWithAVStream(AVStream *stream, int streamIndex)
+{
+    zLog("videoTrackWithAVStream..");
+    auto impl = std::make_unique<FFVideoTrack>(stream, streamIndex);
+    AVCodecContext *context = impl->codecContext();
+    if (context->coded_width == 0 && context->coded_height == 0) {
+        context->coded_width = context->width;
+        context->coded_height = context->height;
+    }
+    const int codedWidth = context->coded_width, codedHeight = context->coded_height;
+    const int height = context->height;
+    const int codecId =
+        videoCodecIdFromFFmpegCodecId(context->codec_id, fourCCOf(context->codec_tag));
+
+    int displayWidth = context->width;
+    const AVRational aspect = context->sample_aspect_ratio;
+    if (aspect.num > 0 && aspect.den > 0) {
+        displayWidth = int(int64_t(context->width) * aspect.num / aspect.den);
+        if (displayWidth < height)
+            displayWidth = codedWidth;
+    }
+    if (codedWidth == 720 && codedHeight == 480 && height == 480 && codecId == 9070 &&
+        displayWidth == 720)
+        displayWidth = 640;
+
+    // The codec time base of old is gone; the stream's average rate stands in.
+    const AVRational rate = stream->r_frame_rate.num && stream->r_frame_rate.den
+                                ? stream->r_frame_rate
+                                : stream->avg_frame_rate;
+    const float fps = rate.num && rate.den ? float(av_q2d(rate)) : 0.0f;
+
+    const QString description = codecDescription(codecId);
+    const QString summary =
+        displayWidth == codedWidth && height == codedHeight
+            ? QStringLiteral("%1, %2 x %3").arg(description).arg(displayWidth).arg(height)
+            : QStringLiteral("%1, %2 x %3 (%4 x %5)")
+                  .arg(description)
+                  .arg(codedWidth)
+                  .arg(codedHeight)
+                  .arg(displayWidth)
+                  .arg(height);
+
+    auto track = ZTrack::trackWithImpl(std::move(impl));
+    track->setSummary(summary);
+    track->setCodecId(codecId);
+    track->setEncodedSize(QSizeF(codedWidth, codedHeight));
+    track->setDisplaySize(QSizeF(displayWidth, height));
+    track->setFps(fps);
+    return track;
+}
+
+std::shared_ptr<ZTrack> ZMovie::audioTrackWithAVStream(AVStream *stream, int streamIndex)
+{
+    auto impl = std::make_unique<FFAudioTrack>(stream, streamIndex);
+    const AVCodecContext *context = impl->codecContext();
+    const int codecId = audioCodecIdFromFFmpegCodecId(context->codec_id);
+    const int channels = context->ch_layout.nb_channels;
+    const int sampleRate = context->sample_rate;
+    const QString summary =
+        channels == 0 ? QString()
+                      : QStringLiteral("%1, %2, %3 kHz")
+                            .arg(codecDescription(codecId), channelText(channels),
+                                 QString::asprintf("%.03f", double(float(sampleRate) / 1000.0f)));
+
+    auto track = ZTrack::trackWithImpl(std::move(impl));
+    track->setSummary(summary);
+    track->setCodecId(codecId);
+    track->setAudioChannels(channels);
+    track->setAudioSampleRate(float(sampleRate));
+    return track;
+}
+
+void ZMovie::setNamesForTracks(const TrackList &tracks, const QString &defaultName)
+{
+    if (tracks.size() == 1) {
+        tracks.front()->setName(defaultName);
+        return;
+    }
+    for (size_t i = 0; i < tracks.size(); ++i)
+        tracks[i]->setName(QStringLiteral("%1 %2").arg(defaultName).arg(i + 1));
+}
+
+int ZMovie::videoCodecIdFromFFmpegCodecId(AVCodecID codec, const QString &fourCC)
+{
+    return CodecIds::videoCodecId(codec, fourCC);
+}
+
+int ZMovie::audioCodecIdFromFFmpegCodecId(AVCodecID codec)
+{
+    return CodecIds::audioCodecId(codec);
+}
+
+bool ZMovie::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool, ZError *error)
+{
+    if (!checkMovieURL(url, error))
+        return false;
+    _url = url;
+    _videoTracks = movieInfo.videoTracks;
+    _audioTracks = movieInfo.audioTracks;
+    _hasAC3Codec = movieInfo.hasAC3Codec;
+    _hasDTSCodec = movieInfo.hasDTSCodec;
+    _startTime = movieInfo.startTime;
+    _duration = movieInfo.duration;
+    _fileSize = movieInfo.fileSize;
+    _bitRate = movieInfo.bitRate;
+    _fps = movieInfo.fps;
+    _indexedDuration = 0;
+    _preferredVolume = _volume = 1;
+    _muted = false;
+    _aspectRatio = 0;
+    mSelectVideoTrack = 0;
+    return true;
+}
+
+void ZMovie::cleanup()
+{
+    _videoTracks.clear();
+    _audioTracks.clear();
+    _url.clear();
+}
+
+const ZTrack *ZMovie::selectedVideoTrack() const
+{
+    if (mSelectVideoTrack < 0 || size_t(mSelectVideoTrack) >= _videoTracks.size())
+        return nullptr;
+    return _videoTracks[size_t(mSelectVideoTrack)].get();
+}
+
+QSizeF ZMovie::displaySize() const
+{
+    const ZTrack *track = selectedVideoTrack();
+    return track ? track->displaySize() : QSizeF(0, 0);
+}
+
+QSizeF ZMovie::encodedSize() const
+{
+    const ZTrack *track = selectedVideoTrack();
+    return track ? track->encodedSize() : QSizeF(0, 0);
+}
+
+void ZMovie::indexedDurationUpdated(float duration)
+{
+    if (duration == _indexedDuration)
+        return;
+    _indexedDuration = duration;
+    NotificationCenter::defaultCenter().post(ZMovieIndexedDurationNotification, this);
+}
+
+void ZMovie::setAspectRatio(int mode)
+{
+    _aspectRatio = mode;
+    const QSizeF display = displaySize();
+    if (mode == 1)
+        _adjustedSize = encodedSize();
+    else if (mode >= 2 && mode <= 5)
+        _adjustedSize = QSizeF(display.width(), display.width() / double(fixedAspectRatios[mode - 2]));
+    else
+        _adjustedSize = display;
+}
+
+ZPictureRef ZMovie::nextImage(std::optional<uint64_t>)
+{
+    return nullptr;
+}

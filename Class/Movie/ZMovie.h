@@ -1,0 +1,132 @@
+#pragma once
+// The abstract movie every other part talks to. The class operations probe a
+// file with FFmpeg before an engine is chosen; an instance holds what the
+// engines share (URL, tracks, times, sizes, aspect ratio, volume) and answers
+// the transport operations by doing nothing until an engine overrides them.
+#include "Movie/MovieInfo.h"
+#include "Movie/ZPicture.h"
+#include "Movie/ZTrack.h"
+#include "Platform/ZError.h"
+
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Posted with the movie as sender and no user info, on any thread.
+inline const QString ZMovieCurrentTimeNotification = QStringLiteral("ZMovieCurrentTimeNotification");
+inline const QString ZMovieRateChangeNotification = QStringLiteral("ZMovieRateChangeNotification");
+inline const QString ZMovieEndNotification = QStringLiteral("ZMovieEndNotification");
+inline const QString ZMovieIndexedDurationNotification =
+    QStringLiteral("ZMovieIndexedDurationNotification");
+
+class ZMovie {
+public:
+    using TrackList = std::vector<std::shared_ptr<ZTrack>>;
+
+    // The error domain of the probe.
+    static inline const QString errorDomain = QStringLiteral("Zelvik");
+
+    ZMovie() = default;
+    virtual ~ZMovie() = default;
+    ZMovie(const ZMovie &) = delete;
+    ZMovie &operator=(const ZMovie &) = delete;
+
+    // A file URL must name a readable file (codes 1 missing, 2 unreadable);
+    // other URLs pass.
+    static bool checkMovieURL(const QUrl &url, ZError *error);
+    // Opens the file, reads its streams and makes one track per video and
+    // audio stream. Codes 1, 2, 8 (cannot open), 9 (no stream information),
+    // 10 (no video stream); nothing stays open on failure.
+    static bool getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error);
+    static std::shared_ptr<ZTrack> videoTrackWithAVStream(AVStream *stream, int streamIndex);
+    static std::shared_ptr<ZTrack> audioTrackWithAVStream(AVStream *stream, int streamIndex);
+    // One track gets the name itself; more get it followed by " 1", " 2"...
+    static void setNamesForTracks(const TrackList &tracks, const QString &defaultName);
+    // The engine's name, also its error domain: empty for the base.
+    static QString name() { return QString(); }
+    static int videoCodecIdFromFFmpegCodecId(AVCodecID codec, const QString &fourCC);
+    static int audioCodecIdFromFFmpegCodecId(AVCodecID codec);
+
+    // Takes the record's tracks and values; fails when the file is gone.
+    virtual bool initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digitalAudioOut,
+                             ZError *error);
+    // Ends the movie; called once by its owner before it goes.
+    virtual void cleanup();
+
+    virtual QUrl url() const { return _url; }
+    virtual int64_t fileSize() const { return _fileSize; }
+    virtual int32_t bitRate() const { return _bitRate; }
+    virtual const TrackList &videoTracks() const { return _videoTracks; }
+    virtual const TrackList &audioTracks() const { return _audioTracks; }
+    // Those of the selected video track.
+    virtual QSizeF displaySize() const;
+    virtual QSizeF encodedSize() const;
+    virtual float startTime() const { return _startTime; }
+    virtual float duration() const { return _duration; }
+    virtual float fps() const { return _fps; }
+    // Called by ZTrack::setEnabled after it changed the track.
+    virtual void trackEnabled(ZTrack &) {}
+    virtual void trackDisabled(ZTrack &) {}
+    virtual float indexedDuration() const { return _indexedDuration; }
+    // From the index builder: a changed value is stored and announced.
+    virtual void indexedDurationUpdated(float duration);
+    virtual void indexingFinished() {}
+    virtual bool hasAC3Codec() const { return _hasAC3Codec; }
+    virtual bool hasDTSCodec() const { return _hasDTSCodec; }
+    virtual bool supportsAC3DigitalOut() const { return false; }
+    virtual bool supportsDTSDigitalOut() const { return false; }
+    virtual float preferredVolume() const { return _preferredVolume; }
+    virtual float volume() const { return _volume; }
+    virtual bool muted() const { return _muted; }
+    virtual void setVolume(float volume) { _volume = volume; }
+    virtual void setMuted(bool muted) { _muted = muted; }
+    // Modes: 0 display size, 1 encoded size, 2 4:3, 3 16:9, 4 1.85:1, 5 2.35:1.
+    virtual int aspectRatio() const { return _aspectRatio; }
+    virtual QSizeF adjustedSizeByAspectRatio() const { return _adjustedSize; }
+    virtual void setAspectRatio(int mode);
+    virtual int getSelectVideoTrack() const { return mSelectVideoTrack; }
+    virtual void setSelectVideoTrack(int index) { mSelectVideoTrack = index; }
+    virtual void setDuration(float duration) { _duration = duration; }
+    virtual void setIndexDuration(float duration) { _indexedDuration = duration; }
+
+    // Transport, in seconds; rate is a multiple of normal speed, 0 paused.
+    virtual float currentTime() const { return 0; }
+    virtual float rate() const { return 0; }
+    virtual void setRate(float) {}
+    virtual void stepBackward() {}
+    virtual void stepForward() {}
+    virtual void gotoBeginning() {}
+    virtual void gotoEnd() {}
+    virtual void gotoTime(float) {}
+    virtual void seekByTime(float) {}
+    // The picture to show at the display refresh stamped `hostTime` (host
+    // clock nanoseconds; none when the refresh has no stamp). None means:
+    // keep showing what is shown.
+    virtual ZPictureRef nextImage(std::optional<uint64_t> hostTime);
+
+protected:
+    const ZTrack *selectedVideoTrack() const;
+
+    QUrl _url;
+    TrackList _videoTracks;
+    TrackList _audioTracks;
+    bool _hasAC3Codec = false;
+    bool _hasDTSCodec = false;
+    float _startTime = 0;
+    float _duration = 0;
+    int64_t _fileSize = 0;
+    int32_t _bitRate = 0;
+    float _fps = 0;
+    std::atomic<float> _indexedDuration{0};
+    float _preferredVolume = 1;
+    float _volume = 1;
+    bool _muted = false;
+    int _aspectRatio = 0;
+    QSizeF _adjustedSize{0, 0};
+    int mSelectVideoTrack = 0;
+};

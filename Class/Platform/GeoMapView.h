@@ -1,0 +1,90 @@
+#pragma once
+// A map view with pins: XYZ raster tiles from the tile source named by the
+// settings "MapTileURL" (a template such as "https://host/{z}/{x}/{y}.png")
+// and "MapTileAttribution" (the source's credit line, drawn in a corner),
+// fetched through a disk cache. With no tile source, or where a tile cannot
+// be had (it is asked for again after a while), it shows a plain background
+// with a grid, and the pin's coordinates when no tile is shown at all.
+#include "Platform/GeoRegion.h"
+
+#include <QCache>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+class QNetworkReply;
+class QVariantAnimation;
+
+// What the map shows as a pin.
+class GeoMapAnnotation {
+public:
+    virtual ~GeoMapAnnotation() = default;
+    virtual GeoCoordinate coordinate() const = 0;
+    virtual QString title() const = 0;
+    virtual QString subtitle() const = 0;
+};
+
+class GeoMapView : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kTileURLKey = QStringLiteral("MapTileURL");
+    static inline const QString kTileAttributionKey = QStringLiteral("MapTileAttribution");
+
+    explicit GeoMapView(QWidget *parent = nullptr);
+    ~GeoMapView() override;
+
+    // Where fetched tiles are kept between runs (default: the user's cache
+    // folder, "map-tiles").
+    void setTileCacheFolder(const QString &folder);
+
+    // The region last asked for; while an animation runs the view moves
+    // towards it.
+    GeoRegion region() const { return _region; }
+    void setRegion(const GeoRegion &region, bool animated);
+
+    QList<std::shared_ptr<GeoMapAnnotation>> annotations() const { return _annotations; }
+    void addAnnotation(const std::shared_ptr<GeoMapAnnotation> &annotation);
+    void removeAnnotations(const QList<std::shared_ptr<GeoMapAnnotation>> &annotations);
+
+    // Where a coordinate lies in the view, for the region shown now.
+    QPointF pointForCoordinate(const GeoCoordinate &coordinate) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct TileSource {
+        QString urlTemplate;
+        QString attribution;
+    };
+    static TileSource currentTileSource();
+    void followTileSource(const TileSource &source);
+    void dropPendingTiles();
+    // Draws the tiles it has for the view and asks for the others; true when
+    // at least one tile was drawn.
+    bool drawTiles(QPainter &painter, int zoom, double scale, const QPointF &centerPixel);
+    void requestTile(quint64 key, int zoom, int x, int y);
+    void tileArrived(QNetworkReply *reply, quint64 key);
+    void drawGrid(QPainter &painter, double scale, const QPointF &centerPixel);
+    void drawPins(QPainter &painter);
+    void drawCaption(QPainter &painter, const QString &text, Qt::Alignment corner);
+
+    GeoRegion _region;
+    GeoRegion _shownRegion;
+    GeoRegion _animationStart;
+    QVariantAnimation *_animation;
+    QList<std::shared_ptr<GeoMapAnnotation>> _annotations;
+
+    QNetworkAccessManager *_network;
+    QNetworkDiskCache *_diskCache;
+    QString _urlTemplate;
+    QCache<quint64, QImage> _tiles;
+    QHash<quint64, QNetworkReply *> _pendingTiles;
+    QHash<quint64, qint64> _failedTiles;  // when each was last asked for, on _clock
+    QElapsedTimer _clock;
+};

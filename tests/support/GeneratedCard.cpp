@@ -1,0 +1,38 @@
+#include "support/GeneratedCard.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTextStream>
+
+namespace TestSupport {
+
+QString generatedCard(const QString &name, const QStringList &arguments)
+{
+    const QString tool = QStringLiteral(ZELVIK_MAKE_CARD);
+    const QString folder = fixtureFolder() + "/" + name;
+    const QString stampPath = folder + "/.generated";
+    const QByteArray stamp = (QFileInfo(tool).lastModified().toString(Qt::ISODateWithMs) + " " + arguments.join(' ')).toUtf8();
+    // Test processes run in parallel: one of them writes, the others wait.
+    QLockFile lock(folder + ".lock");
+    if (!lock.lock())
+        return {};
+    QFile stampFile(stampPath);
+    if (stampFile.open(QIODevice::ReadOnly) && stampFile.readAll() == stamp)
+        return folder;
+    QDir(folder).removeRecursively();
+    QString output;
+    if (!runProgram(tool, QStringList{folder} + arguments, &output)) {
+        QTextStream(stderr) << output;
+        return {};
+    }
+    QFile written(stampPath);
+    if (!written.open(QIODevice::WriteOnly) || written.write(stamp) != stamp.size())
+        return {};
+    return folder;
+}
+
+}
