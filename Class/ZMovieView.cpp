@@ -86,6 +86,7 @@ void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
     _fpsFrameCount = 0;
     _currentFps = 0;
     _picturesCounted = 0;
+    _lastPictureTime = 0;
     update();
 }
 
@@ -103,11 +104,9 @@ std::optional<QSurfaceFormat> ZMovieView::pixelFormat() const
 
 float ZMovieView::currentFps() const
 {
-    // While nothing is drawn (paused) the count goes stale: report what the
-    // time since the last check gives.
-    const double elapsed = HostClock::system().nowSeconds() - _lastFpsCheckTime;
-    if (_lastFpsCheckTime > 0 && elapsed > 1.5)
-        return float(_fpsFrameCount / elapsed);
+    // Nothing is drawn while paused: the last count would go stale.
+    if (HostClock::system().nowSeconds() - _lastPictureTime > 1.0)
+        return 0;
     return _currentFps;
 }
 
@@ -117,13 +116,16 @@ void ZMovieView::countShownPictures(uint64_t hostTime)
     if (!layer)
         return;
     const double now = double(hostTime) / HostClock::ticksPerSecond;
+    const uint64_t shown = layer->picturesShown();
+    if (shown != _picturesCounted)
+        _lastPictureTime = now;
     if (_lastFpsCheckTime == 0) {
         _lastFpsCheckTime = now;
-        _picturesCounted = layer->picturesShown();
+        _picturesCounted = shown;
         return;
     }
-    _fpsFrameCount += int(layer->picturesShown() - _picturesCounted);
-    _picturesCounted = layer->picturesShown();
+    _fpsFrameCount += int(shown - _picturesCounted);
+    _picturesCounted = shown;
     _fpsElapsedTime = now - _lastFpsCheckTime;
     if (_fpsElapsedTime >= 1.0) {
         _currentFps = float(_fpsFrameCount / _fpsElapsedTime);

@@ -91,6 +91,7 @@ private:
     double _fpsElapsedTime = 0;
     int _fpsFrameCount = 0;
     uint64_t _picturesCounted = 0;   // the movie layer's count at the last check
+    double _lastPictureTime = 0;     // host seconds of the last drawing with a new picture
 
     DisplayLink _displayLink;
     std::optional<uint64_t> _refreshTime;   // stamp of the refresh waiting to be drawn
