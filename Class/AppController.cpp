@@ -49,7 +49,7 @@ void AppController::initTarvioData()
     mFrameWithTotalTime = 0;
     mIs1ChMode = true;
     mIsMapMode = false;
-    mIsFileTypeN = mIsFileTypeE = mIsFileTypeP = true;
+    mFileTypeFilter = {};
     mIsKmMode = true;
     mIsTopBottomTurn = mIsRightLeftTurn = false;
     mDisplayPlaylist = std::make_unique<Playlist>();
@@ -57,7 +57,7 @@ void AppController::initTarvioData()
     mCurrBrightness = 0.0;
     mCurrContrast = 1.0;
     mCurrChroma = 1.0;
-    mCurrPlayFileCnt = 0;
+    mCurrPlayFileCnt = -1;
     mIsRunning = false;
     mIsFirstStart = true;
     initGPSData();

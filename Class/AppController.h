@@ -4,9 +4,11 @@
 // answers the system's open requests. Its member functions are spread over
 // AppController_*.cpp files by concern; the fields below are grouped the
 // same way.
+#include "Dashcam/RecordingKind.h"
 #include "Dashcam/GpsDashboard.h"
 #include "Dashcam/RecordingRecords.h"
 #include "Playlist/Playlist.h"
+#include "ZelvikString.h"
 
 #include <QObject>
 #include <QSet>
@@ -21,13 +23,9 @@
 
 class MainWindow;
 class QApplication;
+class RecordingTableView;
+class TDrawView;
 class UserDefaults;
-
-// A range of a movie's time, as the last played state keeps it.
-struct ZRange {
-    uint64_t location = 0;
-    uint64_t length = 0;
-};
 
 class AppController : public QObject {
     Q_OBJECT
@@ -73,6 +71,10 @@ public:
     static QString boldSystemFontName();
 
     // Opening and closing movies.
+    // Opens a movie with the engine the codec binding chooses (none: that
+    // choice), its subtitle files and their encoding (-1: the setting).
+    bool openMovie(const QUrl &movieURL, const QString &movieClass, const QList<QUrl> &subtitleURLs,
+                   int subtitleEncoding);
     bool openFile(const QString &path);
     bool openFiles(const QStringList &paths);
     void closeMovie();
@@ -80,7 +82,14 @@ public:
     void updateDataSizeBpsUI();
 
     // Playlist navigation and the last played state.
+    // Reads the display playlist's current recording's own data, then opens it.
     bool openCurrentPlaylistItem();
+    void openPrevPlaylistItem();
+    void openNextPlaylistItem();
+    // The playlist ran out: the screen modes end and the movie view shows its logo.
+    void playlistEnded();
+    // Previous (negative tag) or next, while a recording is open.
+    void prevNextMovieAction(int tag);
     void loadLastPlayedMovieInfo();
     void saveLastPlayedMovieInfo();
 
@@ -111,10 +120,26 @@ public:
 
     // Dashcam view.
     void initUIItem();
+    // Redraws the dashcam controls; its last step reloads the recording table.
     void refreshUIItem();
 
     // GPS, speed and position display, the map pin and the G-sensor cursor.
     void initGPSData();
+    // The transport and channel buttons, disabled while a recording changes.
+    void disableControlButton();
+
+    // Recording table and kind filters.
+    // Outlet: the main window's recording table; initTableViewItem connects it.
+    void setRecordingTable(RecordingTableView *table) { mTlvFileList = table; }
+    void initTableViewItem();
+    // Outlet: the main window's G-sensor graph (the curves' view).
+    void setGraphView(TDrawView *view) { mViewDraw = view; }
+    // Rebuilds the display playlist from the full playlist by kind and
+    // reloads the table's rows.
+    void setTableViewItem();
+    void touchBtnFileTypeN();
+    void touchBtnFileTypeE();
+    void touchBtnFileTypeP();
     void refreshGPSUIItem();
     // For every time notification: the GPS record of that second, then the
     // G-sensor cursor.
@@ -130,10 +155,22 @@ public:
     float playRate() const { return _playRate; }
     bool alwaysOnTopEnabled() const { return _alwaysOnTopEnabled; }
     bool isFirstStart() const { return mIsFirstStart; }
+    const RecordingKindFilter &fileTypeFilter() const { return mFileTypeFilter; }
+    const RecordingData &recordingData() const { return mRecordingData; }
+    qint64 currentPlayFileCnt() const { return mCurrPlayFileCnt; }
+    bool isRunning() const { return mIsRunning; }
+    const QUrl &lastPlayedMovieURL() const { return _lastPlayedMovieURL; }
     const GpsDashboard &gpsDashboard() const { return mGpsDashboard; }
 
 private:
     void initTarvioData();
+    void touchBtnFileType(const QString &kind);
+    // The double-clicked row (or none) becomes current in both playlists,
+    // the open movie closes and the row's recording opens.
+    void doubleClickTableViewRow(qint64 row);
+    // The graph gets the X, Y and Z samples of the recording's data (none
+    // without index entries) and redraws.
+    void refreshGraphWithRecordingData();
 
     // Settings store.
     UserDefaults &_defaults;
@@ -162,18 +199,18 @@ private:
     float mFrameWithTotalTime = 0;
     bool mIs1ChMode = true;
     bool mIsMapMode = false;
-    bool mIsFileTypeN = true;
-    bool mIsFileTypeE = true;
-    bool mIsFileTypeP = true;
+    RecordingKindFilter mFileTypeFilter;
     bool mIsKmMode = true;
     bool mIsTopBottomTurn = false;
     bool mIsRightLeftTurn = false;
     std::unique_ptr<Playlist> mDisplayPlaylist;
+    RecordingTableView *mTlvFileList = nullptr;
+    TDrawView *mViewDraw = nullptr;
     QVariantMap mSettingDic;
     double mCurrBrightness = 0.0;
     double mCurrContrast = 1.0;
     double mCurrChroma = 1.0;
-    qint64 mCurrPlayFileCnt = 0;
+    qint64 mCurrPlayFileCnt = -1;
     bool mIsRunning = false;
     bool mIsFirstStart = true;
     // The recorder's data of the open recording, filled by the reading

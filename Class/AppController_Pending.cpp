@@ -4,16 +4,15 @@
 #include "AppController.h"
 
 // Opening and closing movies.
+bool AppController::openMovie(const QUrl &, const QString &, const QList<QUrl> &, int) { return false; }
 bool AppController::openFile(const QString &) { return false; }
 bool AppController::openFiles(const QStringList &) { return false; }
 void AppController::closeMovie() {}
 void AppController::updateDecoderUI() {}
 void AppController::updateDataSizeBpsUI() {}
 
-// Playlist navigation and the last played state.
-bool AppController::openCurrentPlaylistItem() { return false; }
-void AppController::loadLastPlayedMovieInfo() {}
-void AppController::saveLastPlayedMovieInfo() {}
+// Playlist navigation: the screen modes and the movie view's logo.
+void AppController::playlistEnded() {}
 
 // Transport and play rate.
 void AppController::updatePlayUI() {}
@@ -41,6 +40,6 @@ void AppController::beginFullNavigation() {}
 void AppController::checkForUpdatesOnStartup() {}
 
 // Dashcam view.
-void AppController::refreshUIItem() {}
+void AppController::disableControlButton() {}
 // Needs the open movie's duration and current time.
 void AppController::refreshGSensorUIItem() {}

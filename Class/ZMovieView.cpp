@@ -1,12 +1,12 @@
 #include "ZMovieView.h"
 
+#include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/ImageLoader.h"
 #include "Platform/SystemLog.h"
 #include "View/ImageLayer.h"
 #include "View/LayerRenderer.h"
 #include "View/OSDTextImage.h"
-#include "View/PictureLayer.h"
-#include "ZMovieLayer.h"
+#include "ZMovieLayer_FFMPEG.h"
 #include "ZMovieOSDLayer.h"
 #include "ZMovieViewDelegate.h"
 #include "ZMovieViewLayer.h"
@@ -15,6 +15,8 @@
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QWindow>
+
+#include <typeinfo>
 
 namespace {
 
@@ -76,6 +78,17 @@ void ZMovieView::releaseGL()
     doneCurrent();
 }
 
+void ZMovieView::setMovie(ZMovie *movie)
+{
+    std::shared_ptr<ZMovieLayer> layer;
+    if (movie && typeid(*movie) == typeid(ZMovie_FFmpeg)) {
+        layer = std::make_shared<ZMovieLayer_FFMPEG>();
+        layer->setMovie(movie);
+    }
+    _movie = movie;
+    setMovieLayer(layer);
+}
+
 void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
 {
     if (layer)
@@ -97,7 +110,7 @@ QOpenGLContext *ZMovieView::openGLContext() const
 
 std::optional<QSurfaceFormat> ZMovieView::pixelFormat() const
 {
-    if (!dynamic_cast<const PictureLayer *>(_rootLayer->movie()))
+    if (!dynamic_cast<const ZMovieLayer_FFMPEG *>(_rootLayer->movie()))
         return std::nullopt;
     return format();
 }

@@ -32,6 +32,9 @@ public:
     // The movie shown, not owned: the owner hands the view none before it
     // lets the movie go.
     ZMovie *movie() const { return _movie; }
+    // Shows the movie through a new movie layer of its engine (none for a
+    // movie of another class, or for no movie).
+    void setMovie(ZMovie *movie);
     // Installs a movie layer as setMovie does for a movie's engine.
     void setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer);
 

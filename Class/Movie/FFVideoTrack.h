@@ -1,8 +1,70 @@
 #pragma once
-// The FFmpeg engine's video track.
+// The FFmpeg engine's video track: a decoder, a converter to packed UYVY
+// 4:2:2, a packet queue filled by the reading thread, a picture queue read by
+// the display, and a decode thread of its own that turns packets into
+// pictures ahead of time.
 #include "Movie/FFTrack.h"
+#include "Movie/ImageQueue.h"
+#include "Movie/PacketQueue.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
 
 class FFVideoTrack : public FFTrack {
 public:
+    static constexpr unsigned packetQueueCapacity = 150;
+
     using FFTrack::FFTrack;
+    ~FFVideoTrack() override;
+
+    // Opens the decoder, the converter and both queues and starts the decode
+    // thread. Error codes 11, 12 (decoder), 13 (frame or picture memory),
+    // 14 (converter). The track's movie must be set first.
+    bool initTrack(int *errorCode, int videoQueueCapacity, bool useFastDecoding);
+    void cleanupTrack() override;
+    // Waits for the decode thread to end (the movie's quit flag ends it).
+    void quit() override;
+
+    // The stream's index covers it: as many entries as frames, or over 128.
+    bool isIndexComplete() const;
+    bool isQueueEmpty() const { return _packetQueue->isEmpty(); }
+    bool isQueueFull() const { return _packetQueue->isFull(); }
+    bool isDecodeStarted() const { return _decodeStarted; }
+    // The decoder has given up its last picture of the file and the display
+    // has taken every queued picture.
+    bool hasShownEnd();
+    // The decoder has given up its last picture of the file.
+    bool isDecoderAtEnd() const { return _endOfStream; }
+
+    // From the reading thread: queues a packet (markers unchanged).
+    void putPacket(AVPacket *packet) override;
+    // From the reading thread while the movie is play-locked: empties both
+    // queues and queues the flush marker.
+    void clearQueue();
+
+    // From the display: consumes every picture due at `now` (host seconds;
+    // negative: the front picture, not consumed) and returns the newest.
+    // Writes its time to currentTime; may move the clock's zero point.
+    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, double &hostTime0point);
+
+private:
+    std::optional<double> decodePacket();
+    bool convertImage(ZPicture &destination);
+    void decodeThreadFunc();
+    bool isNewImageAvailable(double now, double &hostTime0point) const;
+    unsigned maxQueuedPictures() const { return _imageQueue->capacity() - 3; }
+
+    std::unique_ptr<PacketQueue> _packetQueue;
+    std::unique_ptr<ImageQueue> _imageQueue;
+    FramePtr _frame;
+    PacketPtr _packet;
+    ScalerPtr _scalerContext;
+    int _scalerWidth = 0, _scalerHeight = 0, _scalerFormat = AV_PIX_FMT_NONE;
+    std::atomic<bool> _decodeStarted{false};
+    // The decoder has been sent data whose pictures have not all come out.
+    std::atomic<bool> _decoderHasFrames{false};
+    std::atomic<bool> _endOfStream{false};
+    std::thread _decodeThread;
 };

@@ -1,8 +1,8 @@
 #include "Movie/ZMovie.h"
 #include "View/LayerGeometry.h"
 #include "ZMovieLayer_FFMPEG.h"
-#include "ZMovieView.h"
 #include "ZMovieViewLayer.h"
+#include "ShownMovieView.h"
 #include "support/ViewFixtures.h"
 
 #include <QTest>
@@ -64,13 +64,11 @@ private:
     std::mutex _mutex;
 };
 
-class FrameLayerTest : public testing::Test {
+class FrameLayerTest : public ShownMovieViewTest {
 protected:
     void SetUp() override
     {
-        view.resize(750, 420);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ShownMovieViewTest::SetUp();
         view.hideLogo();
         layer->setMovie(&movie);
         view.setMovieLayer(layer);
@@ -80,7 +78,6 @@ protected:
     TestSupport::Bars bars = TestSupport::makeBars("smptebars", 640, 480);
     ScriptedMovie movie{bars};
     std::shared_ptr<ZMovieLayer_FFMPEG> layer = std::make_shared<ZMovieLayer_FFMPEG>();
-    ZMovieView view;
 };
 
 }
@@ -126,14 +123,18 @@ TEST_F(FrameLayerTest, ShownPicturesGiveTheFrameRate)
 {
     movie.setRateFromEngine(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 3000));
-    // Twenty pictures a second, whatever the refresh rate.
+    // About twenty pictures a second, whatever the refresh rate; the rate
+    // shown follows what was drawn (a loaded machine delivers fewer).
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 1600) {
+    const uint64_t before = layer->picturesShown();
+    while (clock.elapsed() < 2100) {
         movie.decodePicture();
         QTest::qWait(50);
     }
-    EXPECT_NEAR(view.currentFps(), 20, 4);
+    const double drawnPerSecond = double(layer->picturesShown() - before) * 1000 / double(clock.elapsed());
+    EXPECT_GT(view.currentFps(), 0);
+    EXPECT_NEAR(view.currentFps(), drawnPerSecond, drawnPerSecond * 0.4);
     movie.setRateFromEngine(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 3000));
     QTest::qWait(1200);

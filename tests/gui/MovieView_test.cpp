@@ -2,8 +2,8 @@
 #include "View/LayerGeometry.h"
 #include "View/PictureLayer.h"
 #include "ZMovieOSDLayer.h"
-#include "ZMovieView.h"
 #include "ZMovieViewLayer.h"
+#include "ShownMovieView.h"
 #include "support/ViewFixtures.h"
 
 #include <QTest>
@@ -52,15 +52,8 @@ private:
     ZPictureRef _picture, _pending;
 };
 
-class MovieViewTest : public testing::Test {
+class MovieViewTest : public ShownMovieViewTest {
 protected:
-    void SetUp() override
-    {
-        view.resize(750, 420);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    }
-    ZMovieView view;
 };
 
 }

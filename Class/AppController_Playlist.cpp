@@ -1,0 +1,119 @@
+// Playlist navigation of the application controller and the last played
+// state saved at quit and restored at start-up.
+#include "AppController.h"
+
+#include "Dashcam/RecordingReader.h"
+#include "Dashcam/TDrawView.h"
+#include "LastPlayedState.h"
+#include "Platform/SystemLog.h"
+#include "Platform/UserDefaults.h"
+
+bool AppController::openCurrentPlaylistItem()
+{
+    zLog("openCurrentPlaylistItem..");
+    const PlaylistItemPtr item = mDisplayPlaylist->currentItem();
+    if (!item)
+        return false;
+    // The recorder's own data first: its length, GPS records and G-sensor
+    // samples (none without index entries).
+    mRecordingData = RecordingReader::readRecording(item->movieURL().toLocalFile());
+    mFrameWithTotalTime = mRecordingData.mFrameWithTotalTime;
+    refreshGraphWithRecordingData();
+    if (!openMovie(item->movieURL(), QString(), item->subtitleURLs(), -1))
+        return false;
+    mIsRunning = true;
+    mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(item);
+    zLog("Current File Cnt : %lld", static_cast<long long>(mCurrPlayFileCnt));
+    refreshUIItem();
+    // The pin at its default place and the state without GPS data.
+    setMapPinItemWithLati(std::nullopt, std::nullopt);
+    initGPSData();
+    refreshGPSUIItem();
+    return true;
+}
+
+void AppController::refreshGraphWithRecordingData()
+{
+    if (!mViewDraw)
+        return;
+    std::vector<float> x, y, z;
+    x.reserve(mRecordingData.gSensor.size());
+    y.reserve(mRecordingData.gSensor.size());
+    z.reserve(mRecordingData.gSensor.size());
+    for (const GSensorRecord &sample : mRecordingData.gSensor) {
+        x.push_back(sample.x);
+        y.push_back(sample.y);
+        z.push_back(sample.z);
+    }
+    mViewDraw->setGSensorXPathWithArr(x);
+    mViewDraw->setGSensorYPathWithArr(y);
+    mViewDraw->setGSensorZPathWithArr(z);
+    mViewDraw->refreshGraph();
+}
+
+void AppController::openPrevPlaylistItem()
+{
+    mDisplayPlaylist->setPrevItem();
+    _playlist->setCurrentItem(mDisplayPlaylist->currentItem());
+    if (!openCurrentPlaylistItem())
+        playlistEnded();
+}
+
+void AppController::openNextPlaylistItem()
+{
+    mDisplayPlaylist->setNextItem();
+    _playlist->setCurrentItem(mDisplayPlaylist->currentItem());
+    if (!openCurrentPlaylistItem())
+        playlistEnded();
+}
+
+void AppController::prevNextMovieAction(int tag)
+{
+    if (!mIsRunning)
+        return;
+    disableControlButton();
+    if (tag < 0)
+        openPrevPlaylistItem();
+    else
+        openNextPlaylistItem();
+}
+
+void AppController::saveLastPlayedMovieInfo()
+{
+    const LastPlayedState state{mDisplayPlaylist->archivedData(), _lastPlayedMovieTime, _lastPlayedMovieRepeatRange};
+    if (!saveLastPlayedState(_defaults, state))
+        zLog("saveLastPlayedMovieInfo: %s", qUtf8Printable(_defaults.lastError().description));
+}
+
+void AppController::loadLastPlayedMovieInfo()
+{
+    _lastPlayedMovieURL.clear();
+    _lastPlayedMovieTime = 0;
+    const std::optional<LastPlayedState> state = loadLastPlayedState(_defaults);
+    if (!state)
+        return;
+    if (!state->playlistArchive.isEmpty()) {
+        if (const std::unique_ptr<Playlist> restored = Playlist::fromArchivedData(state->playlistArchive)) {
+            // The items go into the full playlist too (empty at start-up), so
+            // that the table's first rebuild keeps them and the next quit
+            // saves them again.
+            const bool fillFullPlaylist = _playlist->count() == 0;
+            mDisplayPlaylist->removeAllItems();
+            for (int i = 0; i < restored->count(); ++i) {
+                mDisplayPlaylist->addPlaylistItem(restored->itemAtIndex(i));
+                if (fillFullPlaylist)
+                    _playlist->addPlaylistItem(restored->itemAtIndex(i));
+            }
+            mDisplayPlaylist->setCurrentItem(restored->currentItem());
+            mDisplayPlaylist->setRepeatMode(restored->repeatMode());
+            if (fillFullPlaylist)
+                _playlist->setCurrentItem(restored->currentItem());
+        }
+    }
+    if (mDisplayPlaylist->count() == 0)
+        return;
+    if (const PlaylistItemPtr current = mDisplayPlaylist->currentItem())
+        _lastPlayedMovieURL = current->movieURL();
+    _lastPlayedMovieTime = state->lastPlayedMovieTime;
+    _lastPlayedMovieRepeatRange = state->lastPlayedMovieRepeatRange;
+}

@@ -1,0 +1,19 @@
+#include "Dashcam/DashcamAlert.h"
+
+#include "Dashcam/DashcamText.h"
+
+#include <QMessageBox>
+
+QMessageBox *showDashcamAlertSheet(QWidget *window, const QString &message, std::function<void()> onClose)
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, window);
+    alert->setTextFormat(Qt::PlainText);
+    alert->addButton(dashcamText(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(alert, &QMessageBox::finished, alert, [onClose = std::move(onClose)] {
+        if (onClose)
+            onClose();
+    });
+    alert->open();
+    return alert;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Draws each recording-table row through one TRTableCellView made once and
+// filled for the row being drawn, as a view-based table reuses its cell.
+#include <QImage>
+#include <QStyledItemDelegate>
+#include <memory>
+
+class TRTableCellView;
+
+class RecordingCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit RecordingCellDelegate(QObject *parent = nullptr);
+    ~RecordingCellDelegate() override;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    std::unique_ptr<TRTableCellView> _cell;
+    QImage _highlight;
+};

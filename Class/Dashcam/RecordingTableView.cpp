@@ -1,0 +1,48 @@
+#include "Dashcam/RecordingTableView.h"
+
+#include "Dashcam/RecordingCellDelegate.h"
+#include "Dashcam/RecordingTableModel.h"
+#include "Platform/SystemLog.h"
+
+#include <QMouseEvent>
+
+RecordingTableView::RecordingTableView(QWidget *parent)
+    : QListView(parent), _model(new RecordingTableModel(this))
+{
+    setModel(_model);
+    setItemDelegate(new RecordingCellDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _openTimer.setSingleShot(true);
+    _openTimer.setTimerType(Qt::PreciseTimer);
+    _openTimer.setInterval(kDoubleClickPauseMs);
+    connect(&_openTimer, &QTimer::timeout, this, [this] { emit rowOpenRequested(_pendingRow); });
+}
+
+RecordingTableView::~RecordingTableView() = default;
+
+void RecordingTableView::reloadRows(const QStringList &fileNames, qint64 currentRow)
+{
+    _model->reloadRows(fileNames, currentRow);
+}
+
+void RecordingTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    // A second double click in the pause would open a recording twice.
+    if (_openTimer.isActive())
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    _pendingRow = index.isValid() ? index.row() : -1;
+    zLog("tableViewDoubleClick..");
+    zLog("%lld", static_cast<long long>(_pendingRow));
+    emit rowDoubleClicked(_pendingRow);
+    _openTimer.start();
+}
+
+void RecordingTableView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QListView::selectionChanged(selected, deselected);
+    zLog("tableViewSelectionDidChange: %d", selected.isEmpty() ? -1 : selected.indexes().first().row());
+}

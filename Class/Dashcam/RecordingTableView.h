@@ -1,0 +1,39 @@
+#pragma once
+// The recording table of the main window: one row per recording of the
+// display playlist, drawn by a TRTableCellView (kind icon, label, and the
+// highlight of the current row). It holds no list of its own: the controller
+// rebuilds the display playlist and reloads the rows.
+#include <QListView>
+#include <QTimer>
+
+class RecordingTableModel;
+class TRTableCellView;
+
+class RecordingTableView : public QListView {
+    Q_OBJECT
+public:
+    explicit RecordingTableView(QWidget *parent = nullptr);
+    ~RecordingTableView() override;
+
+    // The pause between a double click and the opening of its row, in which
+    // the controller has disabled its transport buttons.
+    static constexpr int kDoubleClickPauseMs = 300;
+
+    void reloadRows(const QStringList &fileNames, qint64 currentRow);
+    RecordingTableModel *recordingModel() const { return _model; }
+
+signals:
+    // At once on a double click (row -1 when it hit no row)...
+    void rowDoubleClicked(qint64 row);
+    // ...and after the pause, when the row is to be made current and opened.
+    void rowOpenRequested(qint64 row);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+
+private:
+    RecordingTableModel *_model;
+    QTimer _openTimer;
+    qint64 _pendingRow = -1;
+};

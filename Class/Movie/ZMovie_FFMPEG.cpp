@@ -1,0 +1,206 @@
+// Opening the FFmpeg engine: decoders, main tracks, volume, track changes,
+// and its tear-down.
+#include "Movie/ZMovie_FFMPEG.h"
+
+#include "Movie/FFAudioTrack.h"
+#include "Movie/FFVideoTrack.h"
+#include "Platform/FatalAssert.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/UserDefaults.h"
+
+#include <algorithm>
+
+namespace {
+
+// The preferences keep the picture queue within these bounds; the decoder
+// leaves three slots free, so fewer would leave no room for pictures.
+constexpr int minVideoQueueCapacity = 8;
+constexpr int maxVideoQueueCapacity = 99;
+
+int videoQueueCapacitySetting()
+{
+    const qint64 capacity = UserDefaults::standard().integerForKey("VideoQueueCapacity");
+    return int(std::clamp<qint64>(capacity, minVideoQueueCapacity, maxVideoQueueCapacity));
+}
+
+template <class Track>
+Track *firstEnabled(const std::vector<Track *> &tracks)
+{
+    for (Track *track : tracks)
+        if (track->isEnabled())
+            return track;
+    return nullptr;
+}
+
+}
+
+ZMovie_FFmpeg::ZMovie_FFmpeg(HostClock &hostClock) : _hostClock(hostClock) {}
+
+ZMovie_FFmpeg::~ZMovie_FFmpeg()
+{
+    cleanup();
+}
+
+bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digitalAudioOut,
+                                ZError *error)
+{
+    if (!url.isLocalFile()) {
+        if (error)
+            *error = ZError{name(), 10000, QStringLiteral("%1: not a file").arg(url.toString())};
+        return false;
+    }
+    if (!ZMovie::initWithURL(url, movieInfo, digitalAudioOut, error))
+        return false;
+    int code = 0;
+    if (!initAVCodec(&code, digitalAudioOut)) {
+        if (error)
+            *error = ZError{name(), code,
+                            QStringLiteral("%1: the decoders could not be opened (%2)")
+                                .arg(url.toLocalFile())
+                                .arg(code)};
+        // The tracks that opened are closed again; the record keeps its
+        // demuxing context for the next engine.
+        _quitRequested = true;
+        cleanupPlayback();
+        cleanupAVCodec();
+        for (const auto &track : _videoTracks)
+            track->setMovie(nullptr);
+        for (const auto &track : _audioTracks)
+            track->setMovie(nullptr);
+        ZMovie::cleanup();
+        return false;
+    }
+    _formatContext = std::move(movieInfo.formatContext);
+    _readPacket.reset(av_packet_alloc());
+    Z_ASSERT(_readPacket);
+    initPlayback();
+    _currentTime = _lastDecodedTime = 0;
+    _hostTimeFreq = HostClock::ticksPerSecond;
+    _avFineTuningTime = 0;
+    setAspectRatio(_aspectRatio);
+    // The index builder that would complete a partial AVI index is not part
+    // of this engine yet: the whole file counts as reachable.
+    _indexedDuration = _duration;
+    _opened = true;
+    return true;
+}
+
+bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut)
+{
+    const int capacity = videoQueueCapacitySetting();
+    const bool fast = UserDefaults::standard().integerForKey("UseFastDecoding") != 0;
+    for (const auto &zTrack : _videoTracks) {
+        FFVideoTrack *track = videoTrackOf(*zTrack);
+        _ffVideoTracks.push_back(track);
+        track->setMovie(this);
+        if (track->initTrack(errorCode, capacity, fast)) {
+            if (!_mainVideoTrack)
+                _mainVideoTrack = track;
+            zTrack->setEnabled(track == _mainVideoTrack);
+        } else {
+            zTrack->setEnabled(false);
+        }
+        zTrack->setMovie(this);
+    }
+    TrackList openedAudioTracks;
+    for (const auto &zTrack : _audioTracks) {
+        FFAudioTrack *track = audioTrackOf(*zTrack);
+        const bool passThrough = digitalAudioOut && track->isAc3Dts();
+        if (track->initTrack(errorCode, passThrough)) {
+            if (!_mainAudioTrack)
+                _mainAudioTrack = track;
+            zTrack->setEnabled(track == _mainAudioTrack);
+            track->setMovie(this);
+            zTrack->setMovie(this);
+            _ffAudioTracks.push_back(track);
+            openedAudioTracks.push_back(zTrack);
+        } else {
+            zTrack->setEnabled(false);
+        }
+    }
+    _audioTracks = std::move(openedAudioTracks);
+    return _mainVideoTrack != nullptr;
+}
+
+void ZMovie_FFmpeg::trackEnabled(ZTrack &track)
+{
+    if (FFAudioTrack *audio = audioTrackOf(track)) {
+        FFAudioTrack *none = nullptr;
+        _mainAudioTrack.compare_exchange_strong(none, audio);
+    }
+}
+
+void ZMovie_FFmpeg::trackDisabled(ZTrack &track)
+{
+    if (FFVideoTrack *video = videoTrackOf(track)) {
+        std::lock_guard lock(_trackMutex);
+        if (video != _mainVideoTrack)
+            return;
+        FFVideoTrack *vTrack = firstEnabled(_ffVideoTracks);
+        Z_ASSERT(vTrack != 0);
+        _mainVideoTrack = vTrack;
+        return;
+    }
+    if (FFAudioTrack *audio = audioTrackOf(track)) {
+        if (audio != _mainAudioTrack)
+            return;
+        _mainAudioTrack = firstEnabled(_ffAudioTracks);
+    }
+}
+
+void ZMovie_FFmpeg::setVolume(float volume)
+{
+    for (FFAudioTrack *track : _ffAudioTracks)
+        track->setVolume(volume);
+    ZMovie::setVolume(volume);
+}
+
+void ZMovie_FFmpeg::setMuted(bool muted)
+{
+    for (FFAudioTrack *track : _ffAudioTracks)
+        track->setVolume(muted ? 0.0f : _volume);
+    ZMovie::setMuted(muted);
+}
+
+void ZMovie_FFmpeg::cleanup()
+{
+    if (!_opened)
+        return;
+    _opened = false;
+    _quitRequested = true;
+    cleanupPlayback();
+    cleanupAVCodec();
+    _readPacket.reset();
+    _formatContext.reset();
+    ZMovie::cleanup();
+}
+
+void ZMovie_FFmpeg::cleanupAVCodec()
+{
+    for (FFVideoTrack *track : _ffVideoTracks) {
+        std::lock_guard lock(_trackMutex);
+        if (track == _mainVideoTrack)
+            _mainVideoTrack = nullptr;
+        track->cleanupTrack();
+    }
+    for (FFAudioTrack *track : _ffAudioTracks)
+        track->cleanupTrack();
+    _ffVideoTracks.clear();
+    _ffAudioTracks.clear();
+    _mainAudioTrack = nullptr;
+}
+
+FFVideoTrack *ZMovie_FFmpeg::videoTrackOf(const ZTrack &track) const
+{
+    return dynamic_cast<FFVideoTrack *>(track.impl());
+}
+
+FFAudioTrack *ZMovie_FFmpeg::audioTrackOf(const ZTrack &track) const
+{
+    return dynamic_cast<FFAudioTrack *>(track.impl());
+}
+
+void ZMovie_FFmpeg::postNotification(const QString &notificationName)
+{
+    NotificationCenter::defaultCenter().post(notificationName, static_cast<ZMovie *>(this));
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The movie engine built on FFmpeg. It takes over the probe's demuxing
+// context and opens a decoder for every track. Transport requests leave a
+// command for the movie's command thread, which carries them out one at a
+// time and, while playing, reads packets and hands them to their tracks;
+// each video track decodes on a thread of its own; the display takes the
+// picture that is due by the movie clock with nextImage.
+//
+// Threads: transport calls, trackEnabled/trackDisabled, setVolume, setMuted
+// and cleanup come from the main thread; nextImage from the display refresh;
+// notifications are posted on the engine's threads.
+#include "Movie/ZMovie.h"
+#include "Platform/ConditionLock.h"
+#include "Platform/HostClock.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+class FFAudioTrack;
+class FFVideoTrack;
+
+class ZMovie_FFmpeg : public ZMovie {
+public:
+    // Commands of the command thread.
+    enum Command { noCommand = 0, stepBackwardCommand, stepForwardCommand, seekCommand,
+                   playCommand, pauseCommand };
+
+    // The host clock gives the time of display stamps; tests pass their own.
+    explicit ZMovie_FFmpeg(HostClock &hostClock = HostClock::system());
+    ~ZMovie_FFmpeg() override;
+
+    // The engine's name and error domain: "FFmpeg".
+    static QString name() { return QStringLiteral("FFmpeg"); }
+
+    // Error codes: 10000 not a file URL, 11 no decoder, 12 a decoder did not
+    // open, 13 no decoding frame, 14 no colour converter. On failure the
+    // record keeps its demuxing context for another engine.
+    bool initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digitalAudioOut,
+                     ZError *error) override;
+    // Stops every thread of the movie, then closes decoders and the file.
+    void cleanup() override;
+
+    void trackEnabled(ZTrack &track) override;
+    void trackDisabled(ZTrack &track) override;
+    bool supportsAC3DigitalOut() const override { return true; }
+    bool supportsDTSDigitalOut() const override { return true; }
+    void setVolume(float volume) override;
+    void setMuted(bool muted) override;
+
+    // Transport. Every non-zero rate plays at normal speed.
+    float currentTime() const override { return float(_currentTime.load()); }
+    float rate() const override { return _command == playCommand ? _rate.load() : 0.0f; }
+    void setRate(float rate) override;
+    void stepBackward() override { reserveCommand(stepBackwardCommand); }
+    void stepForward() override { reserveCommand(stepForwardCommand); }
+    void gotoBeginning() override;
+    void gotoEnd() override;
+    void gotoTime(float time) override;
+    void seekByTime(float delta) override;
+    ZPictureRef nextImage(std::optional<uint64_t> hostTime) override;
+
+    // Asked by the tracks, from any thread.
+    int command() const { return _command; }
+    int reservedCommand() const { return _reservedCommand; }
+    bool isRunning() const { return _running; }
+    bool quitRequested() const { return _quitRequested; }
+    bool isPlayLocked() const { return _playLocked; }
+    double hostTimeFreq() const { return _hostTimeFreq; }
+    double hostTime0point() const { return _hostTime0point; }
+    HostClock &hostClock() const { return _hostClock; }
+    bool canDecodeVideo() const;
+    // The decode thread of `track` has queued a picture of that time.
+    void videoTrackDecodedTime(FFVideoTrack &track, double time);
+    // The audio output's correction of the movie clock.
+    void audioTrackAvFineTuningTime(FFAudioTrack &track, double time);
+    void postNotification(const QString &name);
+
+private:
+    bool initAVCodec(int *errorCode, bool digitalAudioOut);
+    void cleanupAVCodec();
+    void initPlayback();
+    void cleanupPlayback();
+    void reserveCommand(int command);
+    void playThreadFunc();
+    bool readFrame();
+    void seekFunc();
+    void playFunc();
+    void pauseFunc();
+    void stepBackwardFunc() {}
+    void stepForwardFunc() {}
+    void lockPlay();
+    void unlockPlay() { _playLocked = false; }
+    void clearAVData();
+    // Until a quit, a waiting command, or the track has shown its last picture.
+    void waitForVideoTrackFinished(FFVideoTrack &track);
+    // The last enabled video track: the one shown and read for.
+    FFVideoTrack *enabledVideoTrack() const;
+    FFVideoTrack *videoTrackOf(const ZTrack &track) const;
+    FFAudioTrack *audioTrackOf(const ZTrack &track) const;
+
+    HostClock &_hostClock;
+    FormatContextPtr _formatContext;
+    std::vector<FFVideoTrack *> _ffVideoTracks;  // owned by the ZTracks
+    std::vector<FFAudioTrack *> _ffAudioTracks;
+    std::atomic<FFVideoTrack *> _mainVideoTrack{nullptr};
+    std::atomic<FFAudioTrack *> _mainAudioTrack{nullptr};
+    std::atomic<int> _command{noCommand};
+    std::atomic<int> _reservedCommand{noCommand};
+    ConditionLock _commandLock{0};
+    std::atomic<bool> _playLocked{false};
+    std::mutex _frameReadMutex;
+    std::mutex _trackMutex;
+    std::atomic<bool> _running{false};
+    std::atomic<bool> _quitRequested{false};
+    std::atomic<bool> _dispatchNextImage{false};
+    std::atomic<bool> _dispatchPacket{false};
+    std::atomic<bool> _seekComplete{false};
+    std::atomic<bool> _fileEnded{false};
+    std::atomic<bool> _movieEndNotificationPosted{false};
+    std::atomic<float> _rate{1};
+    std::atomic<bool> _playAfterSeek{false};
+    std::atomic<float> _seekTime{0};
+    std::atomic<float> _reservedSeekTime{0};
+    std::atomic<double> _lastDecodedTime{0};
+    std::atomic<double> _currentTime{0};
+    double _hostTimeFreq = HostClock::ticksPerSecond;
+    std::atomic<double> _hostTime0point{0};
+    std::atomic<double> _avFineTuningTime{0};
+    PacketPtr _readPacket;
+    std::thread _commandThread;
+    bool _opened = false;
+};

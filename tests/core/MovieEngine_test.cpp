@@ -1,0 +1,330 @@
+#include "Movie/FFVideoTrack.h"
+#include "Movie/ZMovie_FFMPEG.h"
+#include "Platform/NotificationCenter.h"
+#include "support/ManualClock.h"
+#include "support/MovieFixtures.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+using TestSupport::ffmpegFixture;
+using TestSupport::ManualClock;
+using TestSupport::testSource;
+
+namespace {
+
+// 2 s at 25 pictures a second, a key picture every 0.2 s, with a sound track.
+QString clip()
+{
+    return ffmpegFixture("engine-clip.avi",
+                         testSource("160x120", 25, 2, 1, 8000) +
+                             QStringList{"-c:v", "mpeg4", "-g", "5", "-c:a", "pcm_s16le"});
+}
+
+// The same picture source in MPEG-TS, whose first time stamp is 1.4 s.
+QString transportStreamClip()
+{
+    return ffmpegFixture("engine-clip.ts", testSource("160x120", 25, 2) +
+                                               QStringList{"-c:v", "mpeg4", "-g", "5", "-f", "mpegts"});
+}
+
+// A movie driven by a manual clock, and a display that refreshes 25 times
+// a second of that clock.
+class Player {
+public:
+    explicit Player(const QString &path)
+    {
+        MovieInfo info;
+        ZError error;
+        const QUrl url = QUrl::fromLocalFile(path);
+        EXPECT_TRUE(ZMovie::getMovieInfo(info, url, &error)) << qPrintable(error.description);
+        movie = std::make_unique<ZMovie_FFmpeg>(clock);
+        EXPECT_TRUE(movie->initWithURL(url, info, false, &error)) << qPrintable(error.description);
+        auto &center = NotificationCenter::defaultCenter();
+        observers.emplace_back(center, center.addObserver(ZMovieCurrentTimeNotification, movie.get(),
+                                                          [this](const Notification &) {
+                                                              std::lock_guard lock(mutex);
+                                                              times.push_back(movie->currentTime());
+                                                          }));
+        observers.emplace_back(center, center.addObserver(ZMovieEndNotification, movie.get(),
+                                                          [this](const Notification &) { ++ends; }));
+        observers.emplace_back(center,
+                               center.addObserver(ZMovieRateChangeNotification, movie.get(),
+                                                  [this](const Notification &) { ++rateChanges; }));
+    }
+
+    ~Player()
+    {
+        observers.clear();
+        movie.reset();
+    }
+
+    // One display refresh; returns whether a new picture came.
+    bool refresh()
+    {
+        clock.advance(0.04);
+        ZPictureRef picture = movie->nextImage(clock.now());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!picture)
+            return false;
+        shown = picture;
+        return true;
+    }
+
+    // Refreshes until the condition holds; false after 10 s of real time.
+    template <class Condition>
+    bool refreshUntil(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            refresh();
+        }
+        return true;
+    }
+
+    // Waits without refreshing; false after 10 s.
+    template <class Condition>
+    static bool waitFor(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Refreshes for a while; returns how many new pictures came.
+    int refreshFor(int refreshes)
+    {
+        int pictures = 0;
+        for (int i = 0; i < refreshes; ++i)
+            pictures += refresh();
+        return pictures;
+    }
+
+    bool showsNear(double time) const { return shown && std::abs(shown->time - time) <= 0.25; }
+
+    float lastNotifiedTime()
+    {
+        std::lock_guard lock(mutex);
+        return times.empty() ? -1 : times.back();
+    }
+
+    ManualClock clock;
+    std::unique_ptr<ZMovie_FFmpeg> movie;
+    std::vector<ObserverRegistration> observers;
+    ZPictureRef shown;
+    std::mutex mutex;
+    std::vector<float> times;
+    std::atomic<int> ends{0};
+    std::atomic<int> rateChanges{0};
+};
+
+}
+
+TEST(MovieEngine, PlaysToTheEndOnceAndRestartsFromZero)
+{
+    Player player(clip());
+    EXPECT_EQ(player.movie->duration(), 2);
+    EXPECT_EQ(player.refreshFor(3), 0);  // nothing before the first play
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.ends > 0; }));
+    EXPECT_GE(player.shown->time, 1.9);  // the last pictures were not lost
+    EXPECT_EQ(player.lastNotifiedTime(), 2.0f);
+    EXPECT_EQ(player.movie->currentTime(), 2.0f);
+    EXPECT_EQ(player.refreshFor(10), 0);
+    EXPECT_EQ(player.ends, 1);
+    EXPECT_EQ(player.rateChanges, 1);
+    EXPECT_EQ(player.movie->rate(), 0);
+
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time < 0.5; }));
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time >= 0.5; }));
+    EXPECT_EQ(player.movie->rate(), 1);
+}
+
+TEST(MovieEngine, SeeksWhilePausedShowOnePictureAtTheNewPlace)
+{
+    Player player(clip());
+    const struct {
+        float time;
+    } seeks[] = {{1.2f}, {0.4f}, {1.6f}, {0.0f}};
+    for (const auto &seek : seeks) {
+        SCOPED_TRACE(seek.time);
+        player.movie->gotoTime(seek.time);
+        ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(seek.time); }));
+        EXPECT_NEAR(player.movie->currentTime(), seek.time, 0.25);
+        EXPECT_EQ(player.refreshFor(10), 0);  // still paused
+        EXPECT_EQ(player.movie->rate(), 0);
+    }
+    player.movie->seekByTime(-10);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(0); }));
+    EXPECT_EQ(player.ends, 0);
+
+    const double before = player.shown->time;
+    player.movie->gotoTime(5);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.ends > 0; }));
+    EXPECT_EQ(player.refreshFor(10), 0);
+    EXPECT_EQ(player.shown->time, before);
+    EXPECT_EQ(player.ends, 1);
+}
+
+TEST(MovieEngine, ANewerSeekReplacesOneUnderWay)
+{
+    Player player(clip());
+    player.movie->gotoTime(1.6f);
+    player.movie->gotoTime(1.8f);  // same second as the seek under way
+    // More than 0.5 s from any picture the first seeks may show.
+    player.movie->gotoTime(0.8f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(0.8); }));
+    player.refreshFor(10);
+    EXPECT_TRUE(player.showsNear(0.8));
+}
+
+TEST(MovieEngine, SeekingWhilePlayingPlaysOn)
+{
+    Player player(clip());
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.8; }));
+    player.movie->gotoTime(0.2f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(0.2); }));
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time >= 0.6; }));
+    EXPECT_EQ(player.movie->rate(), 1);
+    EXPECT_EQ(player.ends, 0);
+}
+
+TEST(MovieEngine, PauseKeepsThePicture)
+{
+    Player player(clip());
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
+    player.movie->setRate(0);
+    ASSERT_TRUE(Player::waitFor([&] { return player.rateChanges == 2; }));
+    player.refreshFor(2);
+    const ZPictureRef held = player.shown;
+    const QByteArray pixels(reinterpret_cast<const char *>(held->data), held->stride * held->height);
+    EXPECT_EQ(player.refreshFor(15), 0);
+    EXPECT_EQ(player.shown, held);
+    EXPECT_EQ(std::memcmp(pixels.constData(), held->data, size_t(pixels.size())), 0);
+    EXPECT_EQ(player.movie->rate(), 0);
+
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown != held; }));
+    EXPECT_GT(player.shown->time, held->time);
+    EXPECT_LT(player.shown->time, held->time + 0.3);
+}
+
+TEST(MovieEngine, AFileThatStartsLateShowsZeroAtItsBeginning)
+{
+    Player player(transportStreamClip());
+    EXPECT_EQ(player.movie->startTime(), 1);
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown != nullptr; }));
+    // A slow display may have let the first pictures go by.
+    EXPECT_LT(player.shown->time, 0.3);
+    EXPECT_GE(player.movie->currentTime(), 0);
+    EXPECT_LT(player.movie->currentTime(), 0.3);
+    player.movie->gotoTime(1.2f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(1.2); }));
+    ASSERT_TRUE(player.refreshUntil([&] { return player.ends > 0; }));
+    EXPECT_EQ(player.lastNotifiedTime(), 2.0f);
+}
+
+TEST(MovieEngine, APictureSizeChangeWithinTheFileIsConverted)
+{
+    const QString small = ffmpegFixture("engine-small.ts",
+                                        testSource("160x120", 25, 1) +
+                                            QStringList{"-c:v", "mpeg4", "-f", "mpegts"});
+    const QString large = ffmpegFixture("engine-large.ts",
+                                        testSource("320x240", 25, 1) +
+                                            QStringList{"-c:v", "mpeg4", "-output_ts_offset", "1",
+                                                        "-f", "mpegts"});
+    const QString joined = TestSupport::fixtureFolder() + "/engine-size-change.ts";
+    if (!QFile::exists(joined)) {
+        QFile a(small), b(large), out(joined + ".part");
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) &&
+                    out.open(QIODevice::WriteOnly));
+        out.write(a.readAll() + b.readAll());
+        out.close();
+        QFile::rename(joined + ".part", joined);
+    }
+    Player player(joined);
+    ASSERT_EQ(player.movie->videoTracks()[0]->encodedSize(), QSizeF(160, 120));
+    player.movie->setRate(1);
+    double latest = 0;
+    ASSERT_TRUE(player.refreshUntil([&] {
+        if (player.shown)
+            latest = std::max(latest, player.shown->time);
+        return player.ends > 0;
+    }));
+    EXPECT_GE(latest, 1.5);
+    EXPECT_EQ(player.shown->width, 160);
+}
+
+TEST(MovieEngine, TearDownWhilePlayingStopsEveryThread)
+{
+    const QString path = ffmpegFixture(
+        "engine-two-cameras.avi", testSource("160x120", 25, 2) + testSource("96x64", 25, 2) +
+                                      QStringList{"-map", "0", "-map", "1", "-c:v", "mpeg4"});
+    auto player = std::make_unique<Player>(path);
+    const ZMovie::TrackList tracks = player->movie->videoTracks();
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_TRUE(tracks[0]->isEnabled());
+    EXPECT_FALSE(tracks[1]->isEnabled());
+    player->movie->setRate(1);
+    ASSERT_TRUE(player->refreshUntil([&] { return player->shown && player->shown->time >= 0.3; }));
+    const ZPictureRef held = player->shown;
+    player->movie->cleanup();
+    EXPECT_FALSE(player->movie->isRunning());
+    for (const auto &track : tracks)
+        EXPECT_FALSE(static_cast<FFVideoTrack *>(track->impl())->isRunning());
+    EXPECT_EQ(player->movie->nextImage(player->clock.now()), nullptr);
+    player.reset();
+    EXPECT_EQ(held->width, 160);
+    EXPECT_NE(held->data[0] + held->data[held->stride * held->height - 1], -1);
+}
+
+TEST(MovieEngine, OnlyFileURLsOpen)
+{
+    MovieInfo info;
+    ASSERT_TRUE(ZMovie::getMovieInfo(info, QUrl::fromLocalFile(clip()), nullptr));
+    ZMovie_FFmpeg movie;
+    ZError error;
+    EXPECT_FALSE(movie.initWithURL(QUrl("http://127.0.0.1/clip.avi"), info, false, &error));
+    EXPECT_TRUE(error.is("FFmpeg", 10000));
+    EXPECT_TRUE(info.formatContext);
+}
+
+TEST(MovieEngine, AVideoCodecWithoutDecoderFailsAndLeavesTheFileOpen)
+{
+    // The clip with its video FourCC made unknown to FFmpeg.
+    const QString unknown = TestSupport::fixtureFolder() + "/engine-unknown-codec.avi";
+    QFile source(clip());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    ASSERT_TRUE(bytes.contains("FMP4"));
+    bytes.replace("FMP4", "ZQ9X");
+    QFile out(unknown);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    MovieInfo info;
+    ASSERT_TRUE(ZMovie::getMovieInfo(info, QUrl::fromLocalFile(unknown), nullptr));
+    EXPECT_EQ(info.videoTracks[0]->codecId(), 0);
+    ZMovie_FFmpeg movie;
+    ZError error;
+    EXPECT_FALSE(movie.initWithURL(QUrl::fromLocalFile(unknown), info, false, &error));
+    EXPECT_TRUE(error.is("FFmpeg", 11)) << error.code;
+    EXPECT_TRUE(info.formatContext);
+    EXPECT_FALSE(info.videoTracks[0]->isEnabled());
+}

@@ -1,0 +1,89 @@
+#include "Dashcam/RecordingKind.h"
+
+#include "Platform/SystemLog.h"
+
+#include <gtest/gtest.h>
+
+TEST(RecordingKind, KindsAndLabelsFromFileNames)
+{
+    struct Case {
+        const char *name;
+        const char *kind;
+        const char *label;
+    };
+    const Case cases[] = {
+        {"inf0_A_B_C_D.avi", "N", "B   inf0_A_B_C_D"},
+        {"inf1_20261216_101500_0001_F.avi", "N", "101500   inf1_20261216_101500_0001_F"},
+        {"evt0_A_B_C_D.avi", "E", "B   evt0_A_B_C_D"},
+        {"evt1_A_B_C_D", "E", "B   evt1_A_B_C_D"},
+        {"man0_A_B_C_D.avi", "E", "B   man0_A_B_C_D"},
+        {"man1_A_B_C_D.x.avi", "E", "B   man1_A_B_C_D"},
+        {"xyz_A_B_C_D.avi", "P", "B   xyz_A_B_C_D"},
+        {"EVT0_A_B_C_D.avi", "P", "B   EVT0_A_B_C_D"},
+        {"pak0_A_B_C_D_E_F.avi", "P", "B   pak0_A_B_C_D_E_F"},
+        {"evt1_A_B_C.avi", "-", nullptr},
+        {"inf0_A_B_C.D_E.avi", "-", nullptr},
+        {"movie.avi", "-", nullptr},
+        {"", "-", nullptr},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(getFileTypeWithFileName(c.name), c.kind) << c.name;
+        if (c.label) {
+            EXPECT_EQ(recordingRowLabel(c.name), c.label) << c.name;
+        }
+    }
+}
+
+TEST(RecordingKind, NamesWithoutAKindAreLoggedAndGetTheBackgroundIcon)
+{
+    QStringList lines;
+    setLogSink([&](const QString &line) { lines << line; });
+    EXPECT_EQ(getFileTypeWithFileName("evt1_A_B_C.avi"), "-");
+    setLogSink({});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("Exception: ")) << qPrintable(lines[0]);
+    EXPECT_EQ(recordingKindIconName("-"), "window_bg");
+    EXPECT_EQ(recordingKindIconName("E"), "e_img");
+    EXPECT_EQ(recordingKindIconName("N"), "n_img");
+    EXPECT_EQ(recordingKindIconName("P"), "p_img");
+}
+
+TEST(RecordingKind, FiltersSelectTheDisplayRows)
+{
+    const QStringList names = {"inf0_A_B_C_D.avi", "evt1_A_B_C.avi", "man0_A_B_C_D.avi", "xyz_A_B_C_D.avi",
+                               "evt0_A_B_C_D.avi"};
+    RecordingKindFilter filter;
+    EXPECT_EQ(displayPlaylistRows(names, filter), (std::vector<qsizetype>{0, 2, 3, 4}));
+    filter.mIsFileTypeE = false;
+    EXPECT_EQ(displayPlaylistRows(names, filter), (std::vector<qsizetype>{0, 3}));
+    filter.mIsFileTypeN = false;
+    filter.mIsFileTypeP = false;
+    EXPECT_TRUE(displayPlaylistRows(names, filter).empty());
+}
+
+TEST(RecordingKind, ThePlayingKindCannotBeHidden)
+{
+    struct Case {
+        KindFilterState state;
+        const char *kind;
+        KindFilterChange change;
+    };
+    const Case cases[] = {
+        {{true, false, ""}, "N", KindFilterChange::Unchanged},
+        {{true, true, "N"}, "N", KindFilterChange::Unchanged},
+        {{false, true, "N"}, "N", KindFilterChange::Refused},
+        {{false, true, "N"}, "E", KindFilterChange::Toggled},
+        {{false, false, "N"}, "N", KindFilterChange::Toggled},
+        {{false, true, ""}, "P", KindFilterChange::Toggled},
+    };
+    for (const Case &c : cases) {
+        RecordingKindFilter filter;
+        EXPECT_EQ(touchBtnFileType(filter, c.kind, c.state), c.change) << c.kind;
+        EXPECT_EQ(filter.listsKind(c.kind), c.change != KindFilterChange::Toggled) << c.kind;
+    }
+    RecordingKindFilter filter;
+    const KindFilterState stopped{false, false, "E"};
+    touchBtnFileType(filter, "E", stopped);
+    touchBtnFileType(filter, "E", stopped);
+    EXPECT_TRUE(filter.mIsFileTypeE);
+}
