@@ -1,6 +1,6 @@
 #include "support/ViewFixtures.h"
 
-#include "support/TestSupport.h"
+#include "support/MovieFixtures.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -13,20 +13,16 @@ namespace TestSupport {
 Bars makeBars(const QString &source, int width, int height)
 {
     const QString size = QString("%1x%2").arg(width).arg(height);
-    const QString base = TestSupport::fixtureFolder() + "/" + source + "-" + size;
     const QString matrix = height >= 720 ? "bt709" : "bt601";
-    if (!QFile::exists(base + ".rgb")) {
-        EXPECT_TRUE(TestSupport::runProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", source + "=size=" + size,
-                                                       "-frames:v", "1", "-pix_fmt", "uyvy422", "-f", "rawvideo",
-                                                       base + ".uyvy"}));
-        EXPECT_TRUE(TestSupport::runProgram(
-            "ffmpeg", {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "uyvy422", "-s", size, "-i", base + ".uyvy",
-                       "-vf", "scale=in_color_matrix=" + matrix + ":in_range=tv:out_range=pc", "-pix_fmt", "rgb24",
-                       "-f", "rawvideo", base + ".rgb.part"}));
-        QFile::rename(base + ".rgb.part", base + ".rgb");
-    }
+    const QString uyvyPath = ffmpegFixture(source + "-" + size + ".uyvy",
+                                           {"-f", "lavfi", "-i", source + "=size=" + size, "-frames:v", "1",
+                                            "-pix_fmt", "uyvy422", "-f", "rawvideo"});
+    const QString rgbPath = ffmpegFixture(
+        source + "-" + size + ".rgb",
+        {"-f", "rawvideo", "-pix_fmt", "uyvy422", "-s", size, "-i", uyvyPath, "-vf",
+         "scale=in_color_matrix=" + matrix + ":in_range=tv:out_range=pc", "-pix_fmt", "rgb24", "-f", "rawvideo"});
     Bars bars{width, height, {}, {}};
-    QFile uyvy(base + ".uyvy"), rgb(base + ".rgb");
+    QFile uyvy(uyvyPath), rgb(rgbPath);
     EXPECT_TRUE(uyvy.open(QIODevice::ReadOnly) && rgb.open(QIODevice::ReadOnly));
     bars.uyvy = uyvy.readAll();
     const QByteArray pixels = rgb.readAll();
