@@ -1,13 +1,85 @@
 #include "Movie/FFAudioTrack.h"
 
+#include "Platform/FatalAssert.h"
+
+FFAudioTrack::FFAudioTrack(AVStream *stream, int streamIndex) : FFTrack(stream, streamIndex) {}
+
+FFAudioTrack::~FFAudioTrack() = default;
+
 bool FFAudioTrack::initTrack(int *errorCode, bool passThrough)
 {
+    PTS_TO_SEC = av_q2d(_stream->time_base);
     _passThrough = passThrough;
-    return FFTrack::initTrack(errorCode);
+    _enabled = false;
+    _running = false;
+    _decodedFrame.reset(av_frame_alloc());
+    Z_ASSERT(_decodedFrame);
+    if (!FFTrack::initTrack(errorCode))
+        return false;
+    if (!_passThrough) {
+        // A stream without a sample rate or channel count cannot be played.
+        const AVCodecContext *context = codecContext();
+        if (!_converter.open(context->sample_rate, context->ch_layout.nb_channels)) {
+            *errorCode = outputErrorCode;
+            return false;
+        }
+        _dataQueue = std::make_unique<AudioDataQueue>(dataQueueCapacity);
+        _dataQueue->setBitRate(_converter.bytesPerSecond());
+    }
+    return true;
+}
+
+void FFAudioTrack::cleanupTrack()
+{
+    FFTrack::cleanupTrack();
+    _decodedFrame.reset();
+}
+
+void FFAudioTrack::quit()
+{
+    stopAudio();
+    FFTrack::quit();
 }
 
 bool FFAudioTrack::isAc3Dts() const
 {
     const AVCodecID codec = _stream->codecpar->codec_id;
     return codec == AV_CODEC_ID_AC3 || codec == AV_CODEC_ID_DTS;
+}
+
+void FFAudioTrack::startAudio()
+{
+    if (_running || _passThrough)
+        return;
+    _running = true;
+    int errorCode = 0;
+    if (!initAnalogAudio(&errorCode)) {
+        _enabled = false;
+        _running = false;
+        return;
+    }
+    startAnalogAudio();
+}
+
+void FFAudioTrack::stopAudio()
+{
+    if (_running) {
+        stopAnalogAudio();
+        cleanupAnalogAudio();
+    }
+    Z_ASSERT(!_running);
+}
+
+void FFAudioTrack::putPacket(AVPacket *packet)
+{
+    if (_passThrough)
+        FFTrack::putPacket(packet);
+    else
+        decodePacket(packet);
+}
+
+void FFAudioTrack::clearQueue()
+{
+    if (!_passThrough)
+        clearAnalogDataQueue();
 }

@@ -1,24 +1,86 @@
 #pragma once
-// The FFmpeg engine's audio track: the stream's decoder, opened for analog
-// output or for AC-3/DTS pass-through, and the track's gain. The output that
-// plays it is a separate piece; until it is there the track takes no packets
-// (the base releases them).
+// The FFmpeg engine's audio track. In analog mode the command thread decodes
+// each packet as it is read, converts the samples to 16-bit interleaved of at
+// most two channels and queues them with their movie time; the audio sink's
+// render callback takes them in step with the movie clock, dropping late
+// samples, playing silence while they are early and handing small
+// differences to the movie as a clock correction.
+#include "Movie/AudioDataQueue.h"
+#include "Movie/AudioSampleConverter.h"
 #include "Movie/FFTrack.h"
+#include "Platform/AudioSink.h"
+
+#include <atomic>
+#include <memory>
 
 class FFAudioTrack : public FFTrack {
 public:
-    using FFTrack::FFTrack;
+    // 100 seconds of 48 kHz 16-bit stereo sound.
+    static constexpr uint32_t dataQueueCapacity = 19200000;
+    // The largest piece of decoded samples queued at once; larger frames are
+    // queued in pieces of this size.
+    static constexpr uint32_t maxChunkBytes = 192000;
+    // The error code of an output that did not set up (never reported: the
+    // track is disabled instead).
+    static constexpr int outputErrorCode = 15;
 
-    // Opens the decoder (error codes 11, 12).
+    FFAudioTrack(AVStream *stream, int streamIndex);
+    ~FFAudioTrack() override;
+
+    // Opens the decoder (codes 11, 12) and makes the sample queue, so that
+    // packets that reach the track before its output starts are decoded and
+    // kept. passThrough selects the digital mode for AC-3 and DTS.
     bool initTrack(int *errorCode, bool passThrough);
-    // The codec is AC-3 or DTS, which a digital output can pass through.
+    void cleanupTrack() override;
+    // Stops the output, then waits as the base does.
+    void quit() override;
+
+    // True for AC-3 and DTS, the codecs that can pass through undecoded.
     bool isAc3Dts() const;
     bool isPassThrough() const { return _passThrough; }
+
+    // Start and stop the output of the track's mode, on the main thread. A
+    // running output is not started twice; one that does not set up leaves
+    // the track disabled and not running.
+    void startAudio();
+    void stopAudio();
 
     float volume() const override { return _volume; }
     void setVolume(float volume) override { _volume = volume; }
 
+    // On the command thread: analog mode decodes and queues the samples.
+    void putPacket(AVPacket *packet) override;
+    // Empties the queue and resets the decoder (seek).
+    void clearQueue();
+
+    // The output's format: the stream's rate, at most two channels.
+    int outputSampleRate() const { return _converter.sampleRate(); }
+    int outputChannels() const { return _converter.channels(); }
+    uint32_t queuedBytes() const { return _dataQueue ? _dataQueue->dataSize() : 0; }
+    // The time of the first queued sample as the output last saw it.
+    double nextDecodedTime() const { return _nextDecodedTime; }
+
 private:
+    // Analog mode (FFAudioTrack_Analog.cpp).
+    bool initAudioUnit();
+    bool initAnalogAudio(int *errorCode);
+    void cleanupAnalogAudio();
+    void startAnalogAudio();
+    void stopAnalogAudio();
+    void decodePacket(AVPacket *packet);
+    void queueSamples(const uint8_t *samples, uint32_t size, int64_t pts);
+    void resetDecoder();
+    void clearAnalogDataQueue();
+    // The sink's render callback.
+    void nextAudio(float *samples, int frames, uint64_t hostTime);
+
+    std::atomic<float> _volume{1.0f};
     bool _passThrough = false;
-    std::atomic<float> _volume{1};
+    double PTS_TO_SEC = 0;
+    std::unique_ptr<AudioSink> _audioUnit;
+    std::unique_ptr<AudioDataQueue> _dataQueue;
+    FramePtr _decodedFrame;
+    AudioSampleConverter _converter;
+    std::atomic<double> _nextDecodedTime{0};
+    int64_t _nextAudioPts = 0;
 };

@@ -125,6 +125,10 @@ bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut)
 void ZMovie_FFmpeg::trackEnabled(ZTrack &track)
 {
     if (FFAudioTrack *audio = audioTrackOf(track)) {
+        // An output that does not set up leaves the track disabled.
+        audio->startAudio();
+        if (!audio->isEnabled())
+            return;
         FFAudioTrack *none = nullptr;
         _mainAudioTrack.compare_exchange_strong(none, audio);
     }
@@ -142,6 +146,7 @@ void ZMovie_FFmpeg::trackDisabled(ZTrack &track)
         return;
     }
     if (FFAudioTrack *audio = audioTrackOf(track)) {
+        audio->stopAudio();
         if (audio != _mainAudioTrack)
             return;
         _mainAudioTrack = firstEnabled(_ffAudioTracks);

@@ -223,8 +223,11 @@ bool ZMovie_FFmpeg::readFrame()
     }
     if (result < 0) {
         // The end of the file, or a read error that ends it: the decoders
-        // give up the pictures they still hold.
+        // give up the pictures and samples they still hold.
         for (FFVideoTrack *track : _ffVideoTracks)
+            if (track->isEnabled())
+                track->putPacket(FFTrack::endOfStreamPacket());
+        for (FFAudioTrack *track : _ffAudioTracks)
             if (track->isEnabled())
                 track->putPacket(FFTrack::endOfStreamPacket());
         return false;
@@ -315,6 +318,9 @@ void ZMovie_FFmpeg::clearAVData()
 {
     for (FFVideoTrack *track : _ffVideoTracks)
         track->clearQueue();
+    for (FFAudioTrack *track : _ffAudioTracks)
+        if (track->isEnabled())
+            track->clearQueue();
 }
 
 ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)

@@ -1,0 +1,51 @@
+#include "Movie/AnalogAudioRender.h"
+
+#include "Movie/AudioDataQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+AudioSyncDecision audioSyncDecision(double diff)
+{
+    if (diff < -audioSyncLimit)
+        return {AudioSyncDecision::Action::DropLate, 0};
+    if (diff > audioSyncLimit)
+        return {AudioSyncDecision::Action::Silence, 0};
+    return {AudioSyncDecision::Action::Play, std::fabs(diff) >= audioSyncTolerance ? diff : 0};
+}
+
+void convertSamplesToFloat(const int16_t *samples, size_t count, float gain, float *out)
+{
+    for (size_t i = 0; i < count; ++i)
+        out[i] = float(samples[i] * gain / 32767.0);
+}
+
+AnalogRenderResult renderAnalogAudio(AudioDataQueue &queue, bool mayPlay, double clock, float gain, float *out,
+                                     int frames, int channels)
+{
+    const size_t frameBytes = size_t(channels) * sizeof(int16_t);
+    const int playable = std::min(frames, int(maxRenderBytes / frameBytes));
+    const uint32_t needed = uint32_t(size_t(playable) * frameBytes);
+    std::memset(out, 0, size_t(frames) * size_t(channels) * sizeof(float));
+
+    if (!mayPlay || queue.dataSize() < needed)
+        return {0, queue.firstTime()};
+    double front = queue.firstTime();
+    AudioSyncDecision decision = audioSyncDecision(front - clock);
+    if (decision.action == AudioSyncDecision::Action::DropLate) {
+        queue.removeDataDuring(clock - front, channels, &front);
+        if (queue.dataSize() < needed)
+            return {0, front};
+        decision = {AudioSyncDecision::Action::Play, 0};
+    }
+    if (decision.action == AudioSyncDecision::Action::Silence)
+        return {0, front};
+
+    int16_t samples[maxRenderBytes / sizeof(int16_t)];
+    double after = front;
+    if (!queue.getData(reinterpret_cast<uint8_t *>(samples), needed, &after))
+        return {0, front};
+    convertSamplesToFloat(samples, size_t(playable) * size_t(channels), gain, out);
+    return {decision.correction, after};
+}

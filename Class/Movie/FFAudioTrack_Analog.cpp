@@ -1,0 +1,138 @@
+// The analog output of FFAudioTrack: decoding on the command thread, the
+// sample queue, and the audio sink's render callback.
+#include "Movie/FFAudioTrack.h"
+
+#include "Movie/AnalogAudioRender.h"
+#include "Movie/ZMovie_FFMPEG.h"
+#include "Platform/FatalAssert.h"
+#include "Platform/SystemLog.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+bool FFAudioTrack::initAudioUnit()
+{
+    _audioUnit = makeAudioSink();
+    const AudioSink::Format format{_converter.sampleRate(), _converter.channels()};
+    if (_audioUnit->open(format, [this](float *samples, int frames, uint64_t hostTime) {
+            nextAudio(samples, frames, hostTime);
+        }))
+        return true;
+    _audioUnit.reset();
+    return false;
+}
+
+bool FFAudioTrack::initAnalogAudio(int *errorCode)
+{
+    if (!initAudioUnit()) {
+        zLog("audio output: no output for stream %d (%d Hz, %d channels); the track is disabled",
+             _streamIndex, _converter.sampleRate(), _converter.channels());
+        *errorCode = outputErrorCode;
+        return false;
+    }
+    _volume = 1.0f;
+    _nextDecodedTime = 0;
+    return true;
+}
+
+void FFAudioTrack::cleanupAnalogAudio()
+{
+    if (_audioUnit) {
+        _audioUnit->close();
+        _audioUnit.reset();
+    }
+    _dataQueue->clear();
+    _running = false;
+}
+
+void FFAudioTrack::startAnalogAudio()
+{
+    _running = true;
+    // An open sink that does not start is a programming error.
+    const bool started = _audioUnit->start();
+    Z_ASSERT(started);
+}
+
+void FFAudioTrack::stopAnalogAudio()
+{
+    _audioUnit->stop();
+}
+
+void FFAudioTrack::decodePacket(AVPacket *packet)
+{
+    if (isFlushPacket(packet)) {
+        resetDecoder();
+        return;
+    }
+    // At the end of the file the decoder gives up the samples it holds back.
+    const bool ending = isEndOfStreamPacket(packet);
+    AVCodecContext *context = codecContext();
+    // A packet the decoder refuses ends here, as does a frame it cannot
+    // decode; the frames it gave before stay queued.
+    if (avcodec_send_packet(context, ending ? nullptr : packet) >= 0) {
+        bool firstFrame = true;
+        while (avcodec_receive_frame(context, _decodedFrame.get()) >= 0) {
+            const AudioSampleConverter::Samples samples = _converter.convert(_decodedFrame.get());
+            av_frame_unref(_decodedFrame.get());
+            if (samples.size == 0)
+                continue;
+            int64_t pts = _nextAudioPts;
+            if (firstFrame && !ending && packet->dts != AV_NOPTS_VALUE)
+                pts = packet->dts;
+            firstFrame = false;
+            queueSamples(samples.data, samples.size, pts);
+        }
+    }
+    if (!ending)
+        av_packet_unref(packet);
+}
+
+void FFAudioTrack::queueSamples(const uint8_t *samples, uint32_t size, int64_t pts)
+{
+    const double bytesPerSecond = _dataQueue->bitRate();
+    for (uint32_t offset = 0; offset < size;) {
+        // Pieces of at most maxChunkBytes, each starting where the one before ended.
+        const uint32_t piece = std::min(size - offset, maxChunkBytes);
+        const double time = double(pts) * PTS_TO_SEC - _startTime;
+        const int64_t endPts = pts + int64_t(piece / bytesPerSecond / PTS_TO_SEC);
+        while (!_movie->quitRequested() && _dataQueue->freeSize() < piece &&
+               _movie->reservedCommand() != ZMovie_FFmpeg::seekCommand && _enabled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        _dataQueue->putData(samples + offset, piece, time);
+        _nextAudioPts = pts = endPts;
+        offset += piece;
+    }
+}
+
+void FFAudioTrack::resetDecoder()
+{
+    avcodec_flush_buffers(codecContext());
+    _converter.reset();
+}
+
+void FFAudioTrack::clearAnalogDataQueue()
+{
+    _dataQueue->clear();
+    resetDecoder();
+    _nextDecodedTime = 0;
+}
+
+void FFAudioTrack::nextAudio(float *samples, int frames, uint64_t hostTime)
+{
+    // Raised before the movie's state is read: a seek waits for it to drop
+    // before it clears the queue.
+    _dataPoppingStarted = true;
+    const ZMovie_FFmpeg &movie = *_movie;
+    const double zeroPoint = movie.hostTime0point();
+    const bool mayPlay = _enabled && !movie.quitRequested() &&
+                         movie.reservedCommand() == ZMovie_FFmpeg::noCommand && !movie.isPlayLocked() &&
+                         movie.command() == ZMovie_FFmpeg::playCommand && zeroPoint != 0;
+    const double clock = double(hostTime) / movie.hostTimeFreq() - zeroPoint;
+    const float gain = movie.muted() ? 0.0f : _volume.load();
+    const AnalogRenderResult result =
+        renderAnalogAudio(*_dataQueue, mayPlay, clock, gain, samples, frames, _converter.channels());
+    _nextDecodedTime = result.nextDecodedTime;
+    _movie->audioTrackAvFineTuningTime(*this, result.correction);
+    _dataPoppingStarted = false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Where analog sound goes: a device that pulls 32-bit float samples,
+// interleaved, through a render callback on a thread of its own. One file per
+// backend: SdlAudioSink (the machine's output, or SDL's disk and dummy
+// drivers) and FakeAudioSink (tests pull buffers by hand).
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class AudioSink {
+public:
+    struct Format {
+        int sampleRate = 0; // frames per second
+        int channels = 0;   // samples per frame, 1 or 2
+    };
+
+    // Fills one buffer: `samples` holds frames x channels floats, interleaved.
+    // `hostTime` is the host clock (ns) at which its first frame will be
+    // heard: the time of the call plus the output latency. Runs on the sink's
+    // thread; it must neither allocate nor wait.
+    using Render = std::function<void(float *samples, int frames, uint64_t hostTime)>;
+
+    virtual ~AudioSink() = default;
+
+    // Prepares the device; false when it cannot play that format.
+    virtual bool open(const Format &format, Render render) = 0;
+    // Starts pulling buffers; false when the device does not start.
+    virtual bool start() = 0;
+    // Stops pulling; when it returns the render callback has finished and is
+    // not called again until the next start.
+    virtual void stop() = 0;
+    // Releases the device (stopping it first). open may be called again.
+    virtual void close() = 0;
+};
+
+using AudioSinkFactory = std::function<std::unique_ptr<AudioSink>()>;
+
+// The sink that analog audio tracks open: the factory set here, or, when none
+// is set, an SdlAudioSink on the system host clock. Tests set a factory to
+// play into a FakeAudioSink on a clock of their own; an empty one restores
+// the default.
+std::unique_ptr<AudioSink> makeAudioSink();
+void setAudioSinkFactory(AudioSinkFactory factory);

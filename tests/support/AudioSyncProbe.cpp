@@ -1,0 +1,121 @@
+#include "support/AudioSyncProbe.h"
+
+#include "Movie/FFAudioTrack.h"
+#include "Platform/UserDefaults.h"
+
+#include <QUrl>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+// The picture is white where its centre's luma is high (UYVY: Y at odd bytes).
+bool isWhite(const ZPicture &picture)
+{
+    const uint8_t *row = picture.data + size_t(picture.stride) * size_t(picture.height / 2);
+    return row[(picture.width / 2) * 2 + 1] > 200;
+}
+
+}
+
+AudioSyncProbe::AudioSyncProbe(const QString &path)
+{
+    setAudioSinkFactory([this] {
+        auto sink = std::make_unique<FakeAudioSink>(_clock, outputLatency);
+        _sink = sink.get();
+        return sink;
+    });
+    // A deep picture queue lets the decoder run well ahead of the clock.
+    UserDefaults::standard().setObject(99, "VideoQueueCapacity");
+    MovieInfo info;
+    ZError error;
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (!ZMovie::getMovieInfo(info, url, &error))
+        return;
+    _movie = std::make_unique<ZMovie_FFmpeg>(_clock);
+    if (!_movie->initWithURL(url, info, false, &error) || _movie->audioTracks().empty())
+        return;
+    _audioTrack = dynamic_cast<FFAudioTrack *>(_movie->audioTracks().front()->impl());
+    _movie->audioTracks().front()->setEnabled(true);
+    _opened = _audioTrack && _sink && _sink->isRunning();
+}
+
+AudioSyncProbe::~AudioSyncProbe()
+{
+    if (_movie)
+        _movie->cleanup();
+    _movie.reset();
+    setAudioSinkFactory(nullptr);
+    UserDefaults::standard().removeObjectForKey("VideoQueueCapacity");
+}
+
+void AudioSyncProbe::play(double seconds)
+{
+    _movie->setRate(1);
+    const int steps = int(std::lround(seconds * 60));
+    for (int i = 0; i < steps; ++i)
+        step();
+}
+
+void AudioSyncProbe::seekAndPlay(double time, double seconds)
+{
+    _movie->gotoTime(float(time));
+    const int steps = int(std::lround(seconds * 60));
+    for (int i = 0; i < steps; ++i)
+        step();
+}
+
+void AudioSyncProbe::step()
+{
+    // The engine's threads run in real time: before the clock moves on, let
+    // the reading run a second ahead (it reads the pictures with the sound),
+    // unless the file is about to end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const uint32_t aSecond = uint32_t(_audioTrack->outputSampleRate() * _audioTrack->outputChannels() * 2);
+    while (_audioTrack->queuedBytes() < aSecond && _movie->currentTime() < _movie->duration() - 1.5f &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    _clock.advance(1.0 / 60);
+    const double now = _clock.nowSeconds();
+    if (ZPictureRef picture = _movie->nextImage(_clock.now())) {
+        const bool white = isWhite(*picture);
+        if (white && !_white) {
+            _flashes.push_back(now);
+            _flashTimes.push_back(picture->time);
+        }
+        _white = white;
+    }
+    const std::vector<float> &samples = _sink->pull(bufferFrames);
+    const int channels = _sink->format().channels;
+    const double rate = _sink->format().sampleRate;
+    const double stamp = now + outputLatency;
+    for (size_t i = 0; i < samples.size(); i += size_t(channels)) {
+        if (std::fabs(samples[i]) <= 0.1f)
+            continue;
+        // A loud sample after a tenth of a second without one starts a tone.
+        const double time = stamp + double(i / size_t(channels)) / rate;
+        if (time - _lastLoud > 0.1)
+            _toneStarts.push_back(time);
+        _lastLoud = time;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+std::vector<double> AudioSyncProbe::offsets(std::vector<double> *flashTimes) const
+{
+    std::vector<double> result;
+    for (size_t f = 0; f < _flashes.size(); ++f) {
+        double best = 1e9;
+        for (double tone : _toneStarts)
+            if (std::fabs(tone - _flashes[f]) < std::fabs(best))
+                best = tone - _flashes[f];
+        if (std::fabs(best) > 0.25)
+            continue;
+        result.push_back(best);
+        if (flashTimes)
+            flashTimes->push_back(_flashTimes[f]);
+    }
+    return result;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Plays a movie on a clock of its own, faster than real time: each step
+// advances the clock by one audio buffer, takes the picture due at that
+// display refresh and pulls one buffer from a FakeAudioSink. It notes when
+// the shown picture turns white and when a tone begins after silence, both
+// in host seconds, so that the offset between picture and sound can be
+// measured on AudioClips::flashToneClip().
+#include "Movie/ZMovie_FFMPEG.h"
+#include "Platform/FakeAudioSink.h"
+#include "support/ManualClock.h"
+
+#include <QString>
+
+class FFAudioTrack;
+
+#include <memory>
+#include <vector>
+
+class AudioSyncProbe {
+public:
+    // One audio buffer, and one display refresh: 1/60 s at 48 kHz.
+    static constexpr int bufferFrames = 800;
+    static constexpr double outputLatency = 0.02;
+
+    // Opens the movie with its audio output playing into the probe's sink.
+    explicit AudioSyncProbe(const QString &path);
+    ~AudioSyncProbe();
+
+    bool isOpen() const { return _opened; }
+    ZMovie_FFmpeg &movie() { return *_movie; }
+
+    // Starts playing and steps through `seconds` of the clock.
+    void play(double seconds);
+    // Asks for a seek while playing, then steps through `seconds`.
+    void seekAndPlay(double time, double seconds);
+
+    // Tone start - flash, in seconds, for every flash seen, matched with the
+    // tone start nearest to it (none farther than 0.25 s: such a flash has
+    // no tone and gives no offset). The times of the flashes go into
+    // `flashTimes` (movie seconds of the pictures) when it is given.
+    std::vector<double> offsets(std::vector<double> *flashTimes = nullptr) const;
+
+private:
+    void step();
+
+    TestSupport::ManualClock _clock;
+    FakeAudioSink *_sink = nullptr; // owned by the audio track while its output runs
+    FFAudioTrack *_audioTrack = nullptr;
+    std::unique_ptr<ZMovie_FFmpeg> _movie;
+    bool _opened = false;
+    bool _white = false;
+    double _lastLoud = -1e9;          // host seconds of the last loud sample
+    std::vector<double> _flashes;     // host seconds
+    std::vector<double> _flashTimes;  // movie seconds of the white pictures
+    std::vector<double> _toneStarts;  // host seconds
+};
