@@ -12,6 +12,7 @@
 #include "support/BenchRecording.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -73,9 +74,11 @@ int main(int argc, char **argv)
     // Count from one second in, so that starting the decoders is not measured.
     double processorStart = 0;
     uint64_t takenStart = 0, shownStart = 0;
+    QElapsedTimer played;
     const auto shown = [&] { return view.rootLayer()->movie()->picturesShown(); };
     QTimer::singleShot(1000, [&] {
         processorStart = mainThreadProcessorSeconds();
+        played.start();
         takenStart = taken;
         shownStart = shown();
         QTimer::singleShot(playSeconds * 1000, &app, &QApplication::quit);
@@ -83,6 +86,7 @@ int main(int argc, char **argv)
     app.exec();
 
     const double processor = mainThreadProcessorSeconds() - processorStart;
+    const double seconds = double(played.elapsed()) / 1000;
     const uint64_t shownCount = shown() - shownStart;
     const uint64_t takenCount = taken - takenStart;
     const float fps = view.currentFps();
@@ -91,9 +95,9 @@ int main(int argc, char **argv)
 
     std::printf("file: %s (front camera %.0f pictures/s), view %dx%d, display refresh %.0f Hz\n",
                 qPrintable(path), movie.fps(), view.width(), view.height(), view.displayLink().refreshRate());
-    std::printf("played for %d s\n", playSeconds);
+    std::printf("played for %.2f s\n", seconds);
     std::printf("pictures shown:   %llu (%.1f per second; view's frame rate %.1f)\n",
-                static_cast<unsigned long long>(shownCount), double(shownCount) / playSeconds, fps);
+                static_cast<unsigned long long>(shownCount), double(shownCount) / seconds, fps);
     std::printf("pictures dropped: %llu\n", static_cast<unsigned long long>(takenCount - shownCount));
     std::printf("main-thread processor time per shown picture: %.2f ms\n",
                 shownCount ? processor * 1000 / double(shownCount) : 0.0);
