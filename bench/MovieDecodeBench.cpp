@@ -5,6 +5,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 #include "support/ManualClock.h"
+#include "support/BenchRecording.h"
 #include "support/MovieFixtures.h"
 #include "support/TestSupport.h"
 
@@ -33,17 +34,6 @@ struct Timing {
     double seconds = -1;
     double processor = 0;
 };
-
-QString recording()
-{
-    const QStringList front{"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=60"};
-    const QStringList rear{"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=30:duration=60"};
-    return TestSupport::ffmpegFixture(
-        "bench-two-cameras-60s.avi",
-        front + rear +
-            QStringList{"-map", "0", "-map", "1", "-c:v", "libx264", "-preset", "veryfast", "-g",
-                        "30", "-pix_fmt", "yuv420p", "-b:v:0", "8M", "-b:v:1", "4M"});
-}
 
 Timing engineTiming(const QString &path, int *pictures)
 {
@@ -108,7 +98,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir settings;
     UserDefaults::standard().setStorageFolder(settings.path());
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : recording();
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : TestSupport::twoCameraRecording();
     if (path.isEmpty())
         return 1;
 

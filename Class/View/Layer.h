@@ -1,0 +1,65 @@
+#pragma once
+// A layer of the movie view's tree: a rectangle given by its position, anchor
+// point and size (points, origin bottom left, y up), drawn with OpenGL in
+// the view's context. Layers live on the main thread; changes ask the tree
+// for a redraw.
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class LayerRenderer;
+class ZMovieViewLayer;
+
+struct LayerPaintContext {
+    LayerRenderer &renderer;
+    // The host time of the display refresh being drawn, or none.
+    std::optional<uint64_t> displayTime;
+};
+
+class Layer {
+public:
+    virtual ~Layer() = default;
+
+    const QString &name() const { return _name; }
+    void setName(const QString &name) { _name = name; }
+
+    QPointF position() const { return _position; }
+    void setPosition(const QPointF &position);
+    QPointF anchorPoint() const { return _anchorPoint; }
+    void setAnchorPoint(const QPointF &anchor);
+    QSizeF size() const { return _size; }
+    void setSize(const QSizeF &size);
+    QRectF frame() const;
+    void setFrame(const QRectF &frame);   // keeps the anchor point
+
+    bool isHidden() const { return _hidden; }
+    void setHidden(bool hidden);
+    double zPosition() const { return _zPosition; }
+    void setZPosition(double z) { _zPosition = z; }
+
+    // While a layer is asynchronous the view draws it at every display refresh.
+    bool isAsynchronous() const { return _asynchronous; }
+    void setAsynchronous(bool asynchronous);
+
+    void setNeedsDisplay();
+
+    virtual void paint(LayerPaintContext &context) = 0;
+    // Frees the layer's OpenGL objects; the view's context is current.
+    virtual void releaseGL() {}
+
+private:
+    friend class ZMovieViewLayer;
+    ZMovieViewLayer *_root = nullptr;   // the tree the layer is in, or none
+
+    QString _name;
+    QPointF _position;
+    QPointF _anchorPoint{0.5, 0.5};
+    QSizeF _size;
+    bool _hidden = false;
+    double _zPosition = 0;
+    bool _asynchronous = false;
+};

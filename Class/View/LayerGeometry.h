@@ -1,0 +1,31 @@
+#pragma once
+// The layout rules of the movie view's layer tree as pure functions. All
+// geometry is in points with the origin at the bottom left and y growing
+// upward, the way the layers are drawn.
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+
+namespace LayerGeometry {
+
+// The movie layer's frame in a root layer of the given size: the picture of
+// the given size, as large as fits, centred; the whole bounds when the picture
+// has no area.
+QRectF movieFrame(const QSizeF &rootSize, const QSizeF &pictureSize);
+
+// The anchor of an on-screen-display layer after a placement change: the
+// component of the code's table row, or the current one for unknown codes.
+double horizontalAnchor(int placement, double current);
+double verticalAnchor(int placement, double current);
+
+// The position of an on-screen-display layer for its placement codes; the
+// movie frame is absent while there is no movie layer.
+QPointF osdPosition(int horizontalPlacement, int verticalPlacement, const QSizeF &rootSize,
+                    const std::optional<QRectF> &movieFrame);
+
+// The frame of a layer from its position, anchor point and size.
+QRectF frameFor(const QPointF &position, const QPointF &anchor, const QSizeF &size);
+
+}

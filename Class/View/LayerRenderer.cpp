@@ -1,0 +1,147 @@
+#include "View/LayerRenderer.h"
+
+#include "Platform/FatalAssert.h"
+#include "View/UYVYTexture.h"
+
+#include <QGenericMatrix>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QVector2D>
+#include <QVector3D>
+
+#include <algorithm>
+
+namespace {
+
+const char *const vertexShader = R"(
+attribute vec2 position;
+attribute vec2 texCoord;
+uniform mat4 projection;
+varying vec2 coord;
+void main() {
+    coord = texCoord;
+    gl_Position = projection * vec4(position, 0.0, 1.0);
+}
+)";
+
+const char *const imageShader = R"(
+uniform sampler2D image;
+varying vec2 coord;
+void main() {
+    gl_FragColor = texture2D(image, coord);
+}
+)";
+
+// coord is in picture pixels, row 0 at the top. Luma is filtered between
+// neighbouring pixels; each chroma sample is read at its own texel's centre
+// (Cb at the even texel of a pair, Cr at the odd one), so the two are never
+// mixed by the filter.
+const char *const pictureShader = R"(
+uniform sampler2D picture;
+uniform vec2 texels;
+uniform float lastPixel;
+uniform mat3 toRgb;
+uniform vec3 offset;
+varying vec2 coord;
+void main() {
+    float x = clamp(coord.x, 0.5, lastPixel);
+    float v = coord.y / texels.y;
+    float luma = texture2D(picture, vec2(x / texels.x, v)).g;
+    float pair = floor(x * 0.5) * 2.0;
+    float cb = texture2D(picture, vec2((pair + 0.5) / texels.x, v)).r;
+    float cr = texture2D(picture, vec2((pair + 1.5) / texels.x, v)).r;
+    gl_FragColor = vec4(toRgb * (vec3(luma, cb, cr) - offset), 1.0);
+}
+)";
+
+// Limited-range Y'CbCr to R'G'B' for the luma weights kr and kb.
+QMatrix3x3 yuvToRgb(float kr, float kb)
+{
+    const float kg = 1 - kr - kb;
+    const float y = 255.0f / 219, c = 255.0f / 224;
+    const float values[9] = {
+        y, 0, 2 * (1 - kr) * c,
+        y, -2 * kb * (1 - kb) / kg * c, -2 * kr * (1 - kr) / kg * c,
+        y, 2 * (1 - kb) * c, 0,
+    };
+    return QMatrix3x3(values);
+}
+
+const QMatrix3x3 &bt601() { static const QMatrix3x3 m = yuvToRgb(0.299f, 0.114f); return m; }
+const QMatrix3x3 &bt709() { static const QMatrix3x3 m = yuvToRgb(0.2126f, 0.0722f); return m; }
+
+void build(QOpenGLShaderProgram &program, const char *fragmentShader)
+{
+    const bool built = program.addShaderFromSourceCode(QOpenGLShader::Vertex, vertexShader)
+                       && program.addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentShader)
+                       && (program.bindAttributeLocation("position", 0),
+                           program.bindAttributeLocation("texCoord", 1), program.link());
+    Z_ASSERT(built);
+}
+
+}
+
+LayerRenderer::LayerRenderer()
+{
+    build(_imageProgram, imageShader);
+    build(_pictureProgram, pictureShader);
+}
+
+void LayerRenderer::begin(const QSizeF &rootSize)
+{
+    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+    gl->glClearColor(0, 0, 0, 1);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _projection.setToIdentity();
+    _projection.ortho(0, float(rootSize.width()), 0, float(rootSize.height()), -1, 1);
+}
+
+void LayerRenderer::setQuad(QOpenGLShaderProgram &program, const QRectF &frame, float s, float t)
+{
+    // Triangle strip: bottom left, bottom right, top left, top right; texture
+    // row 0 is the top edge of the frame.
+    const float l = float(frame.left()), r = float(frame.right());
+    const float b = float(frame.top()), top = float(frame.bottom());
+    const float positions[8] = {l, b, r, b, l, top, r, top};
+    const float texCoords[8] = {0, t, s, t, 0, 0, s, 0};
+    std::copy(positions, positions + 8, _positions);
+    std::copy(texCoords, texCoords + 8, _texCoords);
+    program.setUniformValue("projection", _projection);
+    program.enableAttributeArray(0);
+    program.enableAttributeArray(1);
+    program.setAttributeArray(0, _positions, 2);
+    program.setAttributeArray(1, _texCoords, 2);
+}
+
+void LayerRenderer::drawImage(unsigned texture, const QRectF &frame)
+{
+    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+    _imageProgram.bind();
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, texture);
+    _imageProgram.setUniformValue("image", 0);
+    setQuad(_imageProgram, frame, 1, 1);
+    gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    _imageProgram.release();
+}
+
+void LayerRenderer::drawPicture(const UYVYTexture &picture, const QRectF &frame)
+{
+    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+    const QSize texels = picture.textureSize();
+    _pictureProgram.bind();
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, picture.texture());
+    _pictureProgram.setUniformValue("picture", 0);
+    _pictureProgram.setUniformValue("texels", QVector2D(texels.width(), texels.height()));
+    _pictureProgram.setUniformValue("lastPixel", float(picture.pictureWidth()) - 0.5f);
+    _pictureProgram.setUniformValue("toRgb", picture.isHighDefinition() ? bt709() : bt601());
+    _pictureProgram.setUniformValue("offset", QVector3D(16.0f / 255, 128.0f / 255, 128.0f / 255));
+    setQuad(_pictureProgram, frame, float(picture.pictureWidth()), float(texels.height()));
+    gl->glDisable(GL_BLEND);
+    gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl->glEnable(GL_BLEND);
+    _pictureProgram.release();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// One OpenGL texture holding a packed UYVY picture as two-byte texels
+// (chroma, luma). The texture storage is made again only when the picture's
+// size changes; each new picture is one sub-image update of it.
+#include "Movie/ZPicture.h"
+
+#include <QSize>
+
+class UYVYTexture {
+public:
+    UYVYTexture() = default;
+    UYVYTexture(const UYVYTexture &) = delete;
+    UYVYTexture &operator=(const UYVYTexture &) = delete;
+    ~UYVYTexture();
+
+    void upload(const ZPicture &picture);
+    void release();   // frees the texture; the context must be current
+
+    bool hasPicture() const { return _texture != 0; }
+    unsigned texture() const { return _texture; }
+    QSize textureSize() const { return _textureSize; }   // texels: stride / 2 by height
+    int pictureWidth() const { return _pictureWidth; }
+    bool isHighDefinition() const { return _textureSize.height() >= 720; }
+
+private:
+    unsigned _texture = 0;
+    QSize _textureSize;
+    int _pictureWidth = 0;
+};

@@ -1,0 +1,57 @@
+#include "ZMovieLayer_FFMPEG.h"
+
+#include "Movie/ZMovie.h"
+
+ZMovieLayer_FFMPEG::~ZMovieLayer_FFMPEG()
+{
+    setMovie(nullptr);
+}
+
+void ZMovieLayer_FFMPEG::setMovie(ZMovie *movie)
+{
+    if (movie == _movie)
+        return;
+    _timeObserver.reset();
+    _rateObserver.reset();
+    dropPicture();
+    _movie = movie;
+    if (movie) {
+        NotificationCenter &center = NotificationCenter::defaultCenter();
+        _timeObserver = ObserverRegistration(
+            center, center.addObserver(ZMovieCurrentTimeNotification, movie,
+                                       [this, movie](const Notification &) { currentTimeChanged(movie); }));
+        _rateObserver = ObserverRegistration(
+            center, center.addObserver(ZMovieRateChangeNotification, movie,
+                                       [this, movie](const Notification &) { playbackRateChanged(movie); }));
+    }
+    setAsynchronous(movie && movie->rate() > 0);
+}
+
+QSizeF ZMovieLayer_FFMPEG::pictureSize() const
+{
+    return _movie ? _movie->adjustedSizeByAspectRatio() : QSizeF();
+}
+
+ZPictureRef ZMovieLayer_FFMPEG::nextPicture(std::optional<uint64_t> displayTime)
+{
+    return _movie ? _movie->nextImage(displayTime) : nullptr;
+}
+
+void ZMovieLayer_FFMPEG::playbackRateChanged(ZMovie *movie)
+{
+    const bool playing = movie->rate() != 0;
+    QMetaObject::invokeMethod(&_mainThread, [this, movie, playing] {
+        if (movie == _movie)
+            setAsynchronous(playing);
+    }, Qt::QueuedConnection);
+}
+
+void ZMovieLayer_FFMPEG::currentTimeChanged(ZMovie *movie)
+{
+    if (movie->rate() != 0)
+        return;
+    QMetaObject::invokeMethod(&_mainThread, [this, movie] {
+        if (movie == _movie)
+            setNeedsDisplay();
+    }, Qt::QueuedConnection);
+}

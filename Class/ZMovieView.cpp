@@ -1,0 +1,289 @@
+#include "ZMovieView.h"
+
+#include "Movie/ZMovie_FFMPEG.h"
+#include "Platform/ImageLoader.h"
+#include "Platform/SystemLog.h"
+#include "View/ImageLayer.h"
+#include "View/LayerRenderer.h"
+#include "View/OSDTextImage.h"
+#include "ZMovieLayer_FFMPEG.h"
+#include "ZMovieOSDLayer.h"
+#include "ZMovieViewDelegate.h"
+#include "ZMovieViewLayer.h"
+
+#include <QKeyEvent>
+#include <QOpenGLContext>
+#include <QScreen>
+#include <QWindow>
+
+#include <typeinfo>
+
+namespace {
+
+std::shared_ptr<ZMovieOSDLayer> makeOSDLayer(int horizontalPlacement, int verticalPlacement)
+{
+    auto layer = std::make_shared<ZMovieOSDLayer>();
+    layer->setHidden(true);
+    layer->setHorizontalPlacement(horizontalPlacement);
+    layer->setVerticalPlacement(verticalPlacement);
+    return layer;
+}
+
+}
+
+ZMovieView::ZMovieView(QWidget *parent) : QOpenGLWidget(parent), _rootLayer(std::make_unique<ZMovieViewLayer>())
+{
+    zLogLine("[ZMovieView] awakeFromNib..");
+    setFocusPolicy(Qt::StrongFocus);
+    _rootLayer->setDisplayHandlers([this] { update(); },
+                                   [this](bool asynchronous) {
+                                       if (asynchronous)
+                                           _displayLink.start();
+                                       else
+                                           _displayLink.stop();
+                                   });
+    connect(&_displayLink, &DisplayLink::refresh, this, &ZMovieView::displayRefresh);
+
+    auto icon = std::make_shared<ImageLayer>();
+    icon->setZPosition(1.0);
+    icon->setContents(loadNamedImage("Zelvik"));
+    icon->setSize(QSizeF(icon->contents().size()));
+    _rootLayer->setIcon(icon);
+
+    _messageLayer = makeOSDLayer(0, 1);
+    _rootLayer->setMessage(_messageLayer);
+    _errorLayer = makeOSDLayer(1, 1);
+    _rootLayer->setError(_errorLayer);
+
+    _messageHideTimer.setSingleShot(true);
+    connect(&_messageHideTimer, &QTimer::timeout, this, &ZMovieView::hideMessage);
+}
+
+ZMovieView::~ZMovieView()
+{
+    _rootLayer->setMovie(nullptr);
+    releaseGL();
+    // The base class destroys the context after this part of the view is gone.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
+}
+
+void ZMovieView::releaseGL()
+{
+    if (!_renderer)
+        return;
+    makeCurrent();
+    _rootLayer->releaseGL();
+    _renderer.reset();
+    doneCurrent();
+}
+
+void ZMovieView::setMovie(ZMovie *movie)
+{
+    std::shared_ptr<ZMovieLayer> layer;
+    if (movie && typeid(*movie) == typeid(ZMovie_FFmpeg)) {
+        layer = std::make_shared<ZMovieLayer_FFMPEG>();
+        layer->setMovie(movie);
+    }
+    _movie = movie;
+    setMovieLayer(layer);
+}
+
+void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
+{
+    if (layer)
+        layer->setName("Movie");
+    _rootLayer->setMovie(layer);
+    _lastFpsCheckTime = 0;
+    _fpsElapsedTime = 0;
+    _fpsFrameCount = 0;
+    _currentFps = 0;
+    _picturesCounted = 0;
+    _lastPictureTime = 0;
+    update();
+}
+
+QOpenGLContext *ZMovieView::openGLContext() const
+{
+    return pixelFormat() ? context() : nullptr;
+}
+
+std::optional<QSurfaceFormat> ZMovieView::pixelFormat() const
+{
+    if (!dynamic_cast<const ZMovieLayer_FFMPEG *>(_rootLayer->movie()))
+        return std::nullopt;
+    return format();
+}
+
+float ZMovieView::currentFps() const
+{
+    // Nothing is drawn while paused: the last count would go stale.
+    if (HostClock::system().nowSeconds() - _lastPictureTime > 1.0)
+        return 0;
+    return _currentFps;
+}
+
+void ZMovieView::countShownPictures(uint64_t hostTime)
+{
+    const ZMovieLayer *layer = _rootLayer->movie();
+    if (!layer)
+        return;
+    const double now = double(hostTime) / HostClock::ticksPerSecond;
+    const uint64_t shown = layer->picturesShown();
+    if (shown != _picturesCounted)
+        _lastPictureTime = now;
+    if (_lastFpsCheckTime == 0) {
+        _lastFpsCheckTime = now;
+        _picturesCounted = shown;
+        return;
+    }
+    _fpsFrameCount += int(shown - _picturesCounted);
+    _picturesCounted = shown;
+    _fpsElapsedTime = now - _lastFpsCheckTime;
+    if (_fpsElapsedTime >= 1.0) {
+        _currentFps = float(_fpsFrameCount / _fpsElapsedTime);
+        _fpsFrameCount = 0;
+        _lastFpsCheckTime = now;
+    }
+}
+
+void ZMovieView::showLogo()
+{
+    _rootLayer->icon()->setHidden(false);
+}
+
+void ZMovieView::hideLogo()
+{
+    _rootLayer->icon()->setHidden(true);
+}
+
+void ZMovieView::setMessage(const QString &message)
+{
+    zLogLine("setAttributedMessage: " + message);
+    _messageLayer->setHidden(false);
+    _messageLayer->setTextImage(osdTextImage(message, 15, Qt::AlignLeft));
+    _messageHideTimer.start(int(_messageHideInterval * 1000));
+}
+
+void ZMovieView::hideMessage()
+{
+    _messageLayer->setHidden(true);
+}
+
+void ZMovieView::setError(const std::optional<ZError> &error, const QString &info)
+{
+    if (error) {
+        _errorLayer->setTextImage(osdTextImage(error->description + "\n\n" + info, 24, Qt::AlignHCenter));
+        _errorLayer->setHidden(false);
+    } else {
+        _errorLayer->setTextImage(QImage());
+        _errorLayer->setHidden(true);
+    }
+    redisplay();
+}
+
+void ZMovieView::initializeGL()
+{
+    _renderer = std::make_unique<LayerRenderer>();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ZMovieView::releaseGL, Qt::UniqueConnection);
+}
+
+void ZMovieView::resizeGL(int, int)
+{
+    _rootLayer->setBounds(QSizeF(size()));
+}
+
+void ZMovieView::displayRefresh(uint64_t hostTime)
+{
+    _refreshTime = hostTime;
+    update();
+}
+
+void ZMovieView::paintGL()
+{
+    const uint64_t displayTime = _refreshTime.value_or(hostTimeNow());
+    _refreshTime.reset();
+    _renderer->begin(_rootLayer->bounds());
+    LayerPaintContext paintContext{*_renderer, displayTime};
+    _rootLayer->paint(paintContext);
+    countShownPictures(displayTime);
+}
+
+void ZMovieView::showEvent(QShowEvent *event)
+{
+    QOpenGLWidget::showEvent(event);
+    if (!_screenConnected && window()->windowHandle()) {
+        _screenConnected = true;
+        connect(window()->windowHandle(), &QWindow::screenChanged, this, &ZMovieView::screenChanged);
+        screenChanged();
+    }
+}
+
+void ZMovieView::screenChanged()
+{
+    const QScreen *screen = window()->windowHandle() ? window()->windowHandle()->screen() : nullptr;
+    if (!screen)
+        return;
+    _displayLink.setRefreshRate(screen->refreshRate());
+    const uint32_t displayID = uint32_t(qHash(screen->name() + screen->serialNumber())) | 1u;
+    if (displayID == _displayID)
+        return;
+    _displayID = displayID;
+    if (_delegate)
+        _delegate->updateLetterBoxHeightMenuItems();
+}
+
+void ZMovieView::keyPressEvent(QKeyEvent *event)
+{
+    const bool hasMovie = _movie != nullptr;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (hasMovie && _delegate)
+            _delegate->fullScreenAction();
+        break;
+    case Qt::Key_Escape:
+        if (_delegate && _delegate->isFullScreen()) {
+            _delegate->fullScreenAction();
+        } else if (_delegate && _delegate->isDesktopBackground()) {
+            _delegate->desktopBackgroundAction();
+        } else if (hasMovie) {
+            if (_delegate)
+                _delegate->closeMovie();
+            showLogo();
+        } else {
+            window()->close();
+        }
+        break;
+    case Qt::Key_Space:
+        if (_delegate)
+            _delegate->playAction();
+        break;
+    default:
+        break;
+    }
+    event->accept();
+}
+
+void ZMovieView::mousePressEvent(QMouseEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const int dragAction = modifiers & Qt::ControlModifier ? 1 : modifiers & Qt::AltModifier ? 2 : _viewDragAction;
+    if (dragAction == 1 && !(_delegate && _delegate->isFullScreen()) && window()->windowHandle())
+        window()->windowHandle()->startSystemMove();
+    event->accept();
+}
+
+void ZMovieView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (_delegate)
+        _delegate->fullScreenAction();
+    event->accept();
+}
+
+void ZMovieView::wheelEvent(QWheelEvent *event)
+{
+    if (_delegate)
+        _delegate->scrollWheelAction(event);
+    event->accept();
+}

@@ -1,0 +1,159 @@
+#include "Movie/ZMovie_FFMPEG.h"
+#include "View/ImageLayer.h"
+#include "View/LayerGeometry.h"
+#include "ZMovieLayer.h"
+#include "ZMovieViewDelegate.h"
+#include "ZMovieViewLayer.h"
+#include "support/MovieFixtures.h"
+#include "ShownMovieView.h"
+#include "support/ViewFixtures.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using TestSupport::ffmpegFixture;
+
+namespace {
+
+std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path)
+{
+    MovieInfo info;
+    ZError error;
+    const QUrl url = QUrl::fromLocalFile(path);
+    auto movie = std::make_unique<ZMovie_FFmpeg>();
+    EXPECT_TRUE(ZMovie::getMovieInfo(info, url, &error) && movie->initWithURL(url, info, false, &error))
+        << qPrintable(path) << ": " << qPrintable(error.description);
+    return movie;
+}
+
+// One second of red, then one of blue, at 10 pictures a second.
+QString redThenBlue()
+{
+    return ffmpegFixture("view-red-blue.avi",
+                         {"-f", "lavfi", "-i", "color=c=red:s=320x180:r=10:d=1", "-f", "lavfi", "-i",
+                          "color=c=blue:s=320x180:r=10:d=1", "-filter_complex", "[0][1]concat=n=2", "-c:v",
+                          "mpeg4", "-q:v", "2", "-g", "5"});
+}
+
+QRgb centre(ZMovieView &view)
+{
+    return view.grabFramebuffer().pixel(view.width() / 2, view.height() / 2);
+}
+
+class MoviePlaybackViewTest : public ShownMovieViewTest {
+protected:
+    void TearDown() override
+    {
+        view.setMovie(nullptr);
+        if (movie)
+            movie->cleanup();
+    }
+    // Opens the clip paused, as the controller does, and waits for its
+    // first picture.
+    void open(const QString &path)
+    {
+        movie = openMovie(path);
+        view.hideLogo();
+        view.setMovie(movie.get());
+        movie->gotoTime(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown() > 0; }, 5000));
+    }
+    uint64_t shown() const { return view.rootLayer()->movie()->picturesShown(); }
+
+public:
+    std::unique_ptr<ZMovie_FFmpeg> movie;
+};
+
+}
+
+TEST_F(MoviePlaybackViewTest, BarsOfAClipFillThePictureRectangle)
+{
+    struct Case { int width, height; };
+    const Case cases[] = {{640, 360}, {640, 480}, {720, 300}};   // 16:9, 4:3, 2.4:1
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const TestSupport::Bars bars = TestSupport::makeBars("smptebars", c.width, c.height);
+        const QString size = QString("%1x%2").arg(c.width).arg(c.height);
+        open(ffmpegFixture("view-bars-" + size + ".avi",
+                           {"-f", "lavfi", "-i", "smptebars=size=" + size + ":rate=10", "-t", "1", "-pix_fmt",
+                            "yuv422p", "-c:v", "ffv1"}));
+        TestSupport::expectBarsShown(view.grabFramebuffer(), bars,
+                                     LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(c.width, c.height)));
+        view.setMovie(nullptr);
+        movie->cleanup();
+        movie.reset();
+    }
+}
+
+TEST_F(MoviePlaybackViewTest, LogoShowsWithoutAMovieAndHidesWithOne)
+{
+    EXPECT_FALSE(view.rootLayer()->icon()->isHidden());
+    EXPECT_NE(centre(view) & 0xffffff, 0u);
+    open(redThenBlue());
+    EXPECT_TRUE(view.rootLayer()->icon()->isHidden());
+    EXPECT_EQ(centre(view) & 0xffffff, qRgb(254, 0, 0) & 0xffffff) << std::hex << centre(view);
+}
+
+TEST_F(MoviePlaybackViewTest, PausedMovieRedrawsAfterASeek)
+{
+    open(redThenBlue());
+    const uint64_t before = shown();
+    movie->gotoTime(1.5f);
+    // Nothing but the event loop runs: the time notification asks for the redraw.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() > before; }, 5000));
+    EXPECT_FALSE(view.displayLink().isRunning());
+    EXPECT_NEAR(movie->currentTime(), 1.5, 0.25);
+    const QRgb shownColour = centre(view);
+    EXPECT_LT(qRed(shownColour), 10);
+    EXPECT_GT(qBlue(shownColour), 240);
+}
+
+TEST_F(MoviePlaybackViewTest, PlayingDrawsAtEachRefreshAndPausingStops)
+{
+    open(redThenBlue());
+    movie->setRate(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 2000));
+    QTest::qWait(1200);
+    EXPECT_GT(view.currentFps(), 6);
+    EXPECT_LT(view.currentFps(), 14);
+    movie->setRate(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 2000));
+    QTest::qWait(200);
+    const uint64_t paused = shown();
+    QTest::qWait(300);
+    EXPECT_EQ(shown(), paused);
+}
+
+TEST_F(MoviePlaybackViewTest, EscapeClosesTheMovieAndShowsTheLogo)
+{
+    // The controller's part of Escape: it closes the movie and takes it from the view.
+    class Controller : public ZMovieViewDelegate {
+    public:
+        explicit Controller(MoviePlaybackViewTest &test) : _test(test) {}
+        bool isFullScreen() const override { return false; }
+        bool isDesktopBackground() const override { return false; }
+        void fullScreenAction() override {}
+        void desktopBackgroundAction() override {}
+        void playAction() override {}
+        void closeMovie() override
+        {
+            _test.view.setMovie(nullptr);
+            _test.movie->cleanup();
+            _test.movie.reset();
+        }
+        void scrollWheelAction(QWheelEvent *) override {}
+        void updateLetterBoxHeightMenuItems() override {}
+
+    private:
+        MoviePlaybackViewTest &_test;
+    } controller(*this);
+    view.setDelegate(&controller);
+    open(redThenBlue());
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_EQ(movie, nullptr);
+    EXPECT_EQ(view.movie(), nullptr);
+    EXPECT_EQ(view.rootLayer()->movie(), nullptr);
+    EXPECT_FALSE(view.rootLayer()->icon()->isHidden());
+    EXPECT_TRUE(view.isVisible());
+    view.setDelegate(nullptr);
+}

@@ -1,0 +1,129 @@
+#include "View/ImageLayer.h"
+#include "View/LayerGeometry.h"
+#include "View/PictureLayer.h"
+#include "ZMovieOSDLayer.h"
+#include "ZMovieViewLayer.h"
+#include "ShownMovieView.h"
+#include "support/ViewFixtures.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using TestSupport::Bars;
+using TestSupport::expectBarsShown;
+using TestSupport::makeBars;
+
+namespace {
+
+// A movie layer showing one still picture, handed out once per show().
+class StillPictureLayer : public PictureLayer {
+public:
+    StillPictureLayer(const Bars &bars) : _size(bars.width, bars.height)
+    {
+        // Rows padded to a multiple of 32 pixels, as the decoder lays them out.
+        const int stride = (bars.width + 31) / 32 * 32 * 2;
+        _memory.fill('\0', stride * bars.height);
+        for (int row = 0; row < bars.height; ++row)
+            memcpy(_memory.data() + row * stride, bars.uyvy.constData() + row * bars.width * 2, bars.width * 2);
+        _picture = std::make_shared<ZPicture>(
+            ZPicture{reinterpret_cast<uint8_t *>(_memory.data()), bars.width, bars.height, stride, 0});
+        show();
+    }
+    void show()
+    {
+        _pending = _picture;
+        setNeedsDisplay();
+    }
+    ZMovie *movie() const override { return nullptr; }
+    void setMovie(ZMovie *) override {}
+    QSizeF pictureSize() const override { return _size; }
+    int requests = 0;
+
+protected:
+    ZPictureRef nextPicture(std::optional<uint64_t>) override
+    {
+        ++requests;
+        return std::exchange(_pending, nullptr);
+    }
+
+private:
+    QSizeF _size;
+    QByteArray _memory;
+    ZPictureRef _picture, _pending;
+};
+
+class MovieViewTest : public ShownMovieViewTest {
+protected:
+};
+
+}
+
+TEST_F(MovieViewTest, BarsFillThePictureRectangle)
+{
+    struct Case { const char *source; int width, height; };
+    const Case cases[] = {
+        {"smptebars", 640, 360},      // 16:9, full height
+        {"smptebars", 640, 480},      // 4:3, bars left and right
+        {"smptebars", 720, 300},      // 2.4:1, bars above and below
+        {"smptehdbars", 1280, 720},   // high definition: the other matrix
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const Bars bars = makeBars(c.source, c.width, c.height);
+        view.setMovieLayer(std::make_shared<StillPictureLayer>(bars));
+        view.hideLogo();
+        const QRectF frame = LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(c.width, c.height));
+        expectBarsShown(view.grabFramebuffer(), bars, frame);
+    }
+}
+
+TEST_F(MovieViewTest, LastPictureStaysWhenNothingNewComes)
+{
+    const Bars bars = makeBars("smptebars", 640, 360);
+    auto layer = std::make_shared<StillPictureLayer>(bars);
+    view.setMovieLayer(layer);
+    view.hideLogo();
+    view.grabFramebuffer();
+    const int requests = layer->requests;
+    const QImage again = view.grabFramebuffer();
+    EXPECT_GT(layer->requests, requests);
+    expectBarsShown(again, bars, LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(640, 360)));
+    EXPECT_EQ(layer->picturesShown(), 1u);
+}
+
+TEST_F(MovieViewTest, LogoShowsCentredAboveTheMovie)
+{
+    const QImage logo = view.rootLayer()->icon()->contents();
+    ASSERT_FALSE(logo.isNull());
+    const QImage withLogo = view.grabFramebuffer();
+    // The logo is drawn somewhere around the centre and nowhere near the edges.
+    int lit = 0;
+    for (int y = 0; y < withLogo.height(); ++y)
+        for (int x = 0; x < withLogo.width(); ++x)
+            if (withLogo.pixel(x, y) & 0xffffff) {
+                ++lit;
+                EXPECT_LE(std::abs(x - 375), logo.width() / 2 + 1);
+                EXPECT_LE(std::abs(y - 210), logo.height() / 2 + 1);
+            }
+    EXPECT_GT(lit, 1000);
+    view.hideLogo();
+    const QImage hidden = view.grabFramebuffer();
+    EXPECT_EQ(hidden.pixel(375, 210) & 0xffffff, 0u);
+}
+
+TEST_F(MovieViewTest, MessageHangsFromTheTopOfThePictureAndHides)
+{
+    view.setMessageHideInterval(0.2f);
+    const Bars bars = makeBars("smptebars", 720, 300);
+    view.setMovieLayer(std::make_shared<StillPictureLayer>(bars));
+    view.hideLogo();
+    view.setMessage("Play");
+    ZMovieOSDLayer *message = view.rootLayer()->message();
+    EXPECT_FALSE(message->isHidden());
+    view.grabFramebuffer();   // lays the tree out
+    const QRectF frame = message->frame();
+    EXPECT_DOUBLE_EQ(frame.left(), 0);
+    EXPECT_DOUBLE_EQ(frame.bottom(), 53.75 + 312.5);
+    QTest::qWait(400);
+    EXPECT_TRUE(message->isHidden());
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Colour-bar pictures for the view tests, and the check that a grabbed view
+// shows them.
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+namespace TestSupport {
+
+// One frame of an ffmpeg bar source (smptebars, smptehdbars) as UYVY, and as
+// the RGB that ffmpeg's own converter makes of it with the matrix that fits
+// the picture's size.
+struct Bars {
+    int width = 0, height = 0;
+    QByteArray uyvy;
+    QImage rgb;
+};
+Bars makeBars(const QString &source, int width, int height);
+
+// Compares the grabbed view with the bars where the bars are locally of one
+// colour, and checks that the view is black outside the picture rectangle
+// (given with the origin at the bottom left).
+void expectBarsShown(const QImage &grab, const Bars &bars, const QRectF &frame);
+
+}
