@@ -271,12 +271,19 @@ TEST(AudioSink, SdlDiskDriverWritesExactlyWhatTheCallbackProduced)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     std::lock_guard<std::mutex> lock(mutex);
-    // What the callback produced, then only the silence SDL writes while the
-    // device is paused.
+    // SDL writes silence while the device is paused: whole buffers of it
+    // before the start (more of them on a busy machine), then what the
+    // callback produced, then silence again after the stop.
+    const qsizetype bufferBytes = SdlAudioSink::bufferFrames * 2 * qsizetype(sizeof(float));
+    qsizetype leading = 0;
+    while (leading + bufferBytes <= written.size()
+           && std::count(written.begin() + leading, written.begin() + leading + bufferBytes, '\0')
+                  == bufferBytes)
+        leading += bufferBytes;
     const size_t producedBytes = produced.size() * sizeof(float);
-    ASSERT_GE(size_t(written.size()), producedBytes);
-    EXPECT_EQ(std::memcmp(written.constData(), produced.data(), producedBytes), 0);
-    EXPECT_EQ(std::count(written.begin() + qsizetype(producedBytes), written.end(), '\0'),
-              written.size() - qsizetype(producedBytes));
+    ASSERT_GE(size_t(written.size() - leading), producedBytes);
+    EXPECT_EQ(std::memcmp(written.constData() + leading, produced.data(), producedBytes), 0);
+    const qsizetype trailing = leading + qsizetype(producedBytes);
+    EXPECT_EQ(std::count(written.begin() + trailing, written.end(), '\0'), written.size() - trailing);
     EXPECT_EQ(produced.size(), size_t(calls) * SdlAudioSink::bufferFrames * 2);
 }
