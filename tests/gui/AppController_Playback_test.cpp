@@ -93,7 +93,8 @@ TEST_F(ControllerTest, ThePlayRateIsClampedAndRoundedToTenths)
     for (const auto &c : cases) {
         controller->setPlayRate(c.asked);
         EXPECT_EQ(messages.last(), c.message);
-        EXPECT_FLOAT_EQ(controller->movie()->rate(), c.stored);
+        // Paused and played again at once: the engine takes the new rate.
+        EXPECT_TRUE(waitFor([&] { return controller->movie()->rate() == c.stored; })) << c.stored;
     }
     controller->rateAction(0);
     EXPECT_FLOAT_EQ(controller->playRate(), 1.0f);
@@ -129,12 +130,11 @@ TEST_F(ControllerTest, RangeRepeatJumpsBackAndPlayStartsInsideTheRange)
     }, 15000)) << latest;
     EXPECT_LT(latest, 3.0f);
 
-    // Play outside the range starts at its beginning.
+    // Play before the range starts at its beginning.
     ASSERT_TRUE(pauseAndWait());
-    controller->gotoTime(4);
-    ASSERT_TRUE(waitForTimeNear(4));
+    controller->setRangeRepeatRange({4, 1});
     controller->playAction();
-    EXPECT_TRUE(waitFor([&] { return currentTime() < 2.0f; }, 15000)) << currentTime();
+    EXPECT_TRUE(waitFor([&] { return currentTime() >= 3.9f && currentTime() < 5.5f; }, 15000)) << currentTime();
 
     controller->setRangeRepeatRange({3, 0});
     EXPECT_FALSE(window.seekSlider()->repeatEnabled());
