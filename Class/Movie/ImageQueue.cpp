@@ -5,6 +5,7 @@ extern "C" {
 }
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -50,12 +51,32 @@ unsigned ImageQueue::count() const
     return (_capacity + _rear - _front) % _capacity;
 }
 
-bool ImageQueue::isBackFree() const
+bool ImageQueue::isSlotFree(unsigned slot) const
 {
-    const bool free = _picture[_rear].use_count() == 1;
+    const bool free = _picture[slot].use_count() == 1;
     // The display's reads of that memory come before its release.
     std::atomic_thread_fence(std::memory_order_acquire);
     return free;
+}
+
+bool ImageQueue::isBackFree() const
+{
+    return isSlotFree(_rear);
+}
+
+bool ImageQueue::takeFreeBack()
+{
+    if (isBackFree())
+        return true;
+    const unsigned unused = _capacity - count();
+    for (unsigned i = 1; i < unused; ++i) {
+        const unsigned slot = (_rear + i) % _capacity;
+        if (isSlotFree(slot)) {
+            std::swap(_picture[_rear], _picture[slot]);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ImageQueue::enqueue(double time)

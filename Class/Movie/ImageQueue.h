@@ -3,7 +3,10 @@
 // thread to the display. Every slot's memory is made once: rows of the width
 // rounded up to 32 pixels (stride twice that), the queue's height. The
 // display gets a slot's picture by shared pointer, without a copy; a slot
-// whose picture the display still holds is not written again.
+// whose picture the display still holds is not written again. The slots
+// outside the queued run carry no order, so when the producer's next slot is
+// held it trades places with a free one of them: the producer never waits on
+// the display's picture while the display has nothing queued to take instead.
 //
 // The producer writes into back() without the lock and enqueues holding it;
 // the consumer holds the lock around its whole pick. clear() locks itself.
@@ -40,12 +43,12 @@ public:
     // Records the time of the picture written into back() and queues it.
     void enqueue(double time);
     void dequeue();
-    // Drops every picture. The producer goes on from its own slot, which the
-    // display never holds while the queue keeps its last slots free.
+    // Drops every picture. The producer goes on from its own slot.
     void clear();
 
     // Waits at most `timeout` until fewer than `maxCount` pictures wait and
-    // back() is free; true when that is so.
+    // back() is free, making it a free slot outside the queued run when one
+    // is; true when that is so.
     bool waitForRoom(unsigned maxCount, std::chrono::milliseconds timeout);
 
     std::recursive_mutex &mutex() { return _mutex; }
@@ -54,7 +57,9 @@ public:
 
 private:
     ImageQueue(unsigned capacity, int width, int height);
-    bool hasRoom(unsigned maxCount) const { return count() < maxCount && isBackFree(); }
+    bool hasRoom(unsigned maxCount) { return count() < maxCount && takeFreeBack(); }
+    bool isSlotFree(unsigned slot) const;
+    bool takeFreeBack();
 
     std::vector<std::shared_ptr<ZPicture>> _picture;
     unsigned _capacity, _front = 0, _rear = 0;

@@ -33,6 +33,14 @@ QString transportStreamClip()
                                                QStringList{"-c:v", "mpeg4", "-g", "5", "-f", "mpegts"});
 }
 
+// 8 s at 25 pictures a second, a key picture every 0.2 s: more packets than
+// a video track's packet queue holds.
+QString longClip()
+{
+    return ffmpegFixture("engine-long-clip.avi",
+                         testSource("160x120", 25, 8) + QStringList{"-c:v", "mpeg4", "-g", "5"});
+}
+
 // A movie driven by a manual clock, and a display that refreshes 25 times
 // a second of that clock.
 class Player {
@@ -199,6 +207,41 @@ TEST(MovieEngine, SeekingWhilePlayingPlaysOn)
     ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(0.2); }));
     ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time >= 0.6; }));
     EXPECT_EQ(player.movie->rate(), 1);
+    EXPECT_EQ(player.ends, 0);
+}
+
+TEST(MovieEngine, SeekBurstsWhilePlayingLandBetweenKeyPicturesAndPauseTakes)
+{
+    Player player(longClip());
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
+    // Targets between key pictures, forward and backward, two at a time with
+    // no display refresh between them, as a range repeat may ask while the
+    // decoder has run ahead.
+    const struct {
+        float first, then;
+    } seeks[] = {{3.1f, 4.3f}, {1.3f, 0.7f}, {5.1f, 6.7f}, {2.3f, 3.5f}, {6.1f, 1.9f}};
+    for (const auto &seek : seeks) {
+        SCOPED_TRACE(seek.then);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        player.movie->gotoTime(seek.first);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        player.movie->gotoTime(seek.then);
+        ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(seek.then); }));
+        EXPECT_NEAR(player.movie->currentTime(), seek.then, 0.25);
+        ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time >= seek.then + 0.3; }));
+        EXPECT_EQ(player.movie->rate(), 1);
+    }
+
+    const int rateChanges = player.rateChanges;
+    player.movie->setRate(0);
+    ASSERT_TRUE(Player::waitFor([&] { return player.rateChanges > rateChanges; }));
+    EXPECT_EQ(player.movie->rate(), 0);
+    player.refreshFor(2);
+    const ZPictureRef held = player.shown;
+    EXPECT_EQ(player.refreshFor(10), 0);
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time > held->time + 0.2; }));
     EXPECT_EQ(player.ends, 0);
 }
 

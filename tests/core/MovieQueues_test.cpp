@@ -153,6 +153,31 @@ TEST(ImageQueue, APictureTheDisplayHoldsIsNotWrittenAgain)
     EXPECT_TRUE(queue->waitForRoom(2, std::chrono::milliseconds(1)));
 }
 
+TEST(ImageQueue, AClearNeverLeavesTheProducerWaitingOnTheShownPicture)
+{
+    // The display holds one picture while two clears drop the pictures it
+    // has not taken yet: the producer comes round to the shown slot with
+    // nothing queued the display could take instead.
+    auto queue = ImageQueue::create(4, 64, 16);
+    ASSERT_TRUE(queue);
+    queue->enqueue(0);
+    const ZPictureRef shown = queue->front();
+    queue->dequeue();
+    queue->enqueue(1);
+    queue->enqueue(2);
+    queue->clear();
+    queue->enqueue(3);
+    queue->clear();
+    ASSERT_TRUE(queue->isEmpty());
+    EXPECT_TRUE(queue->waitForRoom(2, std::chrono::milliseconds(1)));
+    EXPECT_NE(queue->back()->data, shown->data);
+    queue->back()->data[0] = 7;
+    queue->enqueue(4);
+    EXPECT_EQ(queue->front()->time, 4.0);
+    EXPECT_EQ(queue->front()->data[0], 7);
+    EXPECT_EQ(shown->time, 0.0);
+}
+
 TEST(ImageQueue, AHeldPictureOutlivesItsQueue)
 {
     auto queue = ImageQueue::create(4, 64, 16);
