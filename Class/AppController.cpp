@@ -4,6 +4,8 @@
 #include "AlertPanel.h"
 #include "Dashcam/TRLanguageManager.h"
 #include "MainWindow.h"
+#include "Movie/ZMovie.h"
+#include "Platform/DisplaySleepInhibitor.h"
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
@@ -32,6 +34,7 @@ AppController::AppController()
 {
     initialize();
     zLog("[AppController] init..");
+    initMovieState();
     initTarvioData();
 }
 

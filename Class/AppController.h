@@ -7,25 +7,37 @@
 #include "Dashcam/RecordingKind.h"
 #include "Dashcam/GpsDashboard.h"
 #include "Dashcam/RecordingRecords.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
 #include "ZelvikString.h"
 
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
+class DisplaySleepInhibitor;
 class MainWindow;
+class QAbstractButton;
+class QAction;
 class QApplication;
+class QLabel;
 class RecordingTableView;
+class SeekSlider;
 class TDrawView;
 class UserDefaults;
+class ZMovie;
+class ZMovieView;
 
 class AppController : public QObject {
     Q_OBJECT
@@ -38,8 +50,8 @@ public:
     AppController();
     ~AppController() override;
 
-    // Outlets, set before awakeFromNib.
-    void setMainWindow(MainWindow *mainWindow) { _mainWindow = mainWindow; }
+    // Outlets, set before awakeFromNib: the main window and its controls.
+    void setMainWindow(MainWindow *mainWindow);
     MainWindow *mainWindow() const { return _mainWindow; }
     void setGpsDisplayItems(const GpsDisplayItems &items) { mGpsDashboard.setItems(items); }
 
@@ -70,16 +82,31 @@ public:
     void checkSubtitleFont();
     static QString boldSystemFontName();
 
-    // Opening and closing movies.
-    // Opens a movie with the engine the codec binding chooses (none: that
-    // choice), its subtitle files and their encoding (-1: the setting).
+    // Opening and closing movies (AppController_Open.cpp). A movie class is
+    // an engine's name ("FFmpeg"); none means: the one the codec binding
+    // chooses first. A subtitle encoding of -1 means: the "SubtitleEncoding"
+    // setting. *madeBy (may be null) is set to the name of the engine that
+    // made the movie.
+    std::unique_ptr<ZMovie> movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
+                                         QString *madeBy = nullptr);
     bool openMovie(const QUrl &movieURL, const QString &movieClass, const QList<QUrl> &subtitleURLs,
                    int subtitleEncoding);
-    bool openFile(const QString &path);
-    bool openFiles(const QStringList &paths);
+    void updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage);
+    bool reopenMovieWithMovieClass(const QString &movieClass);
     void closeMovie();
+    // Each fills the full playlist and returns true when it is not empty;
+    // option: Playlist::InsertOption.
+    bool openFile(const QString &path);
+    bool openFile(const QString &path, int option);
+    bool openFiles(const QStringList &paths);
+    bool openFiles(const QStringList &paths, int option);
+    bool openURL(const QUrl &url);
     void updateDecoderUI();
     void updateDataSizeBpsUI();
+    void updateSystemActivity();
+    void openFileAction();
+    void reopenMovieAction() {}
+    void moviePropertyAction() {}
 
     // Playlist navigation and the last played state.
     // Reads the display playlist's current recording's own data, then opens it.
@@ -93,9 +120,38 @@ public:
     void loadLastPlayedMovieInfo();
     void saveLastPlayedMovieInfo();
 
-    // Transport and play rate.
-    void updatePlayUI();
+    // Transport, play rate, range repeat and the movie's notifications
+    // (AppController_Playback.cpp). Every command does nothing without a movie.
+    void play();
+    void pause();
+    void gotoBeginning();
+    void gotoEnd();
+    void gotoTime(float time);
+    void seekBackward(int index);
+    void seekForward(int index);
+    void seekMicroForward();
+    void stepBackward();
+    void stepForward();
     void setSeekInterval(float interval, int atIndex);
+    void setPlayRate(float rate);
+    void changePlayRate(int step);
+    void setRangeRepeatRange(const ZRange &range);
+    void setRangeRepeatBeginning(float time);
+    void setRangeRepeatEnd(float time);
+    void clearRangeRepeat();
+    QString stringByGotoTime(float time) const;
+    void updateTimeUI();
+    void updatePlayUI();
+    void updateRangeRepeatUI();
+    // Actions; the tag is the sender's.
+    void playAction();
+    void seekAction(int tag);
+    void rangeRepeatAction(int tag);
+    void rateAction(int tag);
+    // The dashcam transport and channel buttons, disabled while a recording
+    // changes and in the first and last 0.3 s of a movie.
+    void enableControlButton();
+    void disableControlButton();
 
     // Window commands and menus.
     void setAlwaysOnTopEnabled(bool enabled);
@@ -125,9 +181,6 @@ public:
 
     // GPS, speed and position display, the map pin and the G-sensor cursor.
     void initGPSData();
-    // The transport and channel buttons, disabled while a recording changes.
-    void disableControlButton();
-
     // Recording table and kind filters.
     // Outlet: the main window's recording table; initTableViewItem connects it.
     void setRecordingTable(RecordingTableView *table) { mTlvFileList = table; }
@@ -152,18 +205,41 @@ public:
     // State read by tests and by the other concerns.
     Playlist &playlist() { return *_playlist; }
     Playlist &displayPlaylist() { return *mDisplayPlaylist; }
+    ZMovie *movie() const { return _movie.get(); }
+    // The name of the engine that made the open movie; empty without one.
+    const QString &movieClass() const { return _movieClass; }
     float playRate() const { return _playRate; }
+    float seekInterval(int index) const { return _seekInterval.at(size_t(index)); }
+    const QUrl &lastPlayedMovieURL() const { return _lastPlayedMovieURL; }
+    float lastPlayedMovieTime() const { return _lastPlayedMovieTime; }
+    const ZRange &lastPlayedMovieRepeatRange() const { return _lastPlayedMovieRepeatRange; }
+    bool isEnableControlButton() const { return mIsEnableControlButton; }
+    bool isRunning() const { return mIsRunning; }
+    QAction *reopenWithMenuItem() const { return _reopenWithMenuItem; }
+    DisplaySleepInhibitor &displaySleepInhibitor() { return *_displaySleepInhibitor; }
     bool alwaysOnTopEnabled() const { return _alwaysOnTopEnabled; }
     bool isFirstStart() const { return mIsFirstStart; }
     const RecordingKindFilter &fileTypeFilter() const { return mFileTypeFilter; }
     const RecordingData &recordingData() const { return mRecordingData; }
     qint64 currentPlayFileCnt() const { return mCurrPlayFileCnt; }
-    bool isRunning() const { return mIsRunning; }
-    const QUrl &lastPlayedMovieURL() const { return _lastPlayedMovieURL; }
     const GpsDashboard &gpsDashboard() const { return mGpsDashboard; }
 
 private:
     void initTarvioData();
+    void initMovieState();
+    // Opening: the movie's notifications, each handled on the main thread for
+    // the movie that posted it only.
+    void observeMovie();
+    void stopObservingMovie();
+    void onMainThreadForMovie(uint64_t movieSerial, void (AppController::*handler)());
+    void showMessage(const QString &message);
+    // Transport: the notification handlers.
+    void movieIndexDurationChanged();
+    void movieRateChanged();
+    void movieCurrentTimeChanged();
+    void movieEnded();
+    void followClipEdges(float currentTime);
+    void setTimeFields(const QString &left, const QString &right);
     void touchBtnFileType(const QString &kind);
     // The double-clicked row (or none) becomes current in both playlists,
     // the open movie closes and the row's recording opens.
@@ -178,20 +254,49 @@ private:
     // Window commands.
     bool _alwaysOnTopEnabled = false;
 
-    // Volume.
+    // Volume and output device.
     bool _checkForAltVolumeChange = false;
+    bool _audioDeviceSupportsDigital = false;
+
+    // The open movie, the engine that made it, and the serial number that
+    // tells a queued notification of this movie from one of a closed movie.
+    std::unique_ptr<ZMovie> _movie;
+    QString _movieClass;
+    uint64_t _movieSerial = 0;
+    std::vector<ObserverRegistration> _movieObservers;
+    // The movie was muted by the time handler near its end (not by the user).
+    bool _clipEdgeMuted = false;
+    // The movie has posted its end.
+    bool _movieEnded = false;
+    QTimer _updateSystemActivityTimer;
+    std::unique_ptr<DisplaySleepInhibitor> _displaySleepInhibitor;
+    QAction *_reopenWithMenuItem = nullptr;
 
     // The full playlist and what the next open of a movie restores.
     std::unique_ptr<Playlist> _playlist;
     std::set<int> _audioTrackIndexSet;
     QSet<QString> _subtitleNameSet;
     float _playRate = 1.0f;
+    std::array<float, 3> _seekInterval{5, 60, 300};
     QUrl _lastPlayedMovieURL;
     float _lastPlayedMovieTime = 0;
     ZRange _lastPlayedMovieRepeatRange;
+    int _lastPlayedMovieAspectRatio = 0;
 
-    // Main window.
+    // Main window and its controls (none until a main window is set; the
+    // viewer-settings fields stay none until that panel exists).
     MainWindow *_mainWindow = nullptr;
+    ZMovieView *_movieView = nullptr;
+    SeekSlider *_seekSlider = nullptr;
+    QLabel *_lTimeTextField = nullptr;
+    QLabel *_rTimeTextField = nullptr;
+    QAbstractButton *_playButton = nullptr;
+    QAbstractButton *_prevSeekButton = nullptr;
+    QAbstractButton *_nextSeekButton = nullptr;
+    QLabel *_repeatBeginningTextField = nullptr;
+    QLabel *_repeatEndTextField = nullptr;
+    QLabel *_dataSizeBpsTextField = nullptr;
+    QLabel *_fpsTextField = nullptr;
     float _prevMovieTime = 0;
     bool _viewDuration = false;
 
@@ -218,4 +323,5 @@ private:
     RecordingData mRecordingData;
     // The GPS items of the main window with the current GPS state.
     GpsDashboard mGpsDashboard{GpsDisplayItems()};
+    bool mIsEnableControlButton = false;
 };

@@ -7,6 +7,7 @@
 #include "LastPlayedState.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
+#include "ZMovieView.h"
 
 bool AppController::openCurrentPlaylistItem()
 {
@@ -76,6 +77,14 @@ void AppController::prevNextMovieAction(int tag)
         openPrevPlaylistItem();
     else
         openNextPlaylistItem();
+}
+
+void AppController::playlistEnded()
+{
+    if (!_movieView)
+        return;
+    _movieView->setMessage(QString());
+    _movieView->showLogo();
 }
 
 void AppController::saveLastPlayedMovieInfo()

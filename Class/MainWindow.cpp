@@ -1,9 +1,62 @@
 #include "MainWindow.h"
 
+#include "Interface/SeekSlider.h"
+#include "Platform/Localization.h"
+#include "ZMovieView.h"
 #include "ZelvikApp.h"
+#include "ZelvikFunctions.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace MainWindowLayout {
+
+QRect widgetGeometry(const QRect &frame, int contentHeight)
+{
+    return {frame.x(), contentHeight - frame.y() - frame.height(), frame.width(), frame.height()};
+}
+
+}
+
+namespace {
+
+template <typename Widget>
+Widget *placed(Widget *widget, const QRect &frame)
+{
+    widget->setGeometry(MainWindowLayout::widgetGeometry(frame, MainWindow::Height));
+    return widget;
+}
+
+QLabel *timeTextField(QWidget *parent, const QRect &frame)
+{
+    auto *field = placed(new QLabel(ZNoMovieTimeString, parent), frame);
+    field->setAlignment(Qt::AlignCenter);
+    return field;
+}
+
+}
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(ZApp::localizedAppName());
     setFixedSize(Width, Height);
+    auto *content = new QWidget(this);
+    setCentralWidget(content);
+    using namespace MainWindowLayout;
+    _movieView = placed(new ZMovieView(content), movieViewFrame);
+    _lTimeTextField = timeTextField(content, lTimeTextFieldFrame);
+    _seekSlider = placed(new SeekSlider(8, content), seekSliderFrame);
+    _seekSlider->setEnabled(false);
+    _rTimeTextField = timeTextField(content, rTimeTextFieldFrame);
+    _prevSeekButton = placed(new QPushButton(QStringLiteral("<<"), content), prevSeekButtonFrame);
+    _playButton = placed(new QPushButton(ZLocalized("Play"), content), playButtonFrame);
+    _nextSeekButton = placed(new QPushButton(QStringLiteral(">>"), content), nextSeekButtonFrame);
+    _prevSeekButton->setEnabled(false);
+    _nextSeekButton->setEnabled(false);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    emit closing();
+    QMainWindow::closeEvent(event);
 }

@@ -1,6 +1,32 @@
 #pragma once
-// The application's one main window, of a fixed size.
+// The application's one main window, of a fixed size. It holds the movie
+// view, the seek bar, the transport buttons and the two time fields; the
+// controller takes them as its outlets. Closing the window closes the movie.
 #include <QMainWindow>
+#include <QRect>
+
+class QAbstractButton;
+class QLabel;
+class SeekSlider;
+class ZMovieView;
+
+// The places of the main window's controls, in the window's coordinates with
+// the origin at the bottom left of its content, as the window is laid out.
+namespace MainWindowLayout {
+
+inline constexpr QRect movieViewFrame{8, 190, 750, 420};
+inline constexpr QRect lTimeTextFieldFrame{8, 162, 66, 18};
+inline constexpr QRect seekSliderFrame{80, 162, 606, 18};
+inline constexpr QRect rTimeTextFieldFrame{692, 162, 66, 18};
+inline constexpr QRect prevSeekButtonFrame{301, 122, 44, 30};
+inline constexpr QRect playButtonFrame{353, 122, 64, 30};
+inline constexpr QRect nextSeekButtonFrame{425, 122, 44, 30};
+
+// A frame with a bottom-left origin as widget geometry in a content of the
+// given height.
+QRect widgetGeometry(const QRect &frame, int contentHeight);
+
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -9,4 +35,28 @@ public:
     static constexpr int Height = 723;
 
     explicit MainWindow(QWidget *parent = nullptr);
+
+    ZMovieView *movieView() const { return _movieView; }
+    SeekSlider *seekSlider() const { return _seekSlider; }
+    QLabel *lTimeTextField() const { return _lTimeTextField; }
+    QLabel *rTimeTextField() const { return _rTimeTextField; }
+    QAbstractButton *playButton() const { return _playButton; }
+    QAbstractButton *prevSeekButton() const { return _prevSeekButton; }
+    QAbstractButton *nextSeekButton() const { return _nextSeekButton; }
+
+signals:
+    // The window is about to close.
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    ZMovieView *_movieView;
+    SeekSlider *_seekSlider;
+    QLabel *_lTimeTextField;
+    QLabel *_rTimeTextField;
+    QAbstractButton *_playButton;
+    QAbstractButton *_prevSeekButton;
+    QAbstractButton *_nextSeekButton;
 };

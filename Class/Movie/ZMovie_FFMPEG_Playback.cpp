@@ -281,8 +281,9 @@ void ZMovie_FFmpeg::seekFunc()
         return;
     }
 
-    _dispatchPacket = true;
+    // Cleared before packets flow, so the first picture's report is not lost.
     _seekComplete = false;
+    _dispatchPacket = true;
     while (!_quitRequested && !_seekComplete) {
         if (track->isQueueFull()) {
             sleepSeconds(0.01);

@@ -143,7 +143,7 @@ TEST_F(AppControllerRecordings, DoubleClickReadsTheRecordingsData)
     EXPECT_EQ(data.gps.size(), 4u);
     EXPECT_EQ(data.gSensor.size(), RecordingReader::readRecording(path).gSensor.size());
     EXPECT_FALSE(data.gSensor.empty());
-    EXPECT_FALSE(session.controller.isRunning());
+    EXPECT_TRUE(session.controller.isRunning());
     EXPECT_TRUE(drawsCurves(*session.graph));
 }
 

@@ -1,0 +1,331 @@
+// Opening and closing movies: from a chosen folder or file to an open,
+// playing movie and back.
+#include "AppController.h"
+
+#include "AlertPanel.h"
+#include "Dashcam/TRLanguageManager.h"
+#include "Interface/SeekSlider.h"
+#include "MainWindow.h"
+#include "Movie/ZMovie.h"
+#include "Movie/ZMovieClass.h"
+#include "PlaybackRules.h"
+#include "Platform/DisplaySleepInhibitor.h"
+#include "Platform/FatalAssert.h"
+#include "Platform/Localization.h"
+#include "Platform/SystemLog.h"
+#include "Platform/UserDefaults.h"
+#include "ZMovieView.h"
+#include "ZelvikApp.h"
+#include "ZelvikFunctions.h"
+#include "ZelvikSettings.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMetaObject>
+
+void AppController::initMovieState()
+{
+    _displaySleepInhibitor = std::make_unique<DisplaySleepInhibitor>();
+    _reopenWithMenuItem = new QAction(ZPlayback::localizedFormat("Reopen With %@", {QStringLiteral("...")}), this);
+    _updateSystemActivityTimer.setInterval(1000);
+    connect(&_updateSystemActivityTimer, &QTimer::timeout, this, &AppController::updateSystemActivity);
+}
+
+void AppController::setMainWindow(MainWindow *mainWindow)
+{
+    _mainWindow = mainWindow;
+    _movieView = mainWindow ? mainWindow->movieView() : nullptr;
+    _seekSlider = mainWindow ? mainWindow->seekSlider() : nullptr;
+    _lTimeTextField = mainWindow ? mainWindow->lTimeTextField() : nullptr;
+    _rTimeTextField = mainWindow ? mainWindow->rTimeTextField() : nullptr;
+    _playButton = mainWindow ? mainWindow->playButton() : nullptr;
+    _prevSeekButton = mainWindow ? mainWindow->prevSeekButton() : nullptr;
+    _nextSeekButton = mainWindow ? mainWindow->nextSeekButton() : nullptr;
+    if (!mainWindow)
+        return;
+    connect(_playButton, &QAbstractButton::clicked, this, &AppController::playAction);
+    connect(_prevSeekButton, &QAbstractButton::clicked, this, [this] { seekAction(-10); });
+    connect(_nextSeekButton, &QAbstractButton::clicked, this, [this] { seekAction(10); });
+    connect(_seekSlider, &SeekSlider::seekRequested, this, [this] { seekAction(0); });
+    connect(mainWindow, &MainWindow::closing, this, &AppController::closeMovie);
+}
+
+std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
+                                                    QString *madeBy)
+{
+    zLog("99-1. Movie open..");
+    MovieInfo info;
+    const bool probed = ZMovie::getMovieInfo(info, url, error);
+    int decoder = ZSettings::DecoderFFmpeg;
+    if (probed && !info.videoTracks.empty())
+        decoder = ZSettings::defaultDecoderForCodecId(info.videoTracks.front()->codecId());
+    const QStringList candidates =
+        ZPlayback::movieClassCandidates(probed, movieClass, decoder);
+
+    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey("AutodetectDigitalAudioOut");
+    for (const QString &name : candidates) {
+        const ZMovieClass *candidate = movieClassNamed(name);
+        if (!candidate)
+            continue;
+        if (_movieView) {
+            _movieView->setMessage(ZPlayback::localizedFormat("Opening with %@...", {name}));
+            _movieView->repaint();
+        }
+        std::unique_ptr<ZMovie> movie = candidate->make();
+        if (movie->initWithURL(url, info, digitalAudioOut, error)) {
+            if (madeBy)
+                *madeBy = name;
+            return movie;
+        }
+        movie->cleanup();
+    }
+    return nullptr;
+}
+
+bool AppController::openMovie(const QUrl &url, const QString &movieClass, const QList<QUrl> &, int)
+{
+    if (url.isEmpty()) {
+        closeMovie();
+        return false;
+    }
+    ZError error;
+    QString newClass;
+    std::unique_ptr<ZMovie> movie = movieFromURL(url, movieClass, &error, &newClass);
+    // A recording's own length makes the whole recording seekable.
+    if (movie && mFrameWithTotalTime > 0) {
+        movie->setDuration(mFrameWithTotalTime);
+        movie->setIndexDuration(mFrameWithTotalTime);
+    }
+    closeMovie();
+
+    if (!movie) {
+        runOpenErrorAlert(_mainWindow, error, url);
+        return false;
+    }
+
+    Z_ASSERT(_movie == nullptr);
+    _movie = std::move(movie);
+    _movieClass = newClass;
+    ++_movieSerial;
+    _clipEdgeMuted = false;
+    _movieEnded = false;
+    observeMovie();
+    _checkForAltVolumeChange = false;
+
+    const bool sameSeries = !_lastPlayedMovieURL.isEmpty() &&
+        isMovieSeriesName(QFileInfo(_lastPlayedMovieURL.path()).fileName(), QFileInfo(url.path()).fileName());
+    if (sameSeries)
+        _movie->setAspectRatio(_lastPlayedMovieAspectRatio);
+    else {
+        _audioTrackIndexSet.clear();
+        _subtitleNameSet.clear();
+    }
+
+    _movie->setVolume(_defaults.floatForKey("Volume"));
+
+    if (_lastPlayedMovieURL.isEmpty() || _lastPlayedMovieURL != url) {
+        _lastPlayedMovieURL = url;
+        _lastPlayedMovieTime = 0;
+        _lastPlayedMovieRepeatRange.length = 0;
+    } else if (_lastPlayedMovieTime > 0) {
+        _movie->gotoTime(_lastPlayedMovieTime);
+    }
+
+    updateUIForOpenedMovieAndSubtitle(QString());
+    _checkForAltVolumeChange = true;
+    _movie->setRate(_playRate);
+    return true;
+}
+
+void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage)
+{
+    if (_movieView) {
+        _movieView->hideLogo();
+        _movieView->setMovie(_movie.get());
+        _movieView->setMessage(ZPlayback::openedMovieMessage(_movieClass, false, QString(), subtitleMessage));
+    }
+    if (_seekSlider) {
+        _seekSlider->setDuration(_movie->duration());
+        _seekSlider->setIndexedDuration(0);
+    }
+    updateDataSizeBpsUI();
+    setRangeRepeatRange(_lastPlayedMovieRepeatRange);
+    _reopenWithMenuItem->setText(
+        ZPlayback::localizedFormat("Reopen With %@", {ZPlayback::otherEngineName(_movieClass)}));
+    updateDecoderUI();
+    _prevMovieTime = 0;
+    updateUI();
+    _updateSystemActivityTimer.start();
+}
+
+bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
+{
+    closeMovie();
+    if (_defaults.boolForKey("GotoBegginingWhenReopenMovie"))
+        _lastPlayedMovieURL.clear();
+    const PlaylistItemPtr item = mDisplayPlaylist->currentItem();
+    if (!item)
+        return openMovie(QUrl(), movieClass, {}, -1);
+    return openMovie(item->movieURL(), movieClass, item->subtitleURLs(), -1);
+}
+
+void AppController::closeMovie()
+{
+    if (!_movie)
+        return;
+    _movie->setRate(0);
+    _updateSystemActivityTimer.stop();
+    _displaySleepInhibitor->setKeepAwake(false);
+
+    _lastPlayedMovieTime = ZPlayback::rememberedTime(_movie->currentTime(), _movie->duration(), _movieEnded);
+    if (_seekSlider)
+        _lastPlayedMovieRepeatRange = _seekSlider->repeatRange();
+    _lastPlayedMovieAspectRatio = _movie->aspectRatio();
+    _audioTrackIndexSet.clear();
+    const ZMovie::TrackList &audioTracks = _movie->audioTracks();
+    for (size_t i = 0; i < audioTracks.size(); ++i) {
+        if (audioTracks[i]->isEnabled())
+            _audioTrackIndexSet.insert(int(i));
+    }
+
+    stopObservingMovie();
+    if (_movieView) {
+        _movieView->setMovie(nullptr);
+        _movieView->setMessage(QString());
+    }
+    _movie->cleanup();
+    _movie.reset();
+    _movieClass.clear();
+    ++_movieSerial;
+
+    _reopenWithMenuItem->setText(ZPlayback::localizedFormat("Reopen With %@", {QStringLiteral("...")}));
+    updateDecoderUI();
+    updateDataSizeBpsUI();
+    updateTimeUI();
+    updatePlayUI();
+    updateUI();
+    mIsRunning = false;
+}
+
+bool AppController::openFile(const QString &path)
+{
+    return openFiles(QStringList{path});
+}
+
+bool AppController::openFile(const QString &path, int option)
+{
+    return openFiles(QStringList{path}, option);
+}
+
+bool AppController::openFiles(const QStringList &paths)
+{
+    return openFiles(paths, _defaults.boolForKey("AutodetectMovieSeries") ? Playlist::InsertMovieSeries
+                                                                            : Playlist::InsertFileAlone);
+}
+
+bool AppController::openFiles(const QStringList &paths, int option)
+{
+    if (_mainWindow && !_mainWindow->isVisible()) {
+        _mainWindow->show();
+        _mainWindow->activateWindow();
+    }
+    _playlist->removeAllItems();
+    if (paths.size() == 1)
+        _playlist->addFile(paths.front(), option);
+    else
+        _playlist->addFiles(paths);
+    refreshUIItem();
+    return _playlist->count() > 0;
+}
+
+bool AppController::openURL(const QUrl &)
+{
+    runAlertPanel(_mainWindow, ZLocalized("\"Open URL...\" is not implemented yet."), QString(), ZLocalized("OK"));
+    return false;
+}
+
+void AppController::openFileAction()
+{
+    if (mIsRunning) {
+        const TRLanguageManager &texts = TRLanguageManager::sharedInstance();
+        auto *sheet = new QMessageBox(QMessageBox::Warning, ZApp::localizedAppName(),
+                                      texts.userLanguageStringForStringTableWithKey("msg_path_cannot_be_changes"),
+                                      QMessageBox::NoButton, _mainWindow);
+        sheet->setTextFormat(Qt::PlainText);
+        sheet->addButton(texts.userLanguageStringForStringTableWithKey("ok"), QMessageBox::AcceptRole);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        connect(sheet, &QMessageBox::finished, this, [] { zLog("FileopenFileAction.."); });
+        sheet->open();
+        return;
+    }
+    QFileDialog panel(_mainWindow);
+    panel.setFileMode(QFileDialog::Directory);
+    panel.setOption(QFileDialog::ShowDirsOnly);
+    QStringList patterns;
+    for (const QString &extension : ZApp::supportedFileExtensionsWithPrefix(QStringLiteral("Movie-")))
+        patterns << QStringLiteral("*.") + extension;
+    panel.setNameFilter(patterns.join(u' '));
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+        return;
+    openFile(panel.selectedFiles().front());
+}
+
+void AppController::updateDecoderUI()
+{
+    zLog(_movie ? "MOVIE NOT NULL.." : "MOVIE NULL..");
+}
+
+void AppController::updateDataSizeBpsUI()
+{
+    if (!_dataSizeBpsTextField)
+        return;
+    _dataSizeBpsTextField->setText(_movie ? ZPlayback::dataSizeBpsText(_movie->fileSize(), _movie->bitRate())
+                                          : QString());
+}
+
+void AppController::updateSystemActivity()
+{
+    _displaySleepInhibitor->setKeepAwake(_movie && _movie->rate() != 0 &&
+                                         _defaults.boolForKey("DeactivateScreenSaver"));
+}
+
+void AppController::observeMovie()
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const uint64_t serial = _movieSerial;
+    const auto observe = [&](const QString &name, void (AppController::*handler)()) {
+        _movieObservers.emplace_back(
+            center, center.addObserver(name, _movie.get(), [this, handler, serial](const Notification &) {
+                onMainThreadForMovie(serial, handler);
+            }));
+    };
+    observe(ZMovieIndexedDurationNotification, &AppController::movieIndexDurationChanged);
+    observe(ZMovieRateChangeNotification, &AppController::movieRateChanged);
+    observe(ZMovieCurrentTimeNotification, &AppController::movieCurrentTimeChanged);
+    observe(ZMovieEndNotification, &AppController::movieEnded);
+}
+
+void AppController::stopObservingMovie()
+{
+    _movieObservers.clear();
+}
+
+void AppController::onMainThreadForMovie(uint64_t serial, void (AppController::*handler)())
+{
+    // A movie closed before the call runs has left another serial behind, so
+    // its late notification is dropped.
+    QMetaObject::invokeMethod(this, [this, handler, serial] {
+        if (_movie && serial == _movieSerial)
+            (this->*handler)();
+    }, Qt::QueuedConnection);
+}
+
+void AppController::showMessage(const QString &message)
+{
+    if (_movieView)
+        _movieView->setMessage(message);
+}

@@ -1,0 +1,217 @@
+// Opening and closing movies through the controller, on ffmpeg-made clips and
+// generated recordings.
+#include "ControllerTestFixture.h"
+
+#include "Dashcam/RecordingReader.h"
+#include "Interface/SeekSlider.h"
+#include "Platform/DisplaySleepInhibitor.h"
+#include "ZelvikSettings.h"
+#include "support/GeneratedCard.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+
+namespace {
+
+int firstVideoCodecId(const QString &path)
+{
+    MovieInfo info;
+    ZError error;
+    if (!ZMovie::getMovieInfo(info, QUrl::fromLocalFile(path), &error) || info.videoTracks.empty())
+        return -1;
+    return info.videoTracks.front()->codecId();
+}
+
+QString card(const QString &name, const QStringList &arguments)
+{
+    return TestSupport::generatedCard(name, arguments);
+}
+
+QStringList aviFiles(const QString &folder)
+{
+    QStringList paths;
+    for (const QString &name : QDir(folder).entryList({"*.avi"}, QDir::Files, QDir::Name))
+        paths << folder + "/" + name;
+    return paths;
+}
+
+}
+
+TEST_F(ControllerTest, TheCodecBindingChoosesTheEngineAndTheMissingSystemPlayerIsSkipped)
+{
+    const QString path = clip("binding", 1);
+    const int codecId = firstVideoCodecId(path);
+    ASSERT_GT(codecId, 0);
+    for (const int decoder : {int(ZSettings::DecoderFFmpeg), int(ZSettings::DecoderSystemPlayer)}) {
+        ZSettings::setDefaultDecoder(decoder, codecId);
+        messages.clear();
+        setDisplayPlaylist({path});
+        ASSERT_TRUE(controller->openCurrentPlaylistItem());
+        EXPECT_EQ(controller->movieClass(), "FFmpeg");
+        // Only engines built into the program show their opening message.
+        EXPECT_EQ(messages.filter("Opening with").join(';'), "Opening with FFmpeg...");
+        EXPECT_EQ(messages.last(), "FFmpeg");
+        EXPECT_EQ(controller->reopenWithMenuItem()->text(), "Reopen With QuickTime");
+        controller->closeMovie();
+        EXPECT_EQ(controller->reopenWithMenuItem()->text(), "Reopen With ...");
+    }
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(ControllerTest, AFileTheProbeCannotReadFailsAtOnceWithTheLibavEngineAndIsReported)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/not-a-movie.avi";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    EXPECT_FALSE(controller->openMovie(QUrl::fromLocalFile(path), "FFmpeg", {}, -1));
+    EXPECT_EQ(controller->movie(), nullptr);
+    EXPECT_TRUE(messages.filter("Opening with").isEmpty());
+    // Without a system player nothing else can try it either.
+    EXPECT_FALSE(controller->openMovie(QUrl::fromLocalFile(path), QString(), {}, -1));
+    ASSERT_TRUE(waitFor([&] { return alerts.size() == 2; }));
+    EXPECT_TRUE(alerts.first().startsWith("Cannot open file|")) << alerts.first().toStdString();
+    EXPECT_TRUE(alerts.first().contains(path));
+}
+
+TEST_F(ControllerTest, ARecordingsLengthBecomesItsDurationAndIndexedDuration)
+{
+    const QString folder = card("open-card", {"--per-kind", "1", "--seconds", "3", "--without-index", "1"});
+    ASSERT_FALSE(folder.isEmpty());
+    const QStringList recordings = aviFiles(folder);
+    ASSERT_EQ(recordings.size(), 3);
+    // The first recordings have index entries, the last one only its chunks.
+    for (const QString &path : recordings) {
+        const float length = RecordingReader::readRecording(path).mFrameWithTotalTime;
+        ASSERT_GT(length, 0) << path.toStdString();
+        setDisplayPlaylist({path});
+        ASSERT_TRUE(controller->openCurrentPlaylistItem()) << path.toStdString();
+        EXPECT_FLOAT_EQ(controller->movie()->duration(), length);
+        EXPECT_FLOAT_EQ(controller->movie()->indexedDuration(), length);
+        EXPECT_TRUE(controller->isRunning());
+        // The whole recording can be sought.
+        controller->gotoTime(length - 1);
+        EXPECT_TRUE(waitForTimeNear(length - 1)) << currentTime();
+        controller->closeMovie();
+        EXPECT_FALSE(controller->isRunning());
+    }
+
+    // A movie that is no recording keeps its own duration.
+    setDisplayPlaylist({clip("ownduration", 2)});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    EXPECT_FLOAT_EQ(controller->movie()->duration(), 2);
+}
+
+TEST_F(ControllerTest, TheLastMovieReopensWhereItWasClosedAndAnotherStartsAtZero)
+{
+    const QString first = clip("resumea", 4);
+    const QString second = clip("resumeb", 4);
+    setDisplayPlaylist({first});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    controller->setRangeRepeatRange({1, 2});
+    ASSERT_TRUE(waitForTime(1.2f));
+    controller->closeMovie();
+    const float closedAt = controller->lastPlayedMovieTime();
+    EXPECT_GE(closedAt, 1.2f);
+    EXPECT_EQ(controller->lastPlayedMovieRepeatRange(), (ZRange{1, 2}));
+
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    EXPECT_TRUE(waitForTimeNear(closedAt)) << currentTime() << " " << closedAt;
+    EXPECT_TRUE(window.seekSlider()->repeatEnabled());
+    controller->closeMovie();
+
+    setDisplayPlaylist({second});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    EXPECT_EQ(controller->lastPlayedMovieURL(), QUrl::fromLocalFile(second));
+    EXPECT_FLOAT_EQ(controller->lastPlayedMovieTime(), 0);
+    EXPECT_LT(currentTime(), 0.5f);
+    EXPECT_FALSE(window.seekSlider()->repeatEnabled());
+}
+
+TEST_F(ControllerTest, AClipClosedAtItsEndReopensAtTheBeginning)
+{
+    setDisplayPlaylist({clip("end", 1)});
+    messages.clear();
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    // At the end the one-item list wraps to the same clip, closed at its end.
+    ASSERT_TRUE(waitFor([&] { return messages.count("Opening with FFmpeg...") == 2; }));
+    EXPECT_FLOAT_EQ(controller->lastPlayedMovieTime(), 0);
+    EXPECT_LT(currentTime(), 0.5f);
+}
+
+TEST_F(ControllerTest, TheDisplayStaysAwakeOnlyWhileAMovieIsOpen)
+{
+    UserDefaults::standard().setObject(true, "DeactivateScreenSaver");
+    setDisplayPlaylist({clip("awake", 3)});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    EXPECT_TRUE(waitFor([&] { return controller->displaySleepInhibitor().keepAwake(); }, 3000));
+    controller->pause();
+    EXPECT_TRUE(waitFor([&] { return !controller->displaySleepInhibitor().keepAwake(); }, 3000));
+    controller->play();
+    EXPECT_TRUE(waitFor([&] { return controller->displaySleepInhibitor().keepAwake(); }, 3000));
+    controller->closeMovie();
+    EXPECT_FALSE(controller->displaySleepInhibitor().keepAwake());
+}
+
+TEST_F(ControllerTest, AFileOnTheCommandLineFillsThePlaylistWithItsSeriesAndPlaysNothing)
+{
+    QTemporaryDir folder;
+    const QString source = clip("series", 1);
+    for (const char *name : {"trip_part1.avi", "trip_part2.avi", "zebra.avi", "notes.txt"})
+        ASSERT_TRUE(QFile::copy(source, folder.path() + "/" + name));
+
+    UserDefaults::standard().setObject(true, "AutodetectMovieSeries");
+    EXPECT_TRUE(controller->application(folder.path() + "/trip_part2.avi"));
+    ASSERT_EQ(controller->playlist().count(), 2);
+    EXPECT_EQ(controller->playlist().itemAtIndex(0)->movieURL().fileName(), "trip_part1.avi");
+    EXPECT_EQ(controller->playlist().itemAtIndex(1)->movieURL().fileName(), "trip_part2.avi");
+    EXPECT_EQ(controller->movie(), nullptr);
+
+    UserDefaults::standard().setObject(false, "AutodetectMovieSeries");
+    EXPECT_TRUE(controller->application(folder.path() + "/zebra.avi"));
+    ASSERT_EQ(controller->playlist().count(), 1);
+    EXPECT_EQ(controller->playlist().itemAtIndex(0)->movieURL().fileName(), "zebra.avi");
+    EXPECT_FALSE(controller->application(folder.path() + "/notes.txt"));
+    EXPECT_EQ(controller->playlist().count(), 0);
+}
+
+TEST_F(ControllerTest, AFolderChosenInTheOpenPanelFillsThePlaylistWithItsMovies)
+{
+    QTemporaryDir folder;
+    const QString source = clip("panel", 1);
+    for (const char *name : {"inf0_b_083000_0002_001.avi", "inf0_a_083000_0001_001.avi", "c.txt"})
+        ASSERT_TRUE(QFile::copy(source, folder.path() + "/" + name));
+    int panels = 0;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        if (auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            ++panels;
+            EXPECT_EQ(panel->fileMode(), QFileDialog::Directory);
+            panel->setDirectory(QFileInfo(folder.path()).path());
+            panel->selectFile(folder.path());
+            QMetaObject::invokeMethod(panel, "accept");
+        }
+    });
+    chooser.start(20);
+    controller->openFileAction();
+    EXPECT_EQ(panels, 1);
+    ASSERT_EQ(controller->playlist().count(), 2);
+    EXPECT_EQ(controller->playlist().itemAtIndex(0)->movieURL().fileName(), "inf0_a_083000_0001_001.avi");
+    EXPECT_EQ(controller->playlist().itemAtIndex(1)->movieURL().fileName(), "inf0_b_083000_0002_001.avi");
+    EXPECT_EQ(controller->displayPlaylist().count(), 2);
+    EXPECT_EQ(controller->movie(), nullptr);
+
+    // While a recording is open the folder cannot be changed.
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    controller->openFileAction();
+    ASSERT_TRUE(waitFor([&] { return !alerts.isEmpty(); }));
+    EXPECT_EQ(alerts.first(), "The folder cannot be changed while a recording plays.|");
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(controller->playlist().count(), 2);
+}
