@@ -4,13 +4,13 @@
 
 void AppController::initUIItem()
 {
+    initTableViewItem();
     // The zoom button and the colour sliders are set up here as they join
     // the window.
-    initTableViewItem();
-    setButtonToolTipItem();
-    disableControlButton();
     setMapItemWithLati(std::nullopt, std::nullopt);
     setMapPinItemWithLati(std::nullopt, std::nullopt);
+    setButtonToolTipItem();
+    disableControlButton();
 }
 
 void AppController::initGPSData()

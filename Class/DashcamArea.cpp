@@ -4,6 +4,7 @@
 #include "Dashcam/TDrawView.h"
 #include "MainWindow.h"
 #include "Platform/GeoMapView.h"
+#include "Platform/ImageLoader.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,16 +25,23 @@ Widget *placed(Widget *widget, const QRect &frame)
 // refuse the change).
 class StateButton : public QPushButton {
 public:
-    StateButton(const QString &title, QWidget *parent) : QPushButton(title, parent) { setCheckable(true); }
+    StateButton(const QString &title, QWidget *parent) : QPushButton(title, parent)
+    {
+        setCheckable(true);
+        setStyleSheet(QStringLiteral("QPushButton:checked { background: #3a78c8; color: white; border: 1px solid "
+                                     "#2a5a98; border-radius: 3px; }"));
+    }
 
 protected:
     void nextCheckState() override {}
 };
 
-QLabel *imageField(QWidget *parent, const QRect &frame)
+// An image field showing its image until the GPS display sets another.
+QLabel *imageField(QWidget *parent, const QRect &frame, const QString &image)
 {
     auto *label = placed(new QLabel(parent), frame);
     label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(loadNamedPixmap(image));
     return label;
 }
 
@@ -63,10 +71,11 @@ DashcamArea::DashcamArea(QWidget *parent) : QWidget(parent)
     // The cursor view is made second, so it is drawn over the curves.
     mViewDraw = placed(new TDrawView(this), graphFrame);
     mViewLine = placed(new TDrawView(this), graphFrame);
-    mGpsItems.mImvGpsSignal = imageField(this, gpsSignalFrame);
-    mGpsItems.mImv100vel = imageField(this, speedDigitFrame);
-    mGpsItems.mImv10vel = imageField(this, speedDigitFrame.translated(speedDigitSpacing, 0));
-    mGpsItems.mImv1vel = imageField(this, speedDigitFrame.translated(2 * speedDigitSpacing, 0));
+    mGpsItems.mImvGpsSignal = imageField(this, gpsSignalFrame, QStringLiteral("gps_off"));
+    const QString zero = QStringLiteral("number_0");
+    mGpsItems.mImv100vel = imageField(this, speedDigitFrame, zero);
+    mGpsItems.mImv10vel = imageField(this, speedDigitFrame.translated(speedDigitSpacing, 0), zero);
+    mGpsItems.mImv1vel = imageField(this, speedDigitFrame.translated(2 * speedDigitSpacing, 0), zero);
     mGpsItems.mTxfLatitude1 = textField(this, degreesFieldFrame);
     mGpsItems.mTxfLatitude2 = textField(this, minutesFieldFrame);
     mGpsItems.mTxfLatitude3 = textField(this, secondsFieldFrame);
