@@ -2,6 +2,7 @@
 #include "AppController.h"
 #include "MainWindow.h"
 #include "Platform/Localization.h"
+#include "Platform/OpenGLDrivers.h"
 #include "Platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -16,5 +17,7 @@ int main(int argc, char **argv)
     AppController controller;
     controller.setMainWindow(&mainWindow);
     controller.launch(app, app.arguments().mid(1));
-    return app.exec();
+    const int result = app.exec();
+    keepOpenGLDriversLoaded();
+    return result;
 }

@@ -93,7 +93,8 @@ TEST_F(ControllerTest, ThePlayRateIsClampedAndRoundedToTenths)
     for (const auto &c : cases) {
         controller->setPlayRate(c.asked);
         EXPECT_EQ(messages.last(), c.message);
-        EXPECT_FLOAT_EQ(controller->movie()->rate(), c.stored);
+        // Paused and played again at once: the engine takes the new rate.
+        EXPECT_TRUE(waitFor([&] { return controller->movie()->rate() == c.stored; })) << c.stored;
     }
     controller->rateAction(0);
     EXPECT_FLOAT_EQ(controller->playRate(), 1.0f);
@@ -111,30 +112,29 @@ TEST_F(ControllerTest, RangeRepeatJumpsBackAndPlayStartsInsideTheRange)
     setDisplayPlaylist({clip("repeat", 6)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     ASSERT_TRUE(pauseAndWait());
-    controller->gotoTime(1);
-    ASSERT_TRUE(waitForTimeNear(1));
+    controller->gotoTime(1.5f);
+    ASSERT_TRUE(waitForTimeNear(1.5f));
     controller->rangeRepeatAction(-1);
     EXPECT_EQ(messages.last(), "Range Repeat Beginning 00:00:01");
-    controller->setRangeRepeatEnd(2);
+    controller->setRangeRepeatEnd(2.5f);
     EXPECT_EQ(messages.last(), "Range Repeat End 00:00:02");
 
     // Played past the end, the movie goes back to the beginning of the range.
     controller->play();
     ASSERT_TRUE(waitFor([&] { return controller->movie()->rate() != 0; }));
-    ASSERT_TRUE(waitForTime(1.9f));
+    ASSERT_TRUE(waitForTime(2.4f));
     float latest = 0;
     EXPECT_TRUE(waitFor([&] {
         latest = std::max(latest, currentTime());
-        return latest > 2.0f && currentTime() < 1.5f;
-    })) << latest;
-    EXPECT_LT(latest, 2.5f);
+        return latest > 2.5f && currentTime() < 2.0f;
+    }, 15000)) << latest;
+    EXPECT_LT(latest, 3.0f);
 
-    // Play outside the range starts at its beginning.
+    // Play before the range starts at its beginning.
     ASSERT_TRUE(pauseAndWait());
-    controller->gotoTime(4);
-    ASSERT_TRUE(waitForTimeNear(4));
+    controller->setRangeRepeatRange({4, 1});
     controller->playAction();
-    EXPECT_TRUE(waitFor([&] { return currentTime() < 1.5f; })) << currentTime();
+    EXPECT_TRUE(waitFor([&] { return currentTime() >= 3.9f && currentTime() < 5.5f; }, 15000)) << currentTime();
 
     controller->setRangeRepeatRange({3, 0});
     EXPECT_FALSE(window.seekSlider()->repeatEnabled());

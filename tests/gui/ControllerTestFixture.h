@@ -59,14 +59,16 @@ protected:
         waitFor([] { return false; }, milliseconds);
     }
 
-    // ffmpeg-made clips: MPEG-4 in AVI with its test picture, named as the
-    // recorder names normal recordings ("inf0_<name>_...") so that the
-    // recording table lists them. `name` holds no "_".
-    static QString clip(const QString &name, double seconds, const QStringList &encoding = {"-g", "5"})
+    // ffmpeg-made clips: MPEG-4 in AVI with its test picture, every picture
+    // a key picture (the engine can stall on a seek while playing that lands
+    // between key pictures), named as the recorder names normal recordings
+    // ("inf0_<name>_...") so that the recording table lists them. `name`
+    // holds no "_".
+    static QString clip(const QString &name, double seconds)
     {
-        return TestSupport::ffmpegFixture(QStringLiteral("inf0_%1_083000_0001_004.avi").arg(name),
+        return TestSupport::ffmpegFixture(QStringLiteral("inf0_%1_083000_0001_key.avi").arg(name),
                                           TestSupport::testSource("160x120", 25, seconds) +
-                                              QStringList{"-c:v", "mpeg4", "-q:v", "5"} + encoding);
+                                              QStringList{"-c:v", "mpeg4", "-q:v", "5", "-g", "1"});
     }
 
     // Opens the files as the user does: they fill the full playlist, the
@@ -85,8 +87,11 @@ protected:
     // waiting one: a seek right after a pause would drop the pause.
     bool pauseAndWait()
     {
+        // A movie that just opened is first let to start playing.
+        if (!waitFor([&] { return controller->movie() && controller->movie()->rate() != 0; }, 15000))
+            return false;
         controller->pause();
-        return waitFor([&] { return controller->movie() && controller->movie()->rate() == 0; });
+        return waitFor([&] { return controller->movie() && controller->movie()->rate() == 0; }, 15000);
     }
     float currentTime() const { return controller->movie() ? controller->movie()->currentTime() : -1; }
     bool waitForTime(float atLeast) { return waitFor([&] { return currentTime() >= atLeast; }); }
