@@ -101,7 +101,9 @@ protected:
 
     void seekPausedTo(float time)
     {
-        ASSERT_TRUE(pauseAndWait());
+        ASSERT_TRUE(controller->movie());
+        if (controller->movie()->rate() != 0)
+            ASSERT_TRUE(pauseAndWait());
         controller->gotoTime(time);
         ASSERT_TRUE(waitForTimeNear(time)) << currentTime();
         // The time notification of the landed seek reaches the controller.
@@ -125,6 +127,12 @@ TEST_F(DashcamWindow, TheFolderFillsTheTableAndADoubleClickOpensAndMarksTheRow)
     doubleClickRow(row);
     EXPECT_TRUE(controller->isRunning());
     EXPECT_TRUE(isCurrentRow(row));
+    // The row is drawn in the window with its highlight.
+    RecordingTableView *table = area->recordingTable();
+    const QRect rowRect = table->visualRect(rows()->index(row));
+    const QPoint inWindow = table->viewport()->mapTo(&window, QPoint(rowRect.left() + 2, rowRect.center().y()));
+    const QColor drawn = window.grab().toImage().pixelColor(inWindow);
+    EXPECT_TRUE(drawn.blue() > 150 && drawn.red() < 120) << drawn.name().toStdString();
     for (int other = 0; other < rows()->rowCount(); ++other) {
         if (other != row)
             EXPECT_FALSE(isCurrentRow(other)) << other;
