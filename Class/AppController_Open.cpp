@@ -141,7 +141,7 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     // The engine keeps one waiting command, and a newer one replaces it: a
     // pause asked of a movie that has not started would drop the seek to
     // its last position.
-    if (_playRate != _movie->rate())
+    if (_playRate != 0 || _movie->rate() != 0)
         _movie->setRate(_playRate);
     return true;
 }
