@@ -26,6 +26,7 @@
 #include <set>
 #include <vector>
 
+class DashcamArea;
 class DisplaySleepInhibitor;
 class MainWindow;
 class QAbstractButton;
@@ -54,6 +55,9 @@ public:
     void setMainWindow(MainWindow *mainWindow);
     MainWindow *mainWindow() const { return _mainWindow; }
     void setGpsDisplayItems(const GpsDisplayItems &items) { mGpsDashboard.setItems(items); }
+    // The main window's dashcam column: the kind buttons (wired to their
+    // actions), the recording table, the graph views and the GPS items.
+    void setDashcamArea(DashcamArea *area);
 
     // The whole launch on a running application object: awake, will finish,
     // the files given on the command line as one open request, the window
@@ -178,6 +182,9 @@ public:
     void initUIItem();
     // Redraws the dashcam controls; its last step reloads the recording table.
     void refreshUIItem();
+    // The kind buttons show the kinds the table lists.
+    void setButtonItem();
+    void setButtonToolTipItem();
 
     // GPS, speed and position display, the map pin and the G-sensor cursor.
     void initGPSData();
@@ -311,6 +318,10 @@ private:
     std::unique_ptr<Playlist> mDisplayPlaylist;
     RecordingTableView *mTlvFileList = nullptr;
     TDrawView *mViewDraw = nullptr;
+    TDrawView *mViewLine = nullptr;
+    QAbstractButton *mBtnFileTypeN = nullptr;
+    QAbstractButton *mBtnFileTypeE = nullptr;
+    QAbstractButton *mBtnFileTypeP = nullptr;
     QVariantMap mSettingDic;
     double mCurrBrightness = 0.0;
     double mCurrContrast = 1.0;

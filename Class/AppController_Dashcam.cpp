@@ -4,10 +4,13 @@
 
 void AppController::initUIItem()
 {
-    // The recording table, the zoom button, the colour sliders, the tool tips
-    // and the transport buttons are set up here as they join the window.
+    initTableViewItem();
+    // The zoom button and the colour sliders are set up here as they join
+    // the window.
     setMapItemWithLati(std::nullopt, std::nullopt);
     setMapPinItemWithLati(std::nullopt, std::nullopt);
+    setButtonToolTipItem();
+    disableControlButton();
 }
 
 void AppController::initGPSData()

@@ -52,6 +52,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     connect(_nextSeekButton, &QAbstractButton::clicked, this, [this] { seekAction(10); });
     connect(_seekSlider, &SeekSlider::seekRequested, this, [this] { seekAction(0); });
     connect(mainWindow, &MainWindow::closing, this, &AppController::closeMovie);
+    setDashcamArea(mainWindow->dashcamArea());
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
@@ -137,7 +138,11 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
 
     updateUIForOpenedMovieAndSubtitle(QString());
     _checkForAltVolumeChange = true;
-    _movie->setRate(_playRate);
+    // The engine keeps one waiting command, and a newer one replaces it: a
+    // pause asked of a movie that has not started would drop the seek to
+    // its last position.
+    if (_playRate != 0 || _movie->rate() != 0)
+        _movie->setRate(_playRate);
     return true;
 }
 

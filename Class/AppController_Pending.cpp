@@ -23,7 +23,3 @@ void AppController::beginFullNavigation() {}
 
 // Update check.
 void AppController::checkForUpdatesOnStartup() {}
-
-// Dashcam view.
-// Needs the open movie's duration and current time.
-void AppController::refreshGSensorUIItem() {}

@@ -23,6 +23,7 @@ QStringList fileNames(const Playlist &playlist)
 
 void AppController::refreshUIItem()
 {
+    setButtonItem();
     setTableViewItem();
 }
 

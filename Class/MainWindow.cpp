@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "DashcamArea.h"
 #include "Interface/SeekSlider.h"
 #include "Platform/Localization.h"
 #include "ZMovieView.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     _nextSeekButton = placed(new QPushButton(QStringLiteral(">>"), content), nextSeekButtonFrame);
     _prevSeekButton->setEnabled(false);
     _nextSeekButton->setEnabled(false);
+    _dashcamArea = new DashcamArea(content);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -1,10 +1,12 @@
 #pragma once
 // The application's one main window, of a fixed size. It holds the movie
-// view, the seek bar, the transport buttons and the two time fields; the
-// controller takes them as its outlets. Closing the window closes the movie.
+// view, the seek bar, the transport buttons, the two time fields and the
+// dashcam column beside the movie view; the controller takes them as its
+// outlets. Closing the window closes the movie.
 #include <QMainWindow>
 #include <QRect>
 
+class DashcamArea;
 class QAbstractButton;
 class QLabel;
 class SeekSlider;
@@ -43,6 +45,7 @@ public:
     QAbstractButton *playButton() const { return _playButton; }
     QAbstractButton *prevSeekButton() const { return _prevSeekButton; }
     QAbstractButton *nextSeekButton() const { return _nextSeekButton; }
+    DashcamArea *dashcamArea() const { return _dashcamArea; }
 
 signals:
     // The window is about to close.
@@ -59,4 +62,5 @@ private:
     QAbstractButton *_playButton;
     QAbstractButton *_prevSeekButton;
     QAbstractButton *_nextSeekButton;
+    DashcamArea *_dashcamArea;
 };

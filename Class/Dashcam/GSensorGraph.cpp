@@ -1,5 +1,9 @@
 #include "Dashcam/GSensorGraph.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 constexpr int32_t kGraphWidth = 200;
@@ -16,6 +20,15 @@ QList<QPointF> gSensorCurvePoints(std::span<const float> samples, float baseline
     for (int32_t i = 0; i < count; ++i)
         points.append(QPointF(i / step, samples[i] * kSampleScale + baseline));
     return points;
+}
+
+int32_t gSensorWholeSeconds(double seconds)
+{
+    if (std::isnan(seconds))
+        return 0;
+    constexpr double lowest = std::numeric_limits<int32_t>::min();
+    constexpr double highest = std::numeric_limits<int32_t>::max();
+    return int32_t(std::clamp(std::trunc(seconds), lowest, highest));
 }
 
 std::optional<int32_t> gSensorCursorX(int32_t total, int32_t currTime)

@@ -18,5 +18,9 @@ inline constexpr float kGSensorCursorTop = 80;
 // samples packed by whole steps of n / 200 samples a point.
 QList<QPointF> gSensorCurvePoints(std::span<const float> samples, float baseline);
 
+// A play time or length truncated toward zero to whole seconds; 0 for NaN,
+// and held within the 32-bit range.
+int32_t gSensorWholeSeconds(double seconds);
+
 // The cursor's x for whole seconds of play; none when the length is 0.
 std::optional<int32_t> gSensorCursorX(int32_t total, int32_t currTime);

@@ -22,9 +22,15 @@ void RecordingCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     _cell->setRow(index.data(RecordingTableModel::IconRole).value<QImage>(),
                   index.data(RecordingTableModel::LabelRole).toString(),
                   current ? _highlight : QImage());
-    painter->save();
-    _cell->render(painter, option.rect.topLeft(), QRegion(), QWidget::DrawChildren);
-    painter->restore();
+    const qreal scale = painter->device()->devicePixelRatioF();
+    const QSize pixels = option.rect.size() * scale;
+    if (_rowImage.size() != pixels) {
+        _rowImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        _rowImage.setDevicePixelRatio(scale);
+    }
+    _rowImage.fill(Qt::transparent);
+    _cell->render(&_rowImage, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter->drawImage(option.rect.topLeft(), _rowImage);
 }
 
 QSize RecordingCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

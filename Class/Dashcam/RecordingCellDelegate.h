@@ -19,4 +19,8 @@ public:
 private:
     std::unique_ptr<TRTableCellView> _cell;
     QImage _highlight;
+    // The row is drawn into this image first: a widget rendered straight
+    // into the painter of another widget's paint event draws nothing on
+    // screen. Made again only when the row size changes.
+    mutable QImage _rowImage;
 };

@@ -1,5 +1,8 @@
 #include "Dashcam/GSensorGraph.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -53,4 +56,17 @@ TEST(GSensorGraph, CursorMovesByWholePointsPerSecond)
                           {250, 249, 249}, {0, 5, std::nullopt}, {1, 1, 200}};
     for (const Case &c : cases)
         EXPECT_EQ(gSensorCursorX(c.total, c.current), c.x) << c.total << " " << c.current;
+}
+
+TEST(GSensorGraph, PlayTimesBecomeWholeSecondsSafely)
+{
+    struct Case {
+        double seconds;
+        int32_t whole;
+    };
+    const Case cases[] = {{12.9, 12}, {249.5, 249}, {-0.5, 0}, {-1.5, -1}, {std::nan(""), 0},
+                          {1e12, std::numeric_limits<int32_t>::max()},
+                          {-std::numeric_limits<double>::infinity(), std::numeric_limits<int32_t>::min()}};
+    for (const Case &c : cases)
+        EXPECT_EQ(gSensorWholeSeconds(c.seconds), c.whole) << c.seconds;
 }
