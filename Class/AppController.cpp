@@ -1,5 +1,6 @@
 // Start-up and shut-down of the application controller.
 #include "AppController.h"
+#include "ZMovieView.h"
 
 #include "AlertPanel.h"
 #include "Dashcam/TRLanguageManager.h"
@@ -42,6 +43,8 @@ AppController::~AppController()
 {
     cleanupRemoteControl();
     closeMovie();
+    if (_movieView)
+        _movieView->setDelegate(nullptr);
 }
 
 void AppController::initTarvioData()

@@ -10,6 +10,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
+#include "ZMovieViewDelegate.h"
 #include "ZelvikString.h"
 
 #include <QObject>
@@ -40,7 +41,7 @@ class UserDefaults;
 class ZMovie;
 class ZMovieView;
 
-class AppController : public QObject {
+class AppController : public QObject, public ZMovieViewDelegate {
     Q_OBJECT
 public:
     // Class initialisation: the OS version class and the registered
@@ -97,7 +98,7 @@ public:
                    int subtitleEncoding);
     void updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage);
     bool reopenMovieWithMovieClass(const QString &movieClass);
-    void closeMovie();
+    void closeMovie() override;
     // Each fills the full playlist and returns true when it is not empty;
     // option: Playlist::InsertOption.
     bool openFile(const QString &path);
@@ -148,7 +149,16 @@ public:
     void updatePlayUI();
     void updateRangeRepeatUI();
     // Actions; the tag is the sender's.
-    void playAction();
+    void playAction() override;
+
+    // What the movie view asks of the controller (screen modes and window
+    // commands answer "no" and do nothing until those are built).
+    bool isFullScreen() const override;
+    bool isDesktopBackground() const override;
+    void fullScreenAction() override;
+    void desktopBackgroundAction() override;
+    void scrollWheelAction(QWheelEvent *event) override;
+    void updateLetterBoxHeightMenuItems() override;
     void seekAction(int tag);
     void rangeRepeatAction(int tag);
     void rateAction(int tag);

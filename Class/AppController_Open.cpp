@@ -47,6 +47,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     _nextSeekButton = mainWindow ? mainWindow->nextSeekButton() : nullptr;
     if (!mainWindow)
         return;
+    _movieView->setDelegate(this);
     connect(_playButton, &QAbstractButton::clicked, this, &AppController::playAction);
     connect(_prevSeekButton, &QAbstractButton::clicked, this, [this] { seekAction(-10); });
     connect(_nextSeekButton, &QAbstractButton::clicked, this, [this] { seekAction(10); });

@@ -18,6 +18,12 @@ void AppController::stopRemoteControl() {}
 void AppController::cleanupRemoteControl() {}
 
 // Screen modes.
+bool AppController::isFullScreen() const { return false; }
+bool AppController::isDesktopBackground() const { return false; }
+void AppController::fullScreenAction() {}
+void AppController::desktopBackgroundAction() {}
+void AppController::scrollWheelAction(QWheelEvent *) {}
+void AppController::updateLetterBoxHeightMenuItems() {}
 bool AppController::isFullNavigation() const { return false; }
 void AppController::beginFullNavigation() {}
 

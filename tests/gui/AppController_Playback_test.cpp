@@ -4,8 +4,11 @@
 
 #include "Interface/SeekSlider.h"
 #include "Platform/NotificationCenter.h"
+#include "ZMovieView.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -238,4 +241,18 @@ TEST_F(ControllerTest, TheTimeFieldsFollowTheMovie)
     EXPECT_EQ(window.lTimeTextField()->text(), "--:--:--");
     EXPECT_FALSE(window.seekSlider()->isEnabled());
     EXPECT_FALSE(window.nextSeekButton()->isEnabled());
+}
+
+TEST_F(ControllerTest, TheMovieViewsKeysReachTheController)
+{
+    setDisplayPlaylist({clip("keys", 4)});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    ASSERT_TRUE(pauseAndWait());
+    ZMovieView *view = window.movieView();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(view, &space);
+    EXPECT_EQ(messages.last(), "Play");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &escape);
+    EXPECT_EQ(controller->movie(), nullptr);
 }

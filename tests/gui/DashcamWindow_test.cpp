@@ -102,8 +102,9 @@ protected:
     void seekPausedTo(float time)
     {
         ASSERT_TRUE(controller->movie());
-        if (controller->movie()->rate() != 0)
+        if (controller->movie()->rate() != 0) {
             ASSERT_TRUE(pauseAndWait());
+        }
         controller->gotoTime(time);
         ASSERT_TRUE(waitForTimeNear(time)) << currentTime();
         // The time notification of the landed seek reaches the controller.
@@ -134,8 +135,9 @@ TEST_F(DashcamWindow, TheFolderFillsTheTableAndADoubleClickOpensAndMarksTheRow)
     const QColor drawn = window.grab().toImage().pixelColor(inWindow);
     EXPECT_TRUE(drawn.blue() > 150 && drawn.red() < 120) << drawn.name().toStdString();
     for (int other = 0; other < rows()->rowCount(); ++other) {
-        if (other != row)
+        if (other != row) {
             EXPECT_FALSE(isCurrentRow(other)) << other;
+        }
     }
 }
 
