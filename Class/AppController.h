@@ -14,6 +14,7 @@
 #include "ZelvikString.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -303,7 +304,7 @@ private:
     // Main window and its controls (none until a main window is set; the
     // viewer-settings fields stay none until that panel exists).
     MainWindow *_mainWindow = nullptr;
-    ZMovieView *_movieView = nullptr;
+    QPointer<ZMovieView> _movieView;  // the window may go first
     SeekSlider *_seekSlider = nullptr;
     QLabel *_lTimeTextField = nullptr;
     QLabel *_rTimeTextField = nullptr;
