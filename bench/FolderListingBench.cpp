@@ -38,6 +38,8 @@ struct Times {
     double wall = 0;
     double processor = 0;
     double windowThread = 0;
+    // Until openFiles came back (the window's thread reading the folder).
+    double returned = 0;
 };
 
 double seconds(clockid_t clock)
@@ -59,7 +61,7 @@ Times median(std::vector<Times> runs)
         std::sort(runs.begin(), runs.end(), [&](const Times &a, const Times &b) { return a.*field < b.*field; });
         return runs[runs.size() / 2].*field;
     };
-    return {middle(&Times::wall), middle(&Times::processor), middle(&Times::windowThread)};
+    return {middle(&Times::wall), middle(&Times::processor), middle(&Times::windowThread), middle(&Times::returned)};
 }
 
 // One shell command, its output thrown away; processor time of the shell
@@ -78,7 +80,7 @@ Times timeCommand(const QString &command)
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
-    return {elapsed, seconds(usage.ru_utime) + seconds(usage.ru_stime), 0};
+    return {elapsed, seconds(usage.ru_utime) + seconds(usage.ru_stime), 0, 0};
 }
 
 Times timeCommandRuns(const QString &command)
@@ -99,11 +101,12 @@ bool openAndWaitForTable(AppController &controller, RecordingTableModel &model, 
     const double windowThread = seconds(CLOCK_THREAD_CPUTIME_ID);
     wall.start();
     controller.openFiles({folder}, Playlist::InsertFileAlone);
+    const double returned = double(wall.nsecsElapsed()) / 1e9;
     const QDeadlineTimer deadline(30000);
     while ((controller.isListingFolder() || model.rowCount() != count) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     *times = {double(wall.nsecsElapsed()) / 1e9, seconds(CLOCK_PROCESS_CPUTIME_ID) - processor,
-              seconds(CLOCK_THREAD_CPUTIME_ID) - windowThread};
+              seconds(CLOCK_THREAD_CPUTIME_ID) - windowThread, returned};
     return model.rowCount() == count;
 }
 
@@ -153,7 +156,8 @@ int main(int argc, char **argv)
         allMet = allMet && met;
         std::printf("%d recordings (median of %d runs):\n", count, kRuns);
         printRow("openFiles to table filled", open, find);
-        std::printf("  %-28s processor %8.4f s of the window's thread\n", "", open.windowThread);
+        std::printf("  %-28s processor %8.4f s of the window's thread; openFiles came back after %.4f s\n", "",
+                    open.windowThread, open.returned);
         printRow("ls -1 | sort", ls, find);
         printRow("find -name '*.avi' | wc -l", find, find);
         std::printf("  goal: under %.1f s and within 10x of find's wall time: %s\n", goal, met ? "met" : "NOT met");
