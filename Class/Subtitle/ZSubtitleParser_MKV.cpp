@@ -1,0 +1,441 @@
+#include "ZSubtitleParser_MKV.h"
+
+#include "Platform/Localization.h"
+#include "Platform/NotificationCenter.h"
+#include "Subtitle/StdIOCallback64.h"
+#include "Subtitle/ZSubtitleParser_SSA.h"
+#include "Subtitle/ZSubtitleParser_TXT.h"
+
+#include <ebml/EbmlHead.h>
+#include <ebml/EbmlStream.h>
+#include <ebml/EbmlSubHead.h>
+#include <matroska/KaxBlock.h>
+#include <matroska/KaxCluster.h>
+#include <matroska/KaxContexts.h>
+#include <matroska/KaxInfo.h>
+#include <matroska/KaxSegment.h>
+#include <matroska/KaxSemantic.h>
+#include <matroska/KaxTracks.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+using namespace libebml;
+using namespace libmatroska;
+
+namespace {
+
+template <typename Kind>
+bool isKind(const EbmlElement *element)
+{
+    return element && EbmlId(*element) == EBML_ID(Kind);
+}
+
+uint64 unsignedValue(EbmlElement *element)
+{
+    return static_cast<EbmlUInteger *>(element)->GetValue();
+}
+
+constexpr uint64 subtitleTrackType = 17;
+
+}
+
+// The walk over one file's elements: the caller's pass up to the track
+// list, then the background pass over the clusters. Shared by the parser
+// and the thread, so it outlives whichever lets go first.
+class MatroskaSubtitleWalk {
+public:
+    MatroskaSubtitleWalk(const QUrl &url, const void *sender) : _url(url), _sender(sender) {}
+    ~MatroskaSubtitleWalk() { closeStream(false); }
+
+    const QUrl &url() const { return _url; }
+    std::map<uint64, ZSubtitlePtr> tracks;
+    std::atomic<bool> quitRequested{false};
+    std::atomic<bool> running{false};
+
+    // The caller's pass: true when the clusters are left to a background
+    // pass, false when the file is closed already.
+    bool readTracks();
+    // The background pass; closes the file at its end.
+    void readClusters();
+
+private:
+    bool openStream();
+    void closeStream(bool notify);
+    // Reads the current level-1 element whole; an element a master read
+    // met at an upper level is kept to go on from.
+    void readMaster(EbmlMaster *master);
+    void parseInfo();
+    void parseTracks();
+    void parseCluster();
+    void parseBlockGroup(KaxCluster &cluster, EbmlMaster &group);
+    // Handles the current level-1 element and moves to the next; true when
+    // it was the track list.
+    bool step();
+    void postProgress();
+
+    QUrl _url;
+    const void *_sender;
+    std::unique_ptr<StdIOCallback64> _file;
+    std::unique_ptr<EbmlStream> _stream;
+    std::unique_ptr<EbmlElement> _level0;
+    std::unique_ptr<EbmlElement> _level1;
+    std::unique_ptr<EbmlElement> _upperElement;  // met by a master read at level 1 or above
+    int _upperLevel = 0;
+    uint64 _segmentEnd = 0;
+    bool _segmentSizeKnown = false;
+    uint64 _timecodeScale = 1000000;
+    ZSubtitleParser_TXT _parserTXT{QUrl()};
+    ZSubtitleParser_SSA _parserSSA{QUrl()};
+};
+
+namespace {
+
+// The background reads that run, each under its walk; the count of threads
+// still running lets the program's end wait for them.
+class WalkRegistry {
+public:
+    static WalkRegistry &shared()
+    {
+        // The notification center the threads post to outlives the registry.
+        NotificationCenter::defaultCenter();
+        static WalkRegistry registry;
+        return registry;
+    }
+    ~WalkRegistry()
+    {
+        std::unique_lock lock(_mutex);
+        for (MatroskaSubtitleWalk *walk : _walks)
+            walk->quitRequested = true;
+        _finished.wait(lock, [&] { return _threads == 0; });
+    }
+    void add(MatroskaSubtitleWalk *walk)
+    {
+        std::lock_guard lock(_mutex);
+        _walks.push_back(walk);
+        ++_threads;
+    }
+    void remove(MatroskaSubtitleWalk *walk)
+    {
+        std::lock_guard lock(_mutex);
+        std::erase(_walks, walk);
+    }
+    void threadEnded()
+    {
+        std::lock_guard lock(_mutex);
+        --_threads;
+        _finished.notify_all();
+    }
+    void quitURL(const QUrl &url)
+    {
+        std::lock_guard lock(_mutex);
+        for (MatroskaSubtitleWalk *walk : _walks)
+            if (walk->url() == url)
+                walk->quitRequested = true;
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _finished;
+    std::vector<MatroskaSubtitleWalk *> _walks;
+    int _threads = 0;
+};
+
+}
+
+bool MatroskaSubtitleWalk::openStream()
+{
+    NotificationCenter::defaultCenter().post(ZSubtitleTrackWillLoadNotification, _sender);
+    _file = std::make_unique<StdIOCallback64>(_url.toLocalFile());
+    if (!_file->isOpen()) {
+        _file.reset();
+        return false;
+    }
+    _stream = std::make_unique<EbmlStream>(*_file);
+    _timecodeScale = 1000000;
+    std::unique_ptr<EbmlElement> head(_stream->FindNextID(EBML_INFO(EbmlHead), 0xFFFFFFFFL));
+    if (head) {
+        head->SkipData(*_stream, EBML_CONTEXT(head.get()));
+        head.reset();
+        _level0.reset(_stream->FindNextID(EBML_INFO(KaxSegment), ~uint64(0)));
+    }
+    if (!_level0) {
+        _stream.reset();
+        _file.reset();
+        return false;
+    }
+    _segmentSizeKnown = _level0->IsFiniteSize();
+    _segmentEnd = _level0->GetElementPosition() + _level0->HeadSize() + _level0->GetSize();
+    _upperLevel = 0;
+    _level1.reset(_stream->FindNextElement(EBML_CONTEXT(_level0.get()), _upperLevel, 0xFFFFFFFFL, true, 1));
+    return true;
+}
+
+void MatroskaSubtitleWalk::closeStream(bool notify)
+{
+    const bool wasOpen = _file != nullptr;
+    _upperElement.reset();
+    _level1.reset();
+    _level0.reset();
+    _stream.reset();
+    _file.reset();
+    if (wasOpen && notify)
+        NotificationCenter::defaultCenter().post(ZSubtitleTrackDidLoadNotification, _sender);
+}
+
+void MatroskaSubtitleWalk::readMaster(EbmlMaster *master)
+{
+    _upperLevel = 0;
+    EbmlElement *found = nullptr;
+    master->Read(*_stream, EBML_CONTEXT(master), _upperLevel, found, true, SCOPE_ALL_DATA);
+    if (_upperLevel > 0 && found)
+        _upperElement.reset(found);
+    else
+        delete found;
+}
+
+void MatroskaSubtitleWalk::parseInfo()
+{
+    auto *info = static_cast<EbmlMaster *>(_level1.get());
+    readMaster(info);
+    for (size_t i = 0; i < info->ListSize(); ++i)
+        if (isKind<KaxTimecodeScale>((*info)[i]))
+            _timecodeScale = std::max<uint64>(1, unsignedValue((*info)[i]));
+}
+
+void MatroskaSubtitleWalk::parseTracks()
+{
+    auto *list = static_cast<EbmlMaster *>(_level1.get());
+    readMaster(list);
+    for (size_t e = 0; e < list->ListSize(); ++e) {
+        if (!isKind<KaxTrackEntry>((*list)[e]))
+            continue;
+        // Muxers write the name, language and codec before the type: the
+        // whole entry is gathered first.
+        auto *entry = static_cast<EbmlMaster *>((*list)[e]);
+        std::optional<uint64> number;
+        uint64 type = 0;
+        QString name;
+        QString language;
+        QString codec;
+        QByteArray codecPrivate;
+        for (size_t i = 0; i < entry->ListSize(); ++i) {
+            EbmlElement *child = (*entry)[i];
+            if (isKind<KaxTrackNumber>(child))
+                number = unsignedValue(child);
+            else if (isKind<KaxTrackType>(child))
+                type = unsignedValue(child);
+            else if (isKind<KaxTrackName>(child))
+                name = QString::fromStdString(static_cast<EbmlUnicodeString *>(child)->GetValueUTF8());
+            else if (isKind<KaxTrackLanguage>(child))
+                language = QString::fromStdString(static_cast<EbmlString *>(child)->GetValue());
+            else if (isKind<KaxCodecID>(child))
+                codec = QString::fromStdString(static_cast<EbmlString *>(child)->GetValue());
+            else if (isKind<KaxCodecPrivate>(child)) {
+                auto *data = static_cast<EbmlBinary *>(child);
+                if (data->GetBuffer() && data->GetSize() > 0)
+                    codecPrivate = QByteArray(reinterpret_cast<const char *>(data->GetBuffer()), qsizetype(data->GetSize()));
+            }
+        }
+        if (type != subtitleTrackType || !number)
+            continue;
+        auto track = std::make_shared<ZSubtitle>(_url);
+        if (!name.isEmpty())
+            track->setName(name);
+        if (!language.isEmpty())
+            track->setLanguage(language);
+        if (codec.startsWith(QLatin1String("S_TEXT/")))
+            codec.remove(0, 7);
+        else if (codec.startsWith(QLatin1String("S_IMAGE/")))
+            codec.remove(0, 8);
+        else
+            codec.remove(0, 2);
+        track->setType(codec);
+        if ((codec == QLatin1String("SSA") || codec == QLatin1String("ASS")) && !codecPrivate.isEmpty()) {
+            const qsizetype end = codecPrivate.indexOf('\0');
+            _parserSSA.setStyles(int(*number), QString::fromUtf8(end < 0 ? codecPrivate : codecPrivate.left(end)));
+        }
+        tracks[*number] = track;
+    }
+}
+
+void MatroskaSubtitleWalk::parseCluster()
+{
+    auto *cluster = static_cast<KaxCluster *>(_level1.get());
+    readMaster(cluster);
+    // Blocks before the cluster's timecode have no time: they are skipped.
+    bool timecodeKnown = false;
+    for (size_t i = 0; i < cluster->ListSize(); ++i) {
+        EbmlElement *child = (*cluster)[i];
+        if (isKind<KaxClusterTimecode>(child)) {
+            cluster->InitTimecode(unsignedValue(child), int64(_timecodeScale));
+            timecodeKnown = true;
+        } else if (isKind<KaxBlockGroup>(child) && timecodeKnown) {
+            parseBlockGroup(*cluster, *static_cast<EbmlMaster *>(child));
+        }
+    }
+}
+
+void MatroskaSubtitleWalk::parseBlockGroup(KaxCluster &cluster, EbmlMaster &group)
+{
+    ZSubtitlePtr track;
+    std::optional<ZAttributedString> pending;
+    float beginTime = 0;
+    for (size_t i = 0; i < group.ListSize(); ++i) {
+        EbmlElement *child = group[i];
+        if (isKind<KaxBlock>(child)) {
+            auto *block = static_cast<KaxBlock *>(child);
+            block->SetParent(cluster);
+            const auto found = tracks.find(block->TrackNum());
+            track = found == tracks.end() ? nullptr : found->second;
+            pending.reset();
+            if (!track || block->NumberFrames() == 0)
+                continue;
+            beginTime = float(double(block->GlobalTimecode()) / 1000000000.0);
+            const QString &type = track->type();
+            DataBuffer &frame = block->GetBuffer(0);
+            QByteArray bytes(reinterpret_cast<const char *>(frame.Buffer()), qsizetype(frame.Size()));
+            const qsizetype end = bytes.indexOf('\0');
+            if (end >= 0)
+                bytes.truncate(end);
+            const QString text = QString::fromUtf8(bytes);
+            if (type == QLatin1String("UTF8") || type == QLatin1String("USF"))
+                pending = _parserTXT.parseSubtitleString(text);
+            else if (type == QLatin1String("SSA") || type == QLatin1String("ASS"))
+                pending = _parserSSA.parseSubtitleString(int(block->TrackNum()), text);
+        } else if (isKind<KaxBlockDuration>(child) && track && pending) {
+            const float duration = float(unsignedValue(child) * _timecodeScale);
+            const float endTime = beginTime + float(double(duration) / 1000000.0 / 1000.0);
+            if (!pending->isEmpty())
+                track->addString(*pending, beginTime, endTime);
+            pending.reset();
+        }
+    }
+}
+
+void MatroskaSubtitleWalk::postProgress()
+{
+    const float progress = tracks.empty() ? 0 : tracks.begin()->second->endTime();
+    NotificationCenter::defaultCenter().post(ZSubtitleTrackIsLoadingNotification, _sender,
+                                             {{QStringLiteral("progress"), progress}});
+}
+
+bool MatroskaSubtitleWalk::step()
+{
+    bool tracksRead = false;
+    if (isKind<KaxInfo>(_level1.get())) {
+        parseInfo();
+    } else if (isKind<KaxTracks>(_level1.get())) {
+        parseTracks();
+        tracksRead = true;
+    } else if (isKind<KaxCluster>(_level1.get())) {
+        parseCluster();
+        postProgress();
+    }
+    if (_segmentSizeKnown && _file->getFilePointer() >= _segmentEnd) {
+        _level1.reset();
+        return tracksRead;
+    }
+    if (_upperElement) {
+        // A master of unknown size ended at the next element: go on from it
+        // when it is one of the Segment's, stop otherwise.
+        const int level = _upperLevel;
+        _upperLevel = 0;
+        _level1 = std::move(_upperElement);
+        if (level > 1)
+            _level1.reset();
+        return tracksRead;
+    }
+    _upperLevel = 0;
+    _level1->SkipData(*_stream, EBML_CONTEXT(_level1.get()));
+    _level1.reset(_stream->FindNextElement(EBML_CONTEXT(_level0.get()), _upperLevel, 0xFFFFFFFFL, true, 1));
+    // Global elements (Void, CRC-32) are reported one level below; an
+    // element of a level above ends the Segment.
+    if (_upperLevel > 0 || _upperLevel < -1)
+        _level1.reset();
+    _upperLevel = 0;
+    return tracksRead;
+}
+
+bool MatroskaSubtitleWalk::readTracks()
+{
+    if (!openStream())
+        return false;
+    try {
+        while (_level1 && !quitRequested) {
+            if (step()) {
+                // The clusters are left to a background pass only when
+                // there is a track to fill and something after the list.
+                if (tracks.empty() || !_level1)
+                    break;
+                return true;
+            }
+        }
+    } catch (...) {
+        // A damaged file gives the tracks found so far.
+    }
+    closeStream(true);
+    return false;
+}
+
+void MatroskaSubtitleWalk::readClusters()
+{
+    try {
+        while (_level1 && !quitRequested)
+            step();
+    } catch (...) {
+        // A damaged cluster ends the read with the cues found so far.
+    }
+    running = false;
+    WalkRegistry::shared().remove(this);
+    closeStream(true);
+}
+
+ZSubtitleParser_MKV::ZSubtitleParser_MKV(const QUrl &subtitleURL) : ZSubtitleParser(subtitleURL)
+{
+    WalkRegistry::shared();
+}
+
+ZSubtitleParser_MKV::~ZSubtitleParser_MKV() = default;
+
+std::optional<ZSubtitleList> ZSubtitleParser_MKV::parseWithOptions(const QVariantMap &, ZError *)
+{
+    _walk = std::make_shared<MatroskaSubtitleWalk>(subtitleURL(), this);
+    const bool continues = _walk->readTracks();
+    ZSubtitleList subtitles;
+    for (const auto &[number, track] : _walk->tracks)
+        subtitles.push_back(track);
+    for (size_t i = 0; i < subtitles.size(); ++i) {
+        const QString word = ZLocalized("Subtitle Track");
+        subtitles[i]->setTrackName(subtitles.size() == 1 ? word : QStringLiteral("%1 %2").arg(word).arg(i + 1));
+        subtitles[i]->setEmbedded(true);
+    }
+    if (continues) {
+        _walk->running = true;
+        WalkRegistry::shared().add(_walk.get());
+        std::thread([walk = _walk] {
+            walk->readClusters();
+            WalkRegistry::shared().threadEnded();
+        }).detach();
+    }
+    return subtitles;
+}
+
+void ZSubtitleParser_MKV::quitThreadForSubtitleURL(const QUrl &url)
+{
+    WalkRegistry::shared().quitURL(url);
+}
+
+void ZSubtitleParser_MKV::quitThread()
+{
+    if (_walk)
+        _walk->quitRequested = true;
+}
+
+bool ZSubtitleParser_MKV::isLoading() const
+{
+    return _walk && _walk->running;
+}

@@ -1,0 +1,251 @@
+// Subtitle tracks embedded in Matroska files that ffmpeg writes: the tracks
+// come back named and typed at once, a background read fills their cues as
+// ffmpeg extracts them, and damaged files end the read without a crash.
+#include "Platform/NotificationCenter.h"
+#include "Subtitle/ZSubtitleParser_MKV.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+const QString corpus = QStringLiteral(ZELVIK_SOURCE_DIR "/../shared/corpus/matroska");
+
+// A 12-second movie with an English SubRip track and a Korean ASS track.
+QString twoLanguageMovie()
+{
+    const QString folder = TestSupport::fixtureFolder();
+    const QString movie = folder + "/subtitles-two-languages.mkv";
+    if (QFile::exists(movie))
+        return movie;
+    QFile srt(folder + "/subtitles-en.srt");
+    EXPECT_TRUE(srt.open(QIODevice::WriteOnly));
+    srt.write("1\n00:00:01,000 --> 00:00:03,500\nHello\nthere\n\n2\n00:00:04,250 --> 00:00:06,000\n<i>Second</i>\n\n"
+              "3\n00:01:01,500 --> 00:01:03,500\nLate\n");
+    srt.close();
+    QFile ass(folder + "/subtitles-ko.ass");
+    EXPECT_TRUE(ass.open(QIODevice::WriteOnly));
+    ass.write("[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n"
+              "Format: Name, Fontname, Fontsize, PrimaryColour, Bold, Italic\n"
+              "Style: Default,Arial,20,&H0000FFFF,1,0\n\n[Events]\n"
+              "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+              "Dialogue: 0,0:00:02.00,0:00:05.00,Default,,0,0,0,,안녕{\\i1}하세요\n"
+              "Dialogue: 0,0:00:07.00,0:00:08.50,Default,,0,0,0,,{\\c&HFF0000&}파랑\n");
+    ass.close();
+    const QString part = movie + ".part.mkv";
+    EXPECT_TRUE(TestSupport::runProgram(
+        "ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=gray:s=64x48:r=5:d=64", "-i", srt.fileName(),
+                   "-i", ass.fileName(), "-map", "0", "-map", "1", "-map", "2", "-c:v", "mpeg4", "-c:s", "copy",
+                   "-metadata:s:s:0", "language=eng", "-metadata:s:s:0", "title=English", "-metadata:s:s:1",
+                   "language=kor", "-metadata:s:s:1", "title=Korean", part}));
+    QFile::rename(part, movie);
+    return movie;
+}
+
+struct Cue {
+    double begin;
+    double end;
+    QString text;
+};
+
+// ffmpeg's extraction of one subtitle track.
+std::vector<Cue> ffmpegCues(const QString &movie, int track)
+{
+    QString output;
+    EXPECT_TRUE(TestSupport::runProgram(
+        "ffmpeg", {"-v", "error", "-i", movie, "-map", QString("0:s:%1").arg(track), "-f", "srt", "-"}, &output));
+    std::vector<Cue> cues;
+    static const QRegularExpression cue("(\\d+):(\\d+):(\\d+),(\\d+) --> (\\d+):(\\d+):(\\d+),(\\d+)\\n((?:.+\\n?)*)");
+    for (auto match = cue.globalMatch(output); match.hasNext();) {
+        const auto m = match.next();
+        const auto seconds = [&](int first) {
+            return m.captured(first).toInt() * 3600 + m.captured(first + 1).toInt() * 60 + m.captured(first + 2).toInt() +
+                   m.captured(first + 3).toInt() / 1000.0;
+        };
+        QString text = m.captured(9).trimmed();
+        // Markup and ASS override blocks aside, as the track holds it.
+        text.remove(QRegularExpression("<[^>]*>|\\{[^}]*\\}")).replace("\r\n", "\n");
+        cues.push_back({seconds(1), seconds(5), text});
+    }
+    return cues;
+}
+
+// Counts the loading notifications of one parser.
+class LoadingObserver {
+public:
+    explicit LoadingObserver(const void *parser)
+    {
+        NotificationCenter &center = NotificationCenter::defaultCenter();
+        _will = ObserverRegistration(center, center.addObserver(ZSubtitleTrackWillLoadNotification, parser,
+                                                                [this](const Notification &) { count(&_willLoad); }));
+        _loading = ObserverRegistration(center, center.addObserver(ZSubtitleTrackIsLoadingNotification, parser,
+                                                                   [this](const Notification &n) {
+                                                                       EXPECT_TRUE(n.userInfo.contains("progress"));
+                                                                       count(&_isLoading);
+                                                                   }));
+        _did = ObserverRegistration(center, center.addObserver(ZSubtitleTrackDidLoadNotification, parser,
+                                                               [this](const Notification &) { count(&_didLoad); }));
+    }
+    bool waitForDidLoad()
+    {
+        std::unique_lock lock(_mutex);
+        return _changed.wait_for(lock, std::chrono::seconds(30), [&] { return _didLoad > 0; });
+    }
+    int willLoad() { std::lock_guard lock(_mutex); return _willLoad; }
+    int isLoading() { std::lock_guard lock(_mutex); return _isLoading; }
+    int didLoad() { std::lock_guard lock(_mutex); return _didLoad; }
+
+private:
+    void count(int *counter)
+    {
+        std::lock_guard lock(_mutex);
+        ++*counter;
+        _changed.notify_all();
+    }
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    int _willLoad = 0;
+    int _isLoading = 0;
+    int _didLoad = 0;
+    ObserverRegistration _will;
+    ObserverRegistration _loading;
+    ObserverRegistration _did;
+};
+
+}
+
+TEST(ZSubtitleParser_MKV, TracksOfAnFfmpegMovieAsFfmpegExtractsThem)
+{
+    const QString movie = twoLanguageMovie();
+    ZSubtitleParser_MKV parser(QUrl::fromLocalFile(movie));
+    LoadingObserver observer(&parser);
+    const std::optional<ZSubtitleList> tracks = parser.parseWithOptions({}, nullptr);
+    ASSERT_TRUE(tracks);
+    ASSERT_EQ(tracks->size(), 2u);
+    EXPECT_EQ(observer.willLoad(), 1);
+    const ZSubtitle &english = *tracks->at(0);
+    const ZSubtitle &korean = *tracks->at(1);
+    EXPECT_EQ(english.type(), "UTF8");
+    EXPECT_EQ(english.name(), "English");
+    EXPECT_EQ(english.language(), "eng");
+    EXPECT_EQ(english.trackName(), "Subtitle Track 1");
+    EXPECT_TRUE(english.isEmbedded());
+    EXPECT_EQ(korean.type(), "ASS");
+    EXPECT_EQ(korean.name(), "Korean");
+    EXPECT_EQ(korean.language(), "kor");
+    EXPECT_EQ(korean.trackName(), "Subtitle Track 2");
+
+    ASSERT_TRUE(observer.waitForDidLoad());
+    EXPECT_GE(observer.isLoading(), 1);
+    EXPECT_FALSE(parser.isLoading());
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        const std::vector<Cue> expected = ffmpegCues(movie, t);
+        const std::vector<ZSubtitleItemPtr> items = tracks->at(size_t(t))->items();
+        ASSERT_EQ(items.size(), expected.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_NEAR(items[i]->beginTime(), expected[i].begin, 0.002);
+            EXPECT_NEAR(items[i]->endTime(), expected[i].end, 0.002);
+            EXPECT_EQ(items[i]->string()->string(), expected[i].text);
+        }
+    }
+    // The ASS track is styled by its own Default style.
+    const ZAttributedString &first = *korean.itemAt(0)->string();
+    EXPECT_EQ(first.attributesAt(0).foregroundColor, QColor(255, 255, 0));
+    EXPECT_TRUE(first.attributesAt(0).hasMarker(ZFontBoldAttributeName));
+    EXPECT_TRUE(first.attributesAt(2).hasMarker(ZFontItalicAttributeName));
+    EXPECT_EQ(korean.itemAt(1)->string()->attributesAt(0).foregroundColor, QColor(0, 0, 255));
+    EXPECT_TRUE(english.itemAt(1)->string()->attributesAt(0).hasMarker(ZFontItalicAttributeName));
+}
+
+TEST(ZSubtitleParser_MKV, ClosingTheMovieEndsEveryReadOfTheFile)
+{
+    const QString movie = twoLanguageMovie();
+    // Two reads of one file: both stop.
+    ZSubtitleParser_MKV first(QUrl::fromLocalFile(movie));
+    ZSubtitleParser_MKV second(QUrl::fromLocalFile(movie));
+    LoadingObserver firstObserver(&first);
+    LoadingObserver secondObserver(&second);
+    ASSERT_EQ(first.parseWithOptions({}, nullptr)->size(), 2u);
+    ASSERT_EQ(second.parseWithOptions({}, nullptr)->size(), 2u);
+    ZSubtitleParser_MKV::quitThreadForSubtitleURL(QUrl::fromLocalFile(movie));
+    EXPECT_TRUE(firstObserver.waitForDidLoad());
+    EXPECT_TRUE(secondObserver.waitForDidLoad());
+    EXPECT_EQ(firstObserver.didLoad(), 1);
+    EXPECT_FALSE(first.isLoading());
+    EXPECT_FALSE(second.isLoading());
+}
+
+TEST(ZSubtitleParser_MKV, DamagedFilesEndTheReadWithWhatWasRead)
+{
+    const QString movie = twoLanguageMovie();
+    QFile source(movie);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    QTemporaryDir folder;
+    struct Case { const char *name; QByteArray data; } cases[] = {
+        {"empty.mkv", {}},
+        {"text.mkv", "not a Matroska file at all"},
+        {"header-only.mkv", bytes.left(40)},
+        {"truncated.mkv", bytes.left(bytes.size() / 2)},
+        {"tracks-only.mkv", bytes.left(bytes.indexOf("\x1f\x43\xb6\x75"))},  // ends before the first cluster
+        {"random-after-header.mkv", bytes.left(60)},
+    };
+    uint32_t state = 12345;
+    QByteArray &random = cases[5].data;
+    while (random.size() < 200000) {
+        state = state * 1103515245u + 12345u;
+        random.append(char(state >> 24));
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.data);
+        file.close();
+        ZSubtitleParser_MKV parser(QUrl::fromLocalFile(path));
+        LoadingObserver observer(&parser);
+        const std::optional<ZSubtitleList> tracks = parser.parseWithOptions({}, nullptr);
+        ASSERT_TRUE(tracks);
+        EXPECT_EQ(observer.willLoad(), 1);
+        // Opened files are closed, with DidLoad, whether or not a read goes on.
+        if (observer.didLoad() == 0 && parser.isLoading())
+            EXPECT_TRUE(observer.waitForDidLoad());
+        EXPECT_FALSE(parser.isLoading());
+    }
+    ZSubtitleParser_MKV missing(QUrl::fromLocalFile(folder.filePath("missing.mkv")));
+    EXPECT_TRUE(missing.parseWithOptions({}, nullptr)->empty());
+}
+
+TEST(ZSubtitleParser_MKV, CorpusFilesLoad)
+{
+    if (!QDir(corpus).exists())
+        GTEST_SKIP() << "no corpus at " << corpus.toStdString();
+    for (const QString &name : QDir(corpus).entryList({"*.mkv", "*.mks"}, QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        ZSubtitleParser_MKV parser(QUrl::fromLocalFile(corpus + "/" + name));
+        LoadingObserver observer(&parser);
+        const std::optional<ZSubtitleList> tracks = parser.parseWithOptions({}, nullptr);
+        ASSERT_TRUE(tracks);
+        if (parser.isLoading())
+            EXPECT_TRUE(observer.waitForDidLoad());
+        EXPECT_FALSE(parser.isLoading());
+        QString output;
+        TestSupport::runProgram("ffprobe", {"-v", "error", "-select_streams", "s", "-show_entries", "stream=index",
+                                            "-of", "csv=p=0", corpus + "/" + name}, &output);
+        EXPECT_EQ(tracks->size(), size_t(output.split('\n', Qt::SkipEmptyParts).size()));
+        for (const ZSubtitlePtr &track : *tracks) {
+            const std::vector<ZSubtitleItemPtr> items = track->items();
+            for (size_t i = 1; i < items.size(); ++i)
+                EXPECT_LE(items[i - 1]->beginTime(), items[i]->beginTime());
+        }
+    }
+}
