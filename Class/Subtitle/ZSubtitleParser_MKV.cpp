@@ -28,10 +28,13 @@ using namespace libmatroska;
 
 namespace {
 
+// An element of that class: a dummy element read where its id was not
+// expected carries the id without being one.
 template <typename Kind>
 bool isKind(const EbmlElement *element)
 {
-    return element && EbmlId(*element) == EBML_ID(Kind);
+    return element && !element->IsDummy() && EbmlId(*element) == EBML_ID(Kind) &&
+           dynamic_cast<const Kind *>(element);
 }
 
 uint64 unsignedValue(EbmlElement *element)
@@ -191,10 +194,10 @@ void MatroskaSubtitleWalk::readMaster(EbmlMaster *master)
     _upperLevel = 0;
     EbmlElement *found = nullptr;
     master->Read(*_stream, EBML_CONTEXT(master), _upperLevel, found, true, SCOPE_ALL_DATA);
+    // Only an element of an upper level is the caller's; otherwise the slot
+    // may still name a child the master holds.
     if (_upperLevel > 0 && found)
         _upperElement.reset(found);
-    else
-        delete found;
 }
 
 void MatroskaSubtitleWalk::parseInfo()
