@@ -4,7 +4,6 @@
 // has the tracks, and how soon the background read posts DidLoad; in the
 // same run `ffmpeg -v error -i F -map 0:s:0 -f srt -y /dev/null`, the
 // extraction of one track. Prints wall and processor time and the ratios.
-#include "Platform/NotificationCenter.h"
 #include "Subtitle/ZSubtitleParser_MKV.h"
 #include "support/TestSupport.h"
 
@@ -12,9 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -80,26 +77,13 @@ struct Times {
 Times readOnce(const QString &movie, size_t *trackCount, size_t *cueCount)
 {
     ZSubtitleParser_MKV parser(QUrl::fromLocalFile(movie));
-    std::mutex mutex;
-    std::condition_variable loaded;
-    bool didLoad = false;
-    NotificationCenter &center = NotificationCenter::defaultCenter();
-    const ObserverRegistration observer(
-        center, center.addObserver(ZSubtitleTrackDidLoadNotification, &parser, [&](const Notification &) {
-            std::lock_guard lock(mutex);
-            didLoad = true;
-            loaded.notify_all();
-        }));
     Times times;
     const double processor = processorSeconds();
     QElapsedTimer wall;
     wall.start();
     const std::optional<ZSubtitleList> tracks = parser.parseWithOptions({}, nullptr);
     times.tracks = wall.nsecsElapsed() / 1e9;
-    {
-        std::unique_lock lock(mutex);
-        loaded.wait(lock, [&] { return didLoad; });
-    }
+    parser.waitUntilLoaded(600000);
     times.wall = wall.nsecsElapsed() / 1e9;
     times.processor = processorSeconds() - processor;
     *trackCount = tracks ? tracks->size() : 0;

@@ -58,6 +58,9 @@ public:
     std::map<uint64, ZSubtitlePtr> tracks;
     std::atomic<bool> quitRequested{false};
     std::atomic<bool> running{false};
+    // Signalled once the background pass has closed the file.
+    void markEnded();
+    bool waitUntilEnded(int timeoutMs);
 
     // The caller's pass: true when the clusters are left to a background
     // pass, false when the file is closed already.
@@ -91,6 +94,8 @@ private:
     uint64 _segmentEnd = 0;
     bool _segmentSizeKnown = false;
     uint64 _timecodeScale = 1000000;
+    std::mutex _endMutex;
+    std::condition_variable _ended;
     ZSubtitleParser_TXT _parserTXT{QUrl()};
     ZSubtitleParser_SSA _parserSSA{QUrl()};
 };
@@ -392,9 +397,22 @@ void MatroskaSubtitleWalk::readClusters()
     } catch (...) {
         // A damaged cluster ends the read with the cues found so far.
     }
-    running = false;
     WalkRegistry::shared().remove(this);
     closeStream(true);
+    markEnded();
+}
+
+void MatroskaSubtitleWalk::markEnded()
+{
+    std::lock_guard lock(_endMutex);
+    running = false;
+    _ended.notify_all();
+}
+
+bool MatroskaSubtitleWalk::waitUntilEnded(int timeoutMs)
+{
+    std::unique_lock lock(_endMutex);
+    return _ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !running; });
 }
 
 ZSubtitleParser_MKV::ZSubtitleParser_MKV(const QUrl &subtitleURL) : ZSubtitleParser(subtitleURL)
@@ -441,4 +459,9 @@ void ZSubtitleParser_MKV::quitThread()
 bool ZSubtitleParser_MKV::isLoading() const
 {
     return _walk && _walk->running;
+}
+
+bool ZSubtitleParser_MKV::waitUntilLoaded(int timeoutMs) const
+{
+    return !_walk || _walk->waitUntilEnded(timeoutMs);
 }

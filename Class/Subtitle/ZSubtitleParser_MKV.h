@@ -35,6 +35,9 @@ public:
     void quitThread();
     // True while this parser's background read runs.
     bool isLoading() const;
+    // Waits until the background read has ended and posted DidLoad; false
+    // when it still runs after the timeout.
+    bool waitUntilLoaded(int timeoutMs) const;
 
 private:
     std::shared_ptr<MatroskaSubtitleWalk> _walk;

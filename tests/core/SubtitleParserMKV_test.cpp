@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -93,11 +92,6 @@ public:
         _did = ObserverRegistration(center, center.addObserver(ZSubtitleTrackDidLoadNotification, parser,
                                                                [this](const Notification &) { count(&_didLoad); }));
     }
-    bool waitForDidLoad()
-    {
-        std::unique_lock lock(_mutex);
-        return _changed.wait_for(lock, std::chrono::seconds(30), [&] { return _didLoad > 0; });
-    }
     int willLoad() { std::lock_guard lock(_mutex); return _willLoad; }
     int isLoading() { std::lock_guard lock(_mutex); return _isLoading; }
     int didLoad() { std::lock_guard lock(_mutex); return _didLoad; }
@@ -107,10 +101,8 @@ private:
     {
         std::lock_guard lock(_mutex);
         ++*counter;
-        _changed.notify_all();
     }
     std::mutex _mutex;
-    std::condition_variable _changed;
     int _willLoad = 0;
     int _isLoading = 0;
     int _didLoad = 0;
@@ -142,9 +134,9 @@ TEST(ZSubtitleParser_MKV, TracksOfAnFfmpegMovieAsFfmpegExtractsThem)
     EXPECT_EQ(korean.language(), "kor");
     EXPECT_EQ(korean.trackName(), "Subtitle Track 2");
 
-    ASSERT_TRUE(observer.waitForDidLoad());
+    ASSERT_TRUE(parser.waitUntilLoaded(30000));
+    EXPECT_EQ(observer.didLoad(), 1);
     EXPECT_GE(observer.isLoading(), 1);
-    EXPECT_FALSE(parser.isLoading());
     for (int t = 0; t < 2; ++t) {
         SCOPED_TRACE(t);
         const std::vector<Cue> expected = ffmpegCues(movie, t);
@@ -176,11 +168,10 @@ TEST(ZSubtitleParser_MKV, ClosingTheMovieEndsEveryReadOfTheFile)
     ASSERT_EQ(first.parseWithOptions({}, nullptr)->size(), 2u);
     ASSERT_EQ(second.parseWithOptions({}, nullptr)->size(), 2u);
     ZSubtitleParser_MKV::quitThreadForSubtitleURL(QUrl::fromLocalFile(movie));
-    EXPECT_TRUE(firstObserver.waitForDidLoad());
-    EXPECT_TRUE(secondObserver.waitForDidLoad());
+    EXPECT_TRUE(first.waitUntilLoaded(30000));
+    EXPECT_TRUE(second.waitUntilLoaded(30000));
     EXPECT_EQ(firstObserver.didLoad(), 1);
-    EXPECT_FALSE(first.isLoading());
-    EXPECT_FALSE(second.isLoading());
+    EXPECT_EQ(secondObserver.didLoad(), 1);
 }
 
 TEST(ZSubtitleParser_MKV, DamagedFilesEndTheReadWithWhatWasRead)
@@ -190,13 +181,14 @@ TEST(ZSubtitleParser_MKV, DamagedFilesEndTheReadWithWhatWasRead)
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray bytes = source.readAll();
     QTemporaryDir folder;
-    struct Case { const char *name; QByteArray data; } cases[] = {
-        {"empty.mkv", {}},
-        {"text.mkv", "not a Matroska file at all"},
-        {"header-only.mkv", bytes.left(40)},
-        {"truncated.mkv", bytes.left(bytes.size() / 2)},
-        {"tracks-only.mkv", bytes.left(bytes.indexOf("\x1f\x43\xb6\x75"))},  // ends before the first cluster
-        {"random-after-header.mkv", bytes.left(60)},
+    // didLoad: -1 when it depends on where the damage falls.
+    struct Case { const char *name; QByteArray data; int didLoad; } cases[] = {
+        {"empty.mkv", {}, 0},
+        {"text.mkv", "not a Matroska file at all", 0},
+        {"header-only.mkv", bytes.left(40), -1},
+        {"truncated.mkv", bytes.left(bytes.size() / 2), 1},
+        {"tracks-only.mkv", bytes.left(bytes.indexOf("\x1f\x43\xb6\x75")), 1},  // ends before the first cluster
+        {"random-after-header.mkv", bytes.left(60), -1},
     };
     uint32_t state = 12345;
     QByteArray &random = cases[5].data;
@@ -217,9 +209,10 @@ TEST(ZSubtitleParser_MKV, DamagedFilesEndTheReadWithWhatWasRead)
         ASSERT_TRUE(tracks);
         EXPECT_EQ(observer.willLoad(), 1);
         // Opened files are closed, with DidLoad, whether or not a read goes on.
-        if (observer.didLoad() == 0 && parser.isLoading())
-            EXPECT_TRUE(observer.waitForDidLoad());
-        EXPECT_FALSE(parser.isLoading());
+        EXPECT_TRUE(parser.waitUntilLoaded(30000));
+        if (c.didLoad >= 0)
+            EXPECT_EQ(observer.didLoad(), c.didLoad);
+        EXPECT_LE(observer.didLoad(), 1);
     }
     ZSubtitleParser_MKV missing(QUrl::fromLocalFile(folder.filePath("missing.mkv")));
     EXPECT_TRUE(missing.parseWithOptions({}, nullptr)->empty());
@@ -235,9 +228,8 @@ TEST(ZSubtitleParser_MKV, CorpusFilesLoad)
         LoadingObserver observer(&parser);
         const std::optional<ZSubtitleList> tracks = parser.parseWithOptions({}, nullptr);
         ASSERT_TRUE(tracks);
-        if (parser.isLoading())
-            EXPECT_TRUE(observer.waitForDidLoad());
-        EXPECT_FALSE(parser.isLoading());
+        EXPECT_TRUE(parser.waitUntilLoaded(30000));
+        EXPECT_EQ(observer.didLoad(), 1);
         QString output;
         TestSupport::runProgram("ffprobe", {"-v", "error", "-select_streams", "s", "-show_entries", "stream=index",
                                             "-of", "csv=p=0", corpus + "/" + name}, &output);

@@ -1,17 +1,14 @@
 // A Matroska file as the Matroska subtitle parser reads it: written to a
 // file, its tracks are read, then the background read runs to its end.
-#include "Platform/NotificationCenter.h"
 #include "Subtitle/ZSubtitleParser_MKV.h"
 
 #include <QFile>
 
 #include <unistd.h>
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -23,21 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.close();
 
     ZSubtitleParser_MKV parser(QUrl::fromLocalFile(path));
-    std::mutex mutex;
-    std::condition_variable loaded;
-    bool didLoad = false;
-    NotificationCenter &center = NotificationCenter::defaultCenter();
-    const ObserverRegistration observer(
-        center, center.addObserver(ZSubtitleTrackDidLoadNotification, &parser, [&](const Notification &) {
-            std::lock_guard lock(mutex);
-            didLoad = true;
-            loaded.notify_all();
-        }));
     const std::optional<ZSubtitleList> tracks = parser.parseWithOptions({}, nullptr);
     if (!tracks)
         abort();  // the Matroska parser always answers a list
-    std::unique_lock lock(mutex);
-    loaded.wait(lock, [&] { return didLoad || !parser.isLoading(); });
+    if (!parser.waitUntilLoaded(60000))
+        abort();  // the background read must end
     for (const ZSubtitlePtr &track : *tracks)
         track->itemAtTime(1.0f, 0);
     return 0;
