@@ -11,8 +11,5 @@ cmake --build "$build" --target core_tests
 export SDL_AUDIODRIVER=dummy
 export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp second_deadlock_stack=1"
 cd "$build"
-# Without address-space randomisation: its newer, wider ranges leave the
-# sanitizer no room for its shadow memory.
-setarch "$(uname -m)" -R \
-    ctest --output-on-failure --timeout 900 -j 2 \
+ctest --output-on-failure --timeout 900 -j 2 \
     -R "${1:-^(MovieEngine|AudioTrack|AudioSink|AudioDataQueue|AnalogAudioRender|AudioSampleConverter)\.}"

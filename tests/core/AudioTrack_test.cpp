@@ -1,12 +1,15 @@
 #include "Movie/FFAudioTrack.h"
 #include "Movie/ZMovie_FFMPEG.h"
+#include "Platform/DisplayLink.h"
 #include "Platform/FakeAudioSink.h"
+#include "Platform/NotificationCenter.h"
 #include "support/AudioClips.h"
 #include "support/AudioSyncProbe.h"
 #include "support/ManualClock.h"
 #include "support/MovieFixtures.h"
 
 #include <QFile>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -112,6 +115,38 @@ TEST(AudioTrack, OutputFollowsVolumeAndMuteAfterSilenceBeforeTheFirstPicture)
     EXPECT_GE(fullWindows, 8);
     EXPECT_GE(halfWindows, 8);
     EXPECT_GE(silentWindows, 6) << "muted output is exactly zero";
+}
+
+TEST(AudioTrack, VolumeAndMuteChangeWhileTheOutputThreadPlaysToTheEnd)
+{
+    // SDL's own thread renders (the dummy driver) while the display changes
+    // the volume and the mute flag at every picture.
+    const QString clip = AudioClips::sineClip();
+    ASSERT_FALSE(clip.isEmpty());
+    auto movie = openMovie(clip, HostClock::system());
+    ASSERT_TRUE(movie);
+    movie->audioTracks().front()->setEnabled(true);
+    ASSERT_TRUE(audioTrackOf(*movie).isRunning());
+    std::atomic<int> ends{0};
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    ObserverRegistration observer(center, center.addObserver(ZMovieEndNotification, movie.get(),
+                                                             [&](const Notification &) { ++ends; }));
+    DisplayLink display;
+    int pictures = 0;
+    QObject::connect(&display, &DisplayLink::refresh, [&](uint64_t hostTime) {
+        if (!movie->nextImage(hostTime))
+            return;
+        ++pictures;
+        movie->setMuted(pictures % 2 == 0);
+        movie->setVolume(pictures % 3 == 0 ? 0.5f : 1.0f);
+    });
+    movie->setRate(1);
+    display.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 30000));
+    display.stop();
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(audioTrackOf(*movie).isRunning());
+    movie->cleanup();
 }
 
 TEST(AudioTrack, StaysInStepWithThePictureOverAPlayAndAfterASeek)
