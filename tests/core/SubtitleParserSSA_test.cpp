@@ -1,4 +1,9 @@
 #include "Subtitle/ZSubtitleParser_SSA.h"
+#include "TextEncodings.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -189,4 +194,35 @@ TEST(ZSubtitleParser_SSA, DamagedScriptsLoadWhatTheyCan)
     const ZSubtitleList tracks = parse(cases[0]);
     ASSERT_EQ(tracks.size(), 1u);
     EXPECT_EQ(tracks[0]->itemAt(0)->string()->attributesAt(0).foregroundColor, QColor(255, 0, 0));
+}
+
+TEST(ZSubtitleParser_SSA, ScriptStoredInAnAviMovie)
+{
+    QTemporaryDir folder;
+    const QString plain = folder.filePath("plain.avi");
+    ASSERT_TRUE(TestSupport::runProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=s=16x16:r=2:d=1",
+                                                   "-c:v", "mpeg4", plain}));
+    QFile movie(plain);
+    ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
+    const QByteArray bytes = movie.readAll();
+    movie.close();
+    // A subtitle chunk as some muxers store the script: a binary header,
+    // the script, padding.
+    const QString withScript = folder.filePath("script.avi");
+    QFile script(withScript);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(bytes);
+    script.write(QByteArray("02txGAB2\0\x02\0", 12));
+    script.write((assHeader + event("0:00:00.50,0:00:01.00", "in the movie")).toUtf8());
+    script.write(QByteArray("\0\0\0\0binary", 10));
+    script.close();
+
+    const QVariantMap options{{ZSubtitleOptionStringEncoding, TextEncodings::UTF8}};
+    ZSubtitleParser_SSA found(QUrl::fromLocalFile(withScript));
+    EXPECT_EQ(cuesOf(*found.parseWithOptions(options, nullptr)), (std::vector<Cue>{{"in the movie", 0.5, 1}}));
+    ZSubtitleParser_SSA none(QUrl::fromLocalFile(plain));
+    EXPECT_TRUE(none.parseWithOptions(options, nullptr)->empty());
+    ZError error;
+    ZSubtitleParser_SSA missing(QUrl::fromLocalFile(folder.filePath("missing.avi")));
+    EXPECT_FALSE(missing.parseWithOptions(options, &error));
 }
