@@ -1,6 +1,7 @@
 // Parses a 50,000-cue SubRip file (italics in every tenth cue, written here)
-// into a track, and a tenth of it, and times ffmpeg reading the same file
-// and writing it as ASS. Prints wall and processor times and their ratios.
+// into a track, and one of ten times the cues, and times ffmpeg reading the
+// first file and writing it as ASS. Prints wall and processor times and
+// their ratios.
 #include "Subtitle/ZSubtitleParser_TXT.h"
 #include "TextEncodings.h"
 
@@ -46,15 +47,15 @@ QString timeText(int milliseconds)
 bool writeSubRip(const QString &path, int cues)
 {
     QByteArray text;
-    text.reserve(cues * 92);
+    text.reserve(qsizetype(cues) * 92);
     for (int i = 0; i < cues; ++i) {
-        const int begin = i * 2000;
+        const int begin = i * 600;  // within the 99 hours of a time line
         QString line = QStringLiteral("Cue %1 says a few words of talk").arg(i + 1);
         if (i % 10 == 0)
             line = QStringLiteral("<i>") + line + QStringLiteral("</i>");
         text += QStringLiteral("%1\n%2 --> %3\n%4\na second line.\n\n")
                     .arg(i + 1)
-                    .arg(timeText(begin), timeText(begin + 1500), line)
+                    .arg(timeText(begin), timeText(begin + 500), line)
                     .toUtf8();
     }
     QFile file(path);
@@ -111,24 +112,25 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     QTemporaryDir folder;
     const QString big = folder.filePath("big.srt");
-    const QString small = folder.filePath("small.srt");
+    const QString huge = folder.filePath("huge.srt");
     const int cues = 50000;
-    if (!writeSubRip(big, cues) || !writeSubRip(small, cues / 10))
+    if (!writeSubRip(big, cues) || !writeSubRip(huge, cues * 10))
         return 1;
     std::printf("big.srt: %d cues, %.1f MB\n", cues, double(QFile(big).size()) / 1e6);
 
     const Timing ours = parseTiming(big, cues);
-    const Timing tenth = parseTiming(small, cues / 10);
+    const Timing tenfold = parseTiming(huge, cues * 10);
     const Timing ffmpeg = ffmpegTiming(big);
-    if (ours.wall >= 1e9 || tenth.wall >= 1e9 || ffmpeg.wall >= 1e9)
+    if (ours.wall >= 1e9 || tenfold.wall >= 1e9 || ffmpeg.wall >= 1e9)
         return 1;
     std::printf("parse into a track:  wall %7.1f ms  processor %7.1f ms\n", ours.wall * 1e3, ours.processor * 1e3);
-    std::printf("tenth of the cues:   wall %7.1f ms  processor %7.1f ms\n", tenth.wall * 1e3, tenth.processor * 1e3);
+    std::printf("ten times the cues:  wall %7.1f ms  processor %7.1f ms\n", tenfold.wall * 1e3,
+                tenfold.processor * 1e3);
     std::printf("ffmpeg -f ass:       wall %7.1f ms  processor %7.1f ms\n", ffmpeg.wall * 1e3,
                 ffmpeg.processor * 1e3);
     std::printf("ratio to ffmpeg:     wall %.2f  processor %.2f  (goal at most 0.5)\n", ours.wall / ffmpeg.wall,
                 ours.processor / ffmpeg.processor);
-    std::printf("10x the cues costs:  wall %.1fx  processor %.1fx  (goal at most 12x)\n", ours.wall / tenth.wall,
-                ours.processor / tenth.processor);
+    std::printf("10x the cues costs:  wall %.1fx  processor %.1fx  (goal at most 12x)\n", tenfold.wall / ours.wall,
+                tenfold.processor / ours.processor);
     return 0;
 }
