@@ -151,7 +151,7 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     }
 
     QString subtitleMessage;
-    if (_defaults.boolForKey(QStringLiteral("SubtitleEnable"))) {
+    if (_defaults.boolForKey(ZKey::SubtitleEnable)) {
         ZSubtitleList tracks = subtitlesForOpenedMovie(url, subtitleURLs, subtitleEncoding, &subtitleMessage);
         if (!tracks.empty()) {
             _subtitles = std::move(tracks);

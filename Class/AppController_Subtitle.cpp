@@ -4,6 +4,7 @@
 
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
+#include "ZelvikSettingsKeys.h"
 
 void AppController::autoenableSubtitles()
 {
@@ -23,7 +24,7 @@ void AppController::autoenableSubtitles()
     } else {
         // The first track in one of the default languages, tried in order.
         const QStringList identifiers =
-            _defaults.stringForKey(QStringLiteral("DefaultLanguageIdentifiers")).split(u' ');
+            _defaults.stringForKey(ZKey::DefaultLanguageIdentifiers).split(u' ');
         for (const QString &identifier : identifiers) {
             bool found = false;
             for (const ZSubtitlePtr &track : tracks) {

@@ -10,6 +10,7 @@
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
+#include "ZelvikSettingsKeys.h"
 #include "Subtitle/ZSubtitleParser_TXT.h"
 #include "TextEncodings.h"
 #include "ZelvikApp.h"
@@ -49,7 +50,7 @@ std::optional<ZSubtitleList> AppController::subtitleFromURL(const QUrl &url, int
     if (!url.isLocalFile())
         return fail(0, ZLocalized("Subtitles can be read only from files."));
     if (encoding == -1)
-        encoding = int(_defaults.integerForKey(QStringLiteral("SubtitleEncoding")));
+        encoding = int(_defaults.integerForKey(ZKey::SubtitleEncoding));
 
     // The SAMI, SSA/ASS, Matroska and VobSub parsers take their extensions
     // once they exist.
@@ -120,8 +121,8 @@ bool AppController::openSubtitles(const QList<QUrl> &urls, int encoding)
         updateExternalSubtitleTrackNames();
         updateSubtitleLanguageMenuItems();
         updateMovieViewSubtitles();
-        setLetterBoxHeight(int(_defaults.integerForKey(QStringLiteral("LetterBoxHeight"))));
-        if (_defaults.boolForKey(QStringLiteral("GotoBegginingWhenOpenSubtitle")))
+        setLetterBoxHeight(int(_defaults.integerForKey(ZKey::LetterBoxHeight)));
+        if (_defaults.boolForKey(ZKey::GotoBegginingWhenOpenSubtitle))
             gotoBeginning();
         showMessage(subtitleInfoMessageString().value_or(QString()));
         return true;
@@ -136,7 +137,7 @@ bool AppController::openSubtitles(const QList<QUrl> &urls, int encoding)
         names += QFileInfo(url.path()).fileName() + u'\n';
     zLog("Cannot open subtitle files: %s", qPrintable(names.trimmed().replace(u'\n', QStringLiteral(", "))));
     runAlertPanel(_mainWindow, ZLocalized("Cannot open file"), names, ZLocalized("OK"));
-    setLetterBoxHeight(int(_defaults.integerForKey(QStringLiteral("LetterBoxHeight"))));
+    setLetterBoxHeight(int(_defaults.integerForKey(ZKey::LetterBoxHeight)));
     return false;
 }
 
@@ -164,8 +165,8 @@ void AppController::addSubtitles(const QList<QUrl> &urls)
     if (!hadTracks && !_subtitles->empty()) {
         autoenableSubtitles();
         updateSubtitleLanguageMenuItems();
-        setLetterBoxHeight(int(_defaults.integerForKey(QStringLiteral("LetterBoxHeight"))));
-        if (_defaults.boolForKey(QStringLiteral("GotoBegginingWhenOpenSubtitle")))
+        setLetterBoxHeight(int(_defaults.integerForKey(ZKey::LetterBoxHeight)));
+        if (_defaults.boolForKey(ZKey::GotoBegginingWhenOpenSubtitle))
             gotoBeginning();
     }
 }
@@ -245,7 +246,7 @@ ZSubtitleList AppController::subtitlesForOpenedMovie(const QUrl &movieURL, const
 {
     ZSubtitleList tracks;
     const QString extension = lowerExtension(movieURL);
-    if (_defaults.boolForKey(QStringLiteral("AutoLoadMKVEmbeddedSubtitles")) &&
+    if (_defaults.boolForKey(ZKey::AutoLoadMKVEmbeddedSubtitles) &&
         (extension == QLatin1String("mkv") || extension == QLatin1String("avi"))) {
         if (extension == QLatin1String("avi"))
             zLog("avi subtitle encoding...");

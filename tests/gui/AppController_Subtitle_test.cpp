@@ -3,6 +3,7 @@
 #include "ControllerTestFixture.h"
 
 #include "TextEncodings.h"
+#include "ZelvikSettingsKeys.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -20,7 +21,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// A SubRip file as ffmpeg writes it, from the text given.
+// A SubRip file as ffmpeg writes it, from the text given. Tests write these
+// before a movie opens: no process starts while the engine's threads run.
 QString ffmpegSubRip(const QString &folder, const QString &name, const QString &text = subRipText)
 {
     const QString source = folder + "/source-" + name;
@@ -91,7 +93,7 @@ TEST_F(SubtitleLoadingTest, SeveralFilesBesideTheRecordingAreNumbered)
 
 TEST_F(SubtitleLoadingTest, WithoutSubtitlesEnabledNothingLoads)
 {
-    UserDefaults::standard().setObject(false, "SubtitleEnable");
+    UserDefaults::standard().setObject(false, ZKey::SubtitleEnable);
     openClipInFolder({"inf0_subs_083000_0001_key.srt"});
     EXPECT_EQ(controller->subtitles(), std::nullopt);
     EXPECT_EQ(messages.last(), "FFmpeg");
@@ -99,11 +101,11 @@ TEST_F(SubtitleLoadingTest, WithoutSubtitlesEnabledNothingLoads)
 
 TEST_F(SubtitleLoadingTest, ErrorCodesOfOneFile)
 {
-    openClipInFolder();
     const QString garbage = folder.filePath("page.srt");
     writeFile(garbage, "<html><body>403 Forbidden</body></html>\n");
     const QString other = ffmpegSubRip(folder.path(), "cues.srt");
     writeFile(folder.filePath("cues.xyz"), subRipText.toUtf8());
+    openClipInFolder();
     struct Case { QUrl url; int code; } cases[] = {
         {QUrl("http://example.invalid/a.srt"), 0},
         {QUrl::fromLocalFile(folder.filePath("cues.xyz")), 1},
@@ -126,13 +128,13 @@ TEST_F(SubtitleLoadingTest, ErrorCodesOfOneFile)
 
 TEST_F(SubtitleLoadingTest, OneMissingFileAmongOthersIsNoFailure)
 {
-    openClipInFolder();
     const QString good = ffmpegSubRip(folder.path(), "good.srt");
+    openClipInFolder();
     EXPECT_TRUE(controller->openSubtitles(urls({folder.filePath("missing.srt"), good}), -1));
     EXPECT_EQ(trackCount(), 1);
     EXPECT_EQ(controller->playlist().currentItem()->subtitleURLs().size(), 2);
     EXPECT_EQ(messages.last(), "SubRip");
-    runEventsFor(100);
+    // An alert runs modally inside the call, so it would be collected by now.
     EXPECT_TRUE(alerts.isEmpty());
 }
 
@@ -150,7 +152,7 @@ TEST_F(SubtitleLoadingTest, UnreadableFilesGiveTheCannotOpenFileAlertWithTheirNa
 
 TEST_F(SubtitleLoadingTest, TheSettingsEncodingIsRetriedAsUtf8AndUtf16ButAChosenOneIsNot)
 {
-    UserDefaults::standard().setObject(0x500, "SubtitleEncoding");
+    UserDefaults::standard().setObject(0x500, ZKey::SubtitleEncoding);
     openClipInFolder();
     // UTF-16 without a byte-order mark reads in Windows Latin 1 as text
     // with zero characters, which holds no cue.
@@ -174,12 +176,14 @@ TEST_F(SubtitleLoadingTest, TheSettingsEncodingIsRetriedAsUtf8AndUtf16ButAChosen
 
 TEST_F(SubtitleLoadingTest, AddedTracksAreEnabledOnlyWhenThereWereNone)
 {
+    const QString first = ffmpegSubRip(folder.path(), "first.srt");
+    const QString second = ffmpegSubRip(folder.path(), "second.srt");
     openClipInFolder();
     EXPECT_EQ(controller->subtitles(), std::nullopt);
-    controller->addSubtitleFiles({ffmpegSubRip(folder.path(), "first.srt")});
+    controller->addSubtitleFiles({first});
     ASSERT_EQ(trackCount(), 1);
     EXPECT_TRUE(controller->subtitles()->at(0)->isEnabled());
-    controller->addSubtitleFiles({ffmpegSubRip(folder.path(), "second.srt")});
+    controller->addSubtitleFiles({second});
     ASSERT_EQ(trackCount(), 2);
     EXPECT_TRUE(controller->subtitles()->at(0)->isEnabled());
     EXPECT_FALSE(controller->subtitles()->at(1)->isEnabled());
@@ -188,8 +192,8 @@ TEST_F(SubtitleLoadingTest, AddedTracksAreEnabledOnlyWhenThereWereNone)
 
 TEST_F(SubtitleLoadingTest, DroppedFilesAreTakenOnlyWhenAllAreSubtitles)
 {
-    const QString movie = openClipInFolder();
     const QString subtitle = ffmpegSubRip(folder.path(), "dropped.srt");
+    const QString movie = openClipInFolder();
     EXPECT_FALSE(controller->openSubtitleFiles({movie, subtitle}));
     EXPECT_EQ(controller->subtitles(), std::nullopt);
     EXPECT_TRUE(controller->openSubtitleFiles({subtitle}));
