@@ -53,6 +53,11 @@ QString ZSubtitleParser::decodeText(const QByteArray &data, int encoding)
         encoding = TextEncodings::UTF16;
     if (std::optional<QString> text = TextEncodings::decode(data, encoding))
         return *text;
+    // Text that is not valid in the encoding asked for but is valid UTF-8
+    // was written in UTF-8.
+    if (encoding != TextEncodings::UTF8)
+        if (std::optional<QString> text = TextEncodings::decode(data, TextEncodings::UTF8))
+            return *text;
     QString text = TextEncodings::decodeDroppingInvalid(data, encoding).value_or(QString());
     const qsizetype end = text.indexOf(QChar(0));
     if (end >= 0)

@@ -42,10 +42,11 @@ public:
     virtual std::optional<ZSubtitleList> parseString(const QString &text, const QVariantMap &options,
                                                      ZError *error);
 
-    // Bytes as text in the encoding: decoded whole when they decode,
-    // otherwise every valid sequence up to the first character 0 (the empty
-    // text when nothing decodes). A leading UTF-8 or UTF-16 byte-order mark
-    // chooses that encoding instead, and is dropped.
+    // Bytes as text in the encoding: decoded whole when they decode (or,
+    // failing that, when they are valid UTF-8), otherwise every valid
+    // sequence up to the first character 0 (the empty text when nothing
+    // decodes). A leading UTF-8 or UTF-16 byte-order mark chooses that
+    // encoding instead, and is dropped.
     static QString decodeText(const QByteArray &data, int encoding);
 
     // Appends text as one run: no attributes without colour and flags,

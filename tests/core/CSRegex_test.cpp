@@ -48,6 +48,10 @@ TEST(CSRegex, PatternThatDoesNotCompileRaises)
         EXPECT_TRUE(QString(exception.what()).startsWith("Could not compile regex \"([0-9]\": ")) << exception.what();
     }
     EXPECT_STREQ(CSRegexException::name, "CSRegexException");
+    // glibc refuses a bare brace at the start, so the MicroDVD patterns
+    // escape theirs.
+    EXPECT_THROW(CSRegex("{([0-9]+)}{([0-9]*)}(.*)"), CSRegexException);
+    EXPECT_NO_THROW(CSRegex("\\{([0-9]+)\\}\\{([0-9]*)\\}(.*)"));
 }
 
 TEST(CSRegex, EscapedPattern)

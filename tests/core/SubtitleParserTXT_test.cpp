@@ -173,6 +173,13 @@ TEST(ZSubtitleParser_TXT, PipeIsALineBreakOnlyOutsideSubRip)
               QColor(255, 0, 0));
 }
 
+TEST(ZSubtitleParser_TXT, AByteOrderMarkHidesNoFormat)
+{
+    // glibc keeps a UTF-8 mark as U+FEFF, before the first digit.
+    const QString text = ZSubtitleParser::decodeText("\xef\xbb\xbf" + subRip.toUtf8(), TextEncodings::DOSKorean);
+    EXPECT_EQ(cuesOf(parse(text)), cuesOf(parse(subRip)));
+}
+
 TEST(ZSubtitleParser_TXT, IndexAndTimeLines)
 {
     EXPECT_TRUE(ZSubtitleParser_TXT::isIndexString(u"123"));

@@ -49,6 +49,14 @@ TEST(ZSubtitleParser, DecodesWholeInTheGivenEncoding)
     EXPECT_EQ(ZSubtitleParser::decodeText(korean.toUtf8(), TextEncodings::UTF8), korean);
 }
 
+TEST(ZSubtitleParser, ValidUtf8IsReadAsUtf8WhenTheEncodingAskedForFails)
+{
+    // Windows Latin 1 has no character 0x81, which the UTF-8 of "с" holds.
+    const QString russian = QString::fromUtf8("Спасибо, мир");
+    ASSERT_FALSE(TextEncodings::decode(russian.toUtf8(), 0x500));
+    EXPECT_EQ(ZSubtitleParser::decodeText(russian.toUtf8(), 0x500), russian);
+}
+
 TEST(ZSubtitleParser, ByteOrderMarksChooseTheirEncoding)
 {
     // UTF-16 with a mark, in both orders, and UTF-8 with a mark, each read
