@@ -3,7 +3,7 @@
 // line breaks become breaks; the rest is the file. The tracks that come out
 // are looked up at a few times.
 #include "Subtitle/ZSubtitleParser_SMI.h"
-#include "TextEncodings.h"
+#include "SubtitleFuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,19 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 2)
+    const std::optional<SubtitleFuzzInput> input = subtitleFuzzInput(data, size, 2);
+    if (!input)
         return 0;
-    const auto menu = TextEncodings::menuTable();
-    const TextEncodings::MenuEntry &entry = menu[data[0] % menu.size()];
-    if (entry.isSeparator() || !entry.iconvName)
-        return 0;
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
-
-    const QString text = ZSubtitleParser::decodeText(bytes, entry.number);
     ZSubtitleParser_SMI parser(QUrl::fromLocalFile(QStringLiteral("/fuzz/input.smi")));
-    const QVariantMap options{{ZSubtitleOptionStringEncoding, entry.number},
+    const QVariantMap options{{ZSubtitleOptionStringEncoding, input->encoding},
                               {ZSubtitleOptionReplaceNewLineWithBR, (data[1] & 1) != 0}};
-    const std::optional<ZSubtitleList> tracks = parser.parseString(text, options, nullptr);
+    const std::optional<ZSubtitleList> tracks = parser.parseString(input->text, options, nullptr);
     if (!tracks)
         abort();  // the SAMI parser always answers a list
     for (const ZSubtitlePtr &track : *tracks) {

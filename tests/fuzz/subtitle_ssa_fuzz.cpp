@@ -2,7 +2,7 @@
 // encoding (a position of the encodings menu); the rest is the file. The
 // same text is also read as the styles and one block of a Matroska track.
 #include "Subtitle/ZSubtitleParser_SSA.h"
-#include "TextEncodings.h"
+#include "SubtitleFuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,18 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
+    const std::optional<SubtitleFuzzInput> input = subtitleFuzzInput(data, size, 1);
+    if (!input)
         return 0;
-    const auto menu = TextEncodings::menuTable();
-    const TextEncodings::MenuEntry &entry = menu[data[0] % menu.size()];
-    if (entry.isSeparator() || !entry.iconvName)
-        return 0;
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const QString text = ZSubtitleParser::decodeText(bytes, entry.number);
+    const QString &text = input->text;
 
     ZSubtitleParser_SSA parser(QUrl::fromLocalFile(QStringLiteral("/fuzz/input.ass")));
     const std::optional<ZSubtitleList> tracks =
-        parser.parseString(text, {{ZSubtitleOptionStringEncoding, entry.number}}, nullptr);
+        parser.parseString(text, {{ZSubtitleOptionStringEncoding, input->encoding}}, nullptr);
     if (!tracks || tracks->size() > 1)
         abort();  // one track or none
     for (const ZSubtitlePtr &track : *tracks) {

@@ -3,7 +3,7 @@
 // frame rate; the rest is the file. The track that comes out is looked up
 // at a few times.
 #include "Subtitle/ZSubtitleParser_TXT.h"
-#include "TextEncodings.h"
+#include "SubtitleFuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,19 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 2)
-        return 0;
-    const auto menu = TextEncodings::menuTable();
-    const TextEncodings::MenuEntry &entry = menu[data[0] % menu.size()];
-    if (entry.isSeparator() || !entry.iconvName)
+    const std::optional<SubtitleFuzzInput> input = subtitleFuzzInput(data, size, 2);
+    if (!input)
         return 0;
     const float fps = float(data[1] % 61);
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
-
-    const QString text = ZSubtitleParser::decodeText(bytes, entry.number);
     ZSubtitleParser_TXT parser(QUrl::fromLocalFile(QStringLiteral("/fuzz/input.srt")));
-    const QVariantMap options{{ZSubtitleOptionStringEncoding, entry.number}, {ZSubtitleOptionMovieFps, fps}};
-    const std::optional<ZSubtitleList> tracks = parser.parseString(text, options, nullptr);
+    const QVariantMap options{{ZSubtitleOptionStringEncoding, input->encoding}, {ZSubtitleOptionMovieFps, fps}};
+    const std::optional<ZSubtitleList> tracks = parser.parseString(input->text, options, nullptr);
     if (!tracks)
         return 0;
     for (const ZSubtitlePtr &track : *tracks) {
