@@ -98,7 +98,8 @@ void queuePacket(spudec &decoder, const ControlState &state, uint32_t controlSta
     packet.startRow = state.startRow;
     packet.endRow = state.endRow;
     packet.width = state.endColumn >= state.startColumn ? state.endColumn - state.startColumn + 1 : 0;
-    packet.height = state.endRow >= state.startRow ? state.endRow - state.startRow : 0;
+    // Both coordinates are inclusive: the last row is part of the picture.
+    packet.height = state.endRow >= state.startRow ? state.endRow - state.startRow + 1 : 0;
     packet.stride = (packet.width + 7) & ~7u;
     packet.startPts = state.startTime;
     packet.endPts = endPts;
@@ -177,11 +178,12 @@ void decodeRuns(spudec &decoder, _spudec_packet_t &packet, const uint8_t grey[4]
     uint8_t *image = decoder.planes.data();
     uint8_t *alphaImage = image + decoder.imageSize;
     const uint32_t width = decoder.width;
-    const uint32_t oddStart = packet.currentNibble[1];
+    // Even lines run up to where the odd lines begin, odd lines up to the
+    // control sequences.
+    const uint32_t fieldEnd[2] = {packet.currentNibble[1], packet.controlStart * 2};
     uint32_t x = 0;
     uint32_t y = 0;
-    while (packet.currentNibble[0] < oddStart && packet.currentNibble[1] / 2 < packet.controlStart
-           && y < decoder.height) {
+    while (y < decoder.height && packet.currentNibble[packet.field] < fieldEnd[packet.field]) {
         uint32_t &counter = packet.currentNibble[packet.field];
         uint32_t code = nextNibble(packet, counter);
         if (code < 0x4) {

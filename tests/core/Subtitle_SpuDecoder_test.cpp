@@ -81,7 +81,7 @@ TEST(SpuDecoder, GeometryOfFullWidthUnit)
     ASSERT_FALSE(decoder->queue.empty());
     EXPECT_EQ(decoder->queue[0].width, 720u);
     EXPECT_EQ(decoder->queue[0].stride, 720u);
-    EXPECT_EQ(decoder->queue[0].height, 99u);
+    EXPECT_EQ(decoder->queue[0].height, 100u);
 }
 
 TEST(SpuDecoder, ContrastGivesAlphaValueAndLimitsGrey)
