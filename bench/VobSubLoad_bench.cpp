@@ -1,7 +1,7 @@
 // Loads a two-hour VobSub set (two languages, written by our own run-length
-// encoder) to its last image and compares with ffmpeg decoding the first
-// language: wall time, processor time and their ratios, and the time until
-// every track has its first image.
+// encoder) to its last image and compares with ffmpeg and ffprobe decoding
+// the first language: wall time, processor time and their ratios, and the
+// time until every track has its first image.
 #include "Subtitle/VobSubCues.h"
 
 #include "VobSubWriter.h"
@@ -39,9 +39,9 @@ struct Figures {
     size_t cues = 0;
 };
 
-// Opens the set and fills one cue list per stream on a thread of its own, as
-// the VobSub parser does.
-Figures loadOurs(const std::string &base)
+// Opens the set and fills one cue list per stream (or the first stream only)
+// on a thread of its own, as the VobSub parser does.
+Figures loadOurs(const std::string &base, bool firstStreamOnly)
 {
     Figures figures;
     const double processorBefore = processorSeconds(RUSAGE_SELF);
@@ -53,7 +53,7 @@ Figures loadOurs(const std::string &base)
         std::fprintf(stderr, "vobsub_load_bench: cannot open %s\n", base.c_str());
         std::exit(1);
     }
-    const uint32_t streams = vsub_stream_count(*handle);
+    const uint32_t streams = firstStreamOnly ? 1 : vsub_stream_count(*handle);
     std::vector<std::unique_ptr<spudec>> decoders;
     decoders.push_back(std::move(first));
     for (uint32_t i = 1; i < streams; ++i)
@@ -81,16 +81,18 @@ Figures loadOurs(const std::string &base)
     return figures;
 }
 
-Figures runFfmpeg(const QString &idx)
+Figures runPeer(const QString &program, const QStringList &arguments)
 {
     Figures figures;
     const double processorBefore = processorSeconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
     QProcess process;
-    process.start("ffmpeg", {"-v", "error", "-i", idx, "-map", "0:s:0", "-f", "null", "-"});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
     if (!process.waitForFinished(600000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "vobsub_load_bench: ffmpeg failed: %s\n", process.readAllStandardError().constData());
+        std::fprintf(stderr, "vobsub_load_bench: %s failed: %s\n", qPrintable(program),
+                     process.readAllStandardError().constData());
         std::exit(1);
     }
     figures.wall = double(timer.nsecsElapsed()) / 1e9;
@@ -122,20 +124,36 @@ int main(int argc, char **argv)
     std::printf("VobSub set: %u events in each of 2 languages over 2 hours, %.1f MB packet file\n",
                 kEventsPerLanguage, double(QFileInfo(folder + "/movie.sub").size()) / 1e6);
 
-    std::vector<Figures> ours;
-    std::vector<Figures> peer;
+    // This ffmpeg has no null subtitle encoder, so the named command
+    // "ffmpeg -v error -i F.idx -map 0:s:0 -f null -" cannot run as it
+    // stands: the peers are ffmpeg decoding every picture and coding it
+    // again as a DVD subtitle, and ffprobe decoding every picture.
+    const QString idx = folder + "/movie.idx";
+    const QStringList ffmpeg = {"-v", "error", "-i", idx, "-map", "0:s:0", "-c:s", "dvdsub", "-f", "null", "-"};
+    const QStringList ffprobe = {"-v", "error", "-select_streams", "s:0", "-show_frames", idx};
+    std::vector<Figures> ours, oursFirst, ffmpegRuns, ffprobeRuns;
     for (int run = 0; run < kRuns; ++run) {
-        ours.push_back(loadOurs(base));
-        peer.push_back(runFfmpeg(folder + "/movie.idx"));
+        ours.push_back(loadOurs(base, false));
+        oursFirst.push_back(loadOurs(base, true));
+        ffmpegRuns.push_back(runPeer("ffmpeg", ffmpeg));
+        ffprobeRuns.push_back(runPeer("ffprobe", ffprobe));
     }
     const Figures a = median(ours);
-    const Figures b = median(peer);
-    std::printf("zelvik (both languages, to the last image): wall %.3f s, processor %.3f s, %zu cues\n", a.wall,
+    const Figures first = median(oursFirst);
+    std::printf("zelvik, both languages to the last image: wall %.3f s, processor %.3f s, %zu cues\n", a.wall,
                 a.processor, a.cues);
-    std::printf("zelvik first image of every track after %.1f ms (goal: under 100 ms)\n", a.firstImages * 1000);
-    std::printf("ffmpeg -v error -i movie.idx -map 0:s:0 -f null -: wall %.3f s, processor %.3f s\n", b.wall,
-                b.processor);
-    std::printf("ratio zelvik/ffmpeg: wall %.2f, processor %.2f (goal: 1.00 or less)\n", a.wall / b.wall,
-                a.processor / b.processor);
+    std::printf("zelvik, first image of every track after %.1f ms (goal: under 100 ms)\n", a.firstImages * 1000);
+    std::printf("zelvik, first language only: wall %.3f s, processor %.3f s, %zu cues\n", first.wall,
+                first.processor, first.cues);
+    for (const auto &[name, runs] : {std::pair{"ffmpeg " + ffmpeg.join(' ').replace(idx, "F.idx"), ffmpegRuns},
+                                     std::pair{"ffprobe " + ffprobe.join(' ').replace(idx, "F.idx"), ffprobeRuns}}) {
+        const Figures b = median(runs);
+        std::printf("%s (first language only): wall %.3f s, processor %.3f s\n", qPrintable(name), b.wall,
+                    b.processor);
+        std::printf("  ratio zelvik (both languages)/peer: wall %.2f, processor %.2f (goal: 1.00 or less)\n",
+                    a.wall / b.wall, a.processor / b.processor);
+        std::printf("  ratio zelvik (first language)/peer: wall %.2f, processor %.2f\n", first.wall / b.wall,
+                    first.processor / b.processor);
+    }
     return 0;
 }

@@ -1,10 +1,10 @@
 #include "Subtitle/RarArchive.h"
 
 #include "Subtitle/Crc32.h"
+#include "Subtitle/FileBytes.h"
 #include "Subtitle/Rar20Unpack.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -203,23 +203,9 @@ bool unpackEntry(Rar20Unpack &unpack, const rar_entry &entry, bool continues, co
     if (entry.unpackedSize == 0)
         return true;
     if (output)
-        output->reserve(size_t(std::min<uint64_t>(entry.unpackedSize, 64u << 20)));
+        output->reserve(size_t(std::min<uint64_t>(entry.unpackedSize, 1u << 20)));
     if (!unpack.unpack(packed, size_t(entry.packedSize), entry.unpackedSize, continues, output))
         return fail(error, "entry \"" + entry.name + "\" is damaged");
-    return true;
-}
-
-bool readWholeFile(const std::string &path, std::vector<uint8_t> &bytes, std::string *error)
-{
-    std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
-        return fail(error, path + ": cannot be opened");
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    if (std::ferror(file.get()))
-        return fail(error, path + ": read error");
     return true;
 }
 
@@ -282,8 +268,10 @@ size_t rar_list_entries(const std::string &archivePath, std::vector<rar_entry> &
 {
     entries.clear();
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(archivePath, bytes, error))
+    if (!readFileBytes(archivePath, bytes)) {
+        fail(error, archivePath + ": cannot be opened");
         return 0;
+    }
     const size_t count = rarListEntries(bytes.data(), bytes.size(), entries, error);
     if (!count)
         prefix(error, archivePath);
@@ -295,8 +283,8 @@ bool rar_extract_file(std::vector<uint8_t> &output, const std::string &entryName
 {
     output.clear();
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(archivePath, bytes, error))
-        return false;
+    if (!readFileBytes(archivePath, bytes))
+        return fail(error, archivePath + ": cannot be opened");
     if (rarExtractEntry(output, entryName, bytes.data(), bytes.size(), password, error))
         return true;
     prefix(error, archivePath);

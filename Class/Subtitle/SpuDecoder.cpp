@@ -1,5 +1,7 @@
 #include "Subtitle/SpuDecoder.h"
 
+#include "Subtitle/ImageArena.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -84,10 +86,12 @@ void applyCommands(ControlState &state, const uint8_t *unit, uint32_t size, uint
     }
 }
 
-void queuePacket(spudec &decoder, const ControlState &state, uint32_t controlStart, uint32_t endPts)
+void queuePacket(spudec &decoder, const std::shared_ptr<const std::vector<uint8_t>> &unit,
+                 const ControlState &state, uint32_t controlStart, uint32_t endPts)
 {
     _spudec_packet_t packet;
-    packet.data.assign(decoder.assembly.begin(), decoder.assembly.begin() + decoder.declaredSize);
+    packet.data = unit;
+    packet.unit = decoder.unitCount;
     std::copy(std::begin(state.palette), std::end(state.palette), packet.palette);
     std::copy(std::begin(state.alpha), std::end(state.alpha), packet.alpha);
     packet.controlStart = controlStart;
@@ -112,6 +116,8 @@ void readControlSequences(spudec &decoder, uint32_t controlStart)
 {
     const uint8_t *unit = decoder.assembly.data();
     const uint32_t size = decoder.declaredSize;
+    const auto copy = std::make_shared<const std::vector<uint8_t>>(unit, unit + size);
+    ++decoder.unitCount;
     ControlState state;
     std::copy(std::begin(decoder.palette), std::end(decoder.palette), state.palette);
     std::copy(std::begin(decoder.alpha), std::end(decoder.alpha), state.alpha);
@@ -123,14 +129,14 @@ void readControlSequences(spudec &decoder, uint32_t controlStart)
         const bool last = next == offset;
         if (state.started) {
             if (state.stopped) {
-                queuePacket(decoder, state, controlStart, state.stopTime);
+                queuePacket(decoder, copy, state, controlStart, state.stopTime);
             } else if (!last) {
                 // Shown until the next sequence, which starts the packets made after it.
                 const uint32_t nextTime = decoder.assemblyPts + be16(unit + next) * 1024;
-                queuePacket(decoder, state, controlStart, nextTime - 1);
+                queuePacket(decoder, copy, state, controlStart, nextTime - 1);
                 state.startTime = nextTime;
             } else {
-                queuePacket(decoder, state, controlStart, kSpuNoEnd);
+                queuePacket(decoder, copy, state, controlStart, kSpuNoEnd);
             }
         }
         if (last)
@@ -165,7 +171,7 @@ uint32_t nextNibble(const _spudec_packet_t &packet, uint32_t &counter)
 {
     if (counter / 2 >= packet.controlStart)
         return 0;
-    const uint8_t byte = packet.data[counter / 2];
+    const uint8_t byte = (*packet.data)[counter / 2];
     const uint32_t nibble = (counter & 1) ? byte & 0x0F : byte >> 4;
     ++counter;
     return nibble;
@@ -241,15 +247,32 @@ void cutToVisibleRows(spudec &decoder)
     decoder.startRow += firstRow;
     decoder.height = lastRow - firstRow + 1;
     const size_t cutSize = size_t(decoder.stride) * decoder.height;
-    std::vector<uint8_t> cut(2 * cutSize);
-    std::memcpy(cut.data(), decoder.planes.data() + size_t(firstRow) * decoder.stride, cutSize);
-    std::memcpy(cut.data() + cutSize, alphaImage + size_t(firstRow) * decoder.stride, cutSize);
+    const uint8_t *grey = decoder.planes.data() + size_t(firstRow) * decoder.stride;
+    const uint8_t *alpha = alphaImage + size_t(firstRow) * decoder.stride;
+    std::vector<uint8_t> cut;
+    cut.reserve(2 * cutSize);
+    cut.insert(cut.end(), grey, grey + cutSize);
+    cut.insert(cut.end(), alpha, alpha + cutSize);
     decoder.planes = std::move(cut);
     decoder.imageSize = cutSize;
 }
 
+bool samePicture(const _spudec_packet_t &a, const _spudec_packet_t &b)
+{
+    return a.unit == b.unit && std::equal(a.palette, a.palette + 4, b.palette)
+           && std::equal(a.alpha, a.alpha + 4, b.alpha) && a.currentNibble[0] == b.currentNibble[0]
+           && a.currentNibble[1] == b.currentNibble[1] && a.startColumn == b.startColumn
+           && a.endColumn == b.endColumn && a.startRow == b.startRow && a.endRow == b.endRow;
+}
+
 void decodePacket(spudec &decoder, _spudec_packet_t &packet)
 {
+    if (decoder.pictureSerial && samePicture(packet, decoder.pictureSource)) {
+        decoder.startPts = packet.startPts;
+        decoder.endPts = packet.endPts;
+        decoder.changed = 1;
+        return;
+    }
     const size_t needed = size_t(packet.stride) * packet.height;
     if (decoder.imageSize < needed) {
         std::vector<uint8_t> planes;
@@ -294,6 +317,9 @@ void decodePacket(spudec &decoder, _spudec_packet_t &packet)
         decodeRuns(decoder, packet, grey, alpha);
     }
     cutToVisibleRows(decoder);
+    packet.data.reset();
+    decoder.pictureSource = std::move(packet);
+    ++decoder.pictureSerial;
     decoder.changed = 1;
 }
 
@@ -375,7 +401,7 @@ void spuDecoderReset(spudec &decoder)
     decoder.assembledLength = 0;
 }
 
-QImage spuDecoderImage(const spudec &decoder, uint32_t *left)
+QImage spuDecoderImage(const spudec &decoder, uint32_t *left, ImageArena *arena)
 {
     if (decoder.width == 0 || decoder.height == 0 || decoder.imageSize == 0)
         return {};
@@ -394,16 +420,17 @@ QImage spuDecoderImage(const spudec &decoder, uint32_t *left)
     }
     if (first > last)
         return {};
-    QImage image(int(last - first + 1), int(decoder.height), QImage::Format_RGBA8888);
+    const int width = int(last - first + 1);
+    QImage image = arena ? arena->image(width, int(decoder.height), QImage::Format_RGBA8888)
+                         : QImage(width, int(decoder.height), QImage::Format_RGBA8888);
     for (uint32_t y = 0; y < decoder.height; ++y) {
         const uint8_t *greyRow = grey + size_t(y) * decoder.stride;
         const uint8_t *alphaRow = alpha + size_t(y) * decoder.stride;
         uint8_t *out = image.scanLine(int(y));
-        for (uint32_t x = first; x <= last; ++x) {
-            *out++ = greyRow[x];
-            *out++ = greyRow[x];
-            *out++ = greyRow[x];
-            *out++ = alphaRow[x] ? 255 : 0;
+        for (uint32_t x = first; x <= last; ++x, out += 4) {
+            const uint8_t g = greyRow[x];
+            const uint8_t pixel[4] = {g, g, g, uint8_t(alphaRow[x] ? 255 : 0)};
+            std::memcpy(out, pixel, 4);
         }
     }
     if (left)

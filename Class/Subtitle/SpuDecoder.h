@@ -10,12 +10,15 @@
 #include <memory>
 #include <vector>
 
+class ImageArena;
+
 inline constexpr uint32_t kSpuNoEnd = 0xFFFFFFFFu;
 
 // One display packet: the unit's bytes and the state of its control
 // commands at the sequence that queued it.
 struct _spudec_packet_t {
-    std::vector<uint8_t> data;      // the whole sub-picture unit
+    std::shared_ptr<const std::vector<uint8_t>> data; // the whole sub-picture unit
+    uint64_t unit = 0;              // serial number of the unit
     uint32_t palette[4] = {};
     uint32_t alpha[4] = {};
     uint32_t controlStart = 0;      // end of the coded picture
@@ -42,6 +45,11 @@ struct spudec {
     uint32_t startPts = 0, endPts = 0;
     uint32_t startColumn = 0, endColumn = 0, startRow = 0, endRow = 0;
     uint32_t width = 0, height = 0, stride = 0;
+    uint64_t unitCount = 0;          // units read so far
+    // The packet the picture was decoded from: a later packet of the same
+    // unit with the same commands shows the same picture.
+    _spudec_packet_t pictureSource;
+    uint64_t pictureSerial = 0;      // grows with every picture decoded
     size_t imageSize = 0;            // bytes per plane allocated, at least stride * height
     std::vector<uint8_t> planes;     // grey plane, then the alpha plane at imageSize
     int changed = 0;
@@ -65,4 +73,5 @@ void spuDecoderReset(spudec &decoder);
 // image: red, green and blue are the grey level, alpha is 255 where the
 // picture's alpha value is non-zero. *left (when given) receives the frame
 // column of the image's first column. A null image when nothing is visible.
-QImage spuDecoderImage(const spudec &decoder, uint32_t *left = nullptr);
+// The image's memory comes from the arena when one is given.
+QImage spuDecoderImage(const spudec &decoder, uint32_t *left = nullptr, ImageArena *arena = nullptr);

@@ -22,7 +22,7 @@ struct Cursor {
     }
     bool take(std::string_view word)
     {
-        if (text.substr(at, word.size()) != word)
+        if (at > text.size() || text.substr(at, word.size()) != word)
             return false;
         at += word.size();
         return true;
@@ -125,7 +125,8 @@ int parseId(vsub_handle &handle, Cursor c)
     if (c.at == start)
         return -1;
     const std::string language(c.text.substr(start, c.at - start));
-    ++c.at;
+    if (!c.atEnd())
+        ++c.at;
     c.skipSpace();
     if (!c.take("index:"))
         return -1;

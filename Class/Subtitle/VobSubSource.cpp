@@ -1,5 +1,6 @@
 #include "Subtitle/VobSubSource.h"
 
+#include "Subtitle/FileBytes.h"
 #include "Subtitle/RarArchive.h"
 
 #include <cerrno>
@@ -38,21 +39,12 @@ bool extractFromArchive(const std::string &path, std::vector<uint8_t> &data)
 
 }
 
-vsub_source::~vsub_source()
-{
-    if (file)
-        std::fclose(file);
-}
-
 std::unique_ptr<vsub_source> vsub_stream_open(const std::string &path)
 {
     auto source = std::make_unique<vsub_source>();
-    source->file = std::fopen(path.c_str(), "rb");
-    if (source->file)
+    if (readFileBytes(path, source->data) || extractFromArchive(path, source->data))
         return source;
-    if (!extractFromArchive(path, source->data))
-        return nullptr;
-    return source;
+    return nullptr;
 }
 
 std::unique_ptr<vsub_source> vsub_stream_from_memory(std::vector<uint8_t> data)
@@ -64,8 +56,6 @@ std::unique_ptr<vsub_source> vsub_stream_from_memory(std::vector<uint8_t> data)
 
 int vsub_stream_read(void *buffer, size_t length, vsub_source &source)
 {
-    if (source.file)
-        return std::fread(buffer, length, 1, source.file) == 1 ? 1 : 0;
     if (source.position > source.data.size() || source.data.size() - source.position < length)
         return 0;
     if (length)
@@ -76,8 +66,6 @@ int vsub_stream_read(void *buffer, size_t length, vsub_source &source)
 
 int vsub_stream_seek(vsub_source &source, int64_t offset, int origin)
 {
-    if (source.file)
-        return fseeko(source.file, off_t(offset), origin) == 0 ? 0 : -1;
     int64_t base;
     switch (origin) {
     case SEEK_SET:
@@ -103,13 +91,11 @@ int vsub_stream_seek(vsub_source &source, int64_t offset, int origin)
 
 int64_t vsub_stream_tell(vsub_source &source)
 {
-    return source.file ? int64_t(ftello(source.file)) : int64_t(source.position);
+    return int64_t(source.position);
 }
 
 int vsub_stream_getc(vsub_source &source)
 {
-    if (source.file)
-        return std::fgetc(source.file);
     if (source.position >= source.data.size())
         return -1;
     return source.data[source.position++];
@@ -117,11 +103,5 @@ int vsub_stream_getc(vsub_source &source)
 
 bool vsub_stream_at_end(vsub_source &source)
 {
-    if (!source.file)
-        return source.position >= source.data.size();
-    const int c = std::fgetc(source.file);
-    if (c == EOF)
-        return true;
-    std::ungetc(c, source.file);
-    return false;
+    return source.position >= source.data.size();
 }

@@ -1,6 +1,8 @@
 #pragma once
-// One input of a VobSub set: a file on disk or, when the file is missing, the
-// image of the same-named entry of the RAR archive with the set's base name.
+// One input of a VobSub set: the image of a file on disk or, when the file is
+// missing, of the same-named entry of the RAR archive with the set's base
+// name. Files are read whole: the packet file is walked pack by pack with
+// many short seeks, which a memory image answers at once.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -8,14 +10,8 @@
 #include <vector>
 
 struct vsub_source {
-    FILE *file = nullptr;        // none for a memory image
-    std::vector<uint8_t> data;   // the memory image
+    std::vector<uint8_t> data;   // the file's image
     uint64_t position = 0;       // read position in the image
-
-    vsub_source() = default;
-    vsub_source(const vsub_source &) = delete;
-    vsub_source &operator=(const vsub_source &) = delete;
-    ~vsub_source();
 };
 
 // Opens the path; when it cannot be read, extracts the file's name (or,

@@ -1,5 +1,7 @@
 #include "Subtitle/SpuDecoder.h"
 
+#include "Subtitle/ImageArena.h"
+
 #include "VobSubWriter.h"
 
 #include <gtest/gtest.h>
@@ -204,4 +206,22 @@ TEST(SpuDecoder, ImageKeepsOnlyVisibleColumns)
     EXPECT_EQ(left, 120u);
     EXPECT_EQ(image.format(), QImage::Format_RGBA8888);
     EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 255, 255, 255));
+}
+
+TEST(SpuDecoder, ArenaImagesOutliveTheirArena)
+{
+    auto decoder = whiteDecoder();
+    assemble(*decoder, VobSubWriter::encodeUnit(eventWith(bandPicture(300, 40, 5, 30, 1), 0, 0, 500)), 0);
+    spuDecoderAdvance(*decoder, 0);
+    const QImage plain = spuDecoderImage(*decoder);
+    std::vector<QImage> images;
+    {
+        ImageArena arena;
+        // More than one block's worth, so that blocks are changed on the way.
+        const size_t count = ImageArena::kBlockSize / size_t(plain.sizeInBytes()) + 2;
+        for (size_t i = 0; i < count; ++i)
+            images.push_back(spuDecoderImage(*decoder, nullptr, &arena));
+    }
+    EXPECT_EQ(images.front(), plain);
+    EXPECT_EQ(images.back(), plain);
 }

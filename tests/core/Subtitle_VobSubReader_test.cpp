@@ -176,6 +176,16 @@ TEST(VobSubReader, IndexLinesThatEndTheIndex)
     }
 }
 
+TEST(VobSubReader, LinesCutShortEndTheIndex)
+{
+    for (const char *text : {"id: en", "id: en,", "id: en, index:", "timestamp: 00:00:01:000,", "palette: ffffff,",
+                             "delay: 00:0", "size: 720", "org: 1,"}) {
+        vsub_handle handle = indexOf(text);
+        EXPECT_TRUE(handle.streams.empty() || handle.streams[0].packets.empty()) << text;
+        EXPECT_EQ(vsubParseIndexLine(handle, text), -1) << text;
+    }
+}
+
 TEST(VobSubReader, CustomColoursAreReadByFieldName)
 {
     vsub_handle on = indexOf("custom colors: ON, tridx: 0000, colors: 112233, 445566, 778899, aabbcc\n");
