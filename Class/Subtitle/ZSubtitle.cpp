@@ -219,6 +219,9 @@ void ZSubtitle::addString(const ZAttributedString &string, float beginTime, floa
             const ZAttributedString both = joined(item.string().value_or(ZAttributedString()), string);
             item.setBeginTime(e);
             insertItem(size_t(i), both, b, e);
+            // An open cue put in order earlier may begin before e.
+            for (size_t k = size_t(i) + 1; k + 1 < _items.size() && _items[k + 1]->beginTime() < e; ++k)
+                std::swap(_items[k], _items[k + 1]);
             return;
         }
         item.appendString(lineBreak());

@@ -66,6 +66,8 @@ TEST(ZSubtitle, AddWithBothTimesSplitsAndJoinsOverlaps)
         {"open end same begin", {{"A", 1, 3}, {"B", 1, -1}}, {{"A", 1, 3}, {"B", 1, -1}}},
         {"two open ends at once", {{"A", 5, -1}, {"B", 5, -1}}, {{"A\nB", 5, -1}}},
         {"after an open end", {{"A", 1, -1}, {"B", 2, 4}}, {{"A", 1, -1}, {"B", 2, 4}}},
+        {"shortened past an open end", {{"A", 1, 5}, {"O", 3, -1}, {"B", 1, 4}},
+         {{"A\nB", 1, 4}, {"O", 3, -1}, {"A", 4, 5}}},
     };
     for (const Case &c : cases) {
         const std::vector<Cue> cues = cuesOf(*trackWith(c.added));
