@@ -160,6 +160,39 @@ TEST(RarArchive, StoredArchiveWithCommentRoundTrips)
     EXPECT_EQ(data, bytesOf("second"));
 }
 
+TEST(RarArchive, SolidEntryIsUnpackedAfterTheEntriesBeforeIt)
+{
+    const std::vector<uint8_t> first = bytesOf(
+        "id: en, index: 0\ntimestamp: 00:00:01:000, filepos: 000000000\n"
+        "timestamp: 00:00:02:000, filepos: 000000800\ntimestamp: 00:00:03:000, filepos: 000001000\n"
+        "timestamp: 00:00:04:000, filepos: 000001800\ntimestamp: 00:00:05:000, filepos: 000002000\n");
+    const std::vector<uint8_t> second = bytesOf("a stored entry in between does not join the solid stream\n");
+    const std::vector<uint8_t> third = bytesOf(
+        "# the packed entry before this one holds these lines: filepos: 000000800\n"
+        "id: de, index: 1\ntimestamp: 00:00:04:000, filepos: 000001800\n");
+    const auto packed = RarWriter::rar20PackSolid({first, third});
+    std::vector<RarWriter::Entry> entries = {{"first.idx", first}, {"second.txt", second}, {"third.idx", third}};
+    entries[0].packedData = packed[0];
+    entries[2].packedData = packed[1];
+    entries[2].extraFlags = 0x0010;
+    const std::vector<uint8_t> solid = RarWriter::storedArchive(entries, 0x0008);
+    for (const auto &[name, expected] : {std::pair{"third.idx", third}, std::pair{"first.idx", first},
+                                         std::pair{"second.txt", second}}) {
+        std::vector<uint8_t> data;
+        std::string error;
+        EXPECT_TRUE(rarExtractEntry(data, name, solid.data(), solid.size(), {}, &error)) << name << ": " << error;
+        EXPECT_EQ(data, expected) << name;
+    }
+    // Without the entry before it the third one cannot be unpacked: it has no
+    // tables of its own and copies from the first entry's bytes.
+    entries.erase(entries.begin());
+    const std::vector<uint8_t> alone = RarWriter::storedArchive(entries, 0x0008);
+    std::vector<uint8_t> data;
+    std::string error;
+    EXPECT_FALSE(rarExtractEntry(data, "third.idx", alone.data(), alone.size(), {}, &error));
+    EXPECT_TRUE(data.empty());
+}
+
 TEST(RarArchive, RefusedKindsGiveTheirError)
 {
     const std::vector<RarWriter::Entry> one = {{"a.sub", bytesOf("payload bytes")}};

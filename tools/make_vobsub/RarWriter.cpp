@@ -1,5 +1,6 @@
 #include "RarWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -41,6 +42,107 @@ void appendHeader(std::vector<uint8_t> &archive, std::vector<uint8_t> header)
 
 }
 
+namespace {
+
+// Bits, most significant first.
+struct BitWriter {
+    std::vector<uint8_t> bytes;
+    int used = 8;
+
+    void put(uint32_t value, int count)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            if (used == 8) {
+                bytes.push_back(0);
+                used = 0;
+            }
+            if ((value >> i) & 1)
+                bytes.back() |= uint8_t(0x80 >> used);
+            ++used;
+        }
+    }
+};
+
+// The fixed tables: literals 0-127 of 8 bits (0x80 + byte), copy lengths 3
+// and 4 of 2 bits (00, 01), distance codes 16 and 17 of 1 bit.
+void putTables(BitWriter &out)
+{
+    out.put(0, 2); // no audio, a new table
+    // Bit lengths of the 19 table codes: 8 -> "0", 18 -> "10", 1 -> "110",
+    // 2 -> "1110", 17 -> "1111".
+    uint8_t lengths[19] = {};
+    lengths[8] = 1;
+    lengths[18] = 2;
+    lengths[1] = 3;
+    lengths[2] = 4;
+    lengths[17] = 4;
+    for (uint8_t length : lengths)
+        out.put(length, 4);
+    const auto zeros = [&](uint32_t count) {
+        while (count >= 11) {
+            const uint32_t run = std::min<uint32_t>(count, 138);
+            out.put(0b10, 2);
+            out.put(run - 11, 7);
+            count -= run;
+        }
+        if (count) {
+            out.put(0b1111, 4);
+            out.put(count - 3, 3);
+        }
+    };
+    for (int i = 0; i < 128; ++i)
+        out.put(0, 1);       // length 8
+    zeros(142);              // literals 128-255 and codes 256-269
+    out.put(0b1110, 4);      // 270: length 2
+    out.put(0b1110, 4);      // 271: length 2
+    zeros(26 + 16);          // 272-297 and distance codes 0-15
+    out.put(0b110, 3);       // distance code 16: length 1
+    out.put(0b110, 3);       // distance code 17: length 1
+    zeros(30 + 28);          // distance codes 18-47 and the repeat codes
+}
+
+}
+
+std::vector<std::vector<uint8_t>> rar20PackSolid(const std::vector<std::vector<uint8_t>> &entries)
+{
+    std::vector<uint8_t> stream;
+    std::vector<std::vector<uint8_t>> packed;
+    for (const std::vector<uint8_t> &entry : entries) {
+        BitWriter out;
+        if (packed.empty())
+            putTables(out);
+        size_t at = 0;
+        while (at < entry.size()) {
+            const size_t here = stream.size();
+            size_t bestLength = 0;
+            size_t bestDistance = 0;
+            for (size_t distance = 257; distance <= 512 && distance <= here; ++distance) {
+                size_t length = 0;
+                while (length < 4 && at + length < entry.size()
+                       && stream[here - distance + length] == entry[at + length])
+                    ++length;
+                if (length >= 3 && length > bestLength) {
+                    bestLength = length;
+                    bestDistance = distance;
+                }
+            }
+            if (bestLength) {
+                out.put(bestLength == 3 ? 0b00 : 0b01, 2);
+                const bool far = bestDistance > 384;
+                out.put(far ? 1 : 0, 1);
+                out.put(uint32_t(bestDistance - (far ? 385 : 257)), 7);
+            } else {
+                out.put(0x80 + (entry[at] & 0x7F), 8);
+                bestLength = 1;
+            }
+            stream.insert(stream.end(), entry.begin() + long(at), entry.begin() + long(at + bestLength));
+            at += bestLength;
+        }
+        packed.push_back(std::move(out.bytes));
+    }
+    return packed;
+}
+
 std::vector<uint8_t> storedArchive(const std::vector<Entry> &entries, uint16_t mainFlags)
 {
     std::vector<uint8_t> archive = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
@@ -65,19 +167,21 @@ std::vector<uint8_t> storedArchive(const std::vector<Entry> &entries, uint16_t m
         std::vector<uint8_t> header = {0, 0, 0x74};
         put16(header, 0x8000 | entry.extraFlags | (comment.empty() ? 0 : 0x0008));
         put16(header, uint32_t(32 + entry.name.size() + comment.size()));
-        put32(header, uint32_t(entry.data.size()));
+        const bool packed = !entry.packedData.empty();
+        const std::vector<uint8_t> &body = packed ? entry.packedData : entry.data;
+        put32(header, uint32_t(body.size()));
         put32(header, uint32_t(entry.data.size()));
         header.push_back(3);
         put32(header, crc32(entry.data.data(), entry.data.size()));
         put32(header, 0x5A8E0000);
         header.push_back(entry.version);
-        header.push_back(0x30);
+        header.push_back(packed ? 0x33 : 0x30);
         put16(header, uint32_t(entry.name.size()));
         put32(header, 0x81A4);
         header.insert(header.end(), entry.name.begin(), entry.name.end());
         header.insert(header.end(), comment.begin(), comment.end());
         appendHeader(archive, header);
-        archive.insert(archive.end(), entry.data.begin(), entry.data.end());
+        archive.insert(archive.end(), body.begin(), body.end());
     }
     return archive;
 }
