@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -327,4 +328,59 @@ TEST(VobSubReader, MemorySourceSeeks)
     EXPECT_EQ(vsub_stream_getc(*source), 'e');
     EXPECT_EQ(vsub_stream_seek(*source, 100, SEEK_SET), 0);
     EXPECT_EQ(vsub_stream_getc(*source), -1);
+}
+
+namespace {
+
+// A video title set information file of two sectors: the frame attributes
+// in the first, the palette table at the given offset of the second.
+std::vector<uint8_t> ifoBytes(uint8_t heightBits, uint8_t widthBits, uint32_t paletteOffset)
+{
+    std::vector<uint8_t> ifo(4096, 0);
+    std::memcpy(ifo.data(), "DVDVIDEO-VTS", 12);
+    ifo[0x200] = heightBits;
+    ifo[0x201] = widthBits;
+    ifo[0xCF] = 1; // the palette's sector
+    const auto put32 = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            ifo[at + size_t(i)] = uint8_t(value >> (24 - 8 * i));
+    };
+    put32(2048 + 12, paletteOffset);
+    for (uint32_t i = 0; i < 16 && paletteOffset + 0xA4 + 64 <= 2048; ++i)
+        put32(2048 + paletteOffset + 0xA4 + 4 * i, 0x00108080 + i);
+    return ifo;
+}
+
+}
+
+TEST(VobSubReader, IfoGivesFrameSizeAndPalette)
+{
+    QTemporaryDir dir;
+    struct Case {
+        uint8_t heightBits, widthBits;
+        uint32_t paletteOffset;
+        uint32_t width, height;
+        bool palette;
+    };
+    for (const Case &c : {Case{0x10, 0x00, 0x10, 720, 576, true}, Case{0x00, 0x04, 0x00, 704, 480, true},
+                          Case{0x00, 0x0C, 0x10, 352, 240, true}, Case{0x10, 0x00, 0x7A0, 720, 576, false}}) {
+        const std::string path = (dir.path() + "/set.ifo").toStdString();
+        ASSERT_TRUE(RarWriter::writeFile(path, ifoBytes(c.heightBits, c.widthBits, c.paletteOffset)));
+        vsub_handle handle;
+        uint32_t palette[16] = {};
+        uint32_t width = 0;
+        uint32_t height = 0;
+        EXPECT_EQ(vsub_read_ifo(&handle, path, palette, &width, &height, -1, nullptr), c.palette ? 0 : -1);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(handle.havePalette, c.palette ? 1u : 0u);
+        EXPECT_EQ(palette[15], c.palette ? 0x0010808Fu : 0u);
+    }
+    const std::string text = (dir.path() + "/text.ifo").toStdString();
+    ASSERT_TRUE(RarWriter::writeFile(text, std::vector<uint8_t>(4096, 'x')));
+    uint32_t palette[16] = {};
+    uint32_t width = 0;
+    uint32_t height = 0;
+    EXPECT_EQ(vsub_read_ifo(nullptr, text, palette, &width, &height, -1, nullptr), -1);
+    EXPECT_EQ(width, 0u);
 }

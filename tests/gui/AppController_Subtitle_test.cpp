@@ -132,7 +132,7 @@ TEST_F(SubtitleLoadingTest, OneMissingFileAmongOthersIsNoFailure)
     EXPECT_EQ(trackCount(), 1);
     EXPECT_EQ(controller->playlist().currentItem()->subtitleURLs().size(), 2);
     EXPECT_EQ(messages.last(), "SubRip");
-    runEventsFor(100);
+    settle();
     EXPECT_TRUE(alerts.isEmpty());
 }
 
