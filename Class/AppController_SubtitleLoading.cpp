@@ -10,11 +10,12 @@
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "Subtitle/ZSubtitleParser_SUB.h"
 #include "Subtitle/ZSubtitleParser_TXT.h"
 #include "TextEncodings.h"
 #include "ZelvikApp.h"
 #include "ZelvikFunctions.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,12 +53,19 @@ std::optional<ZSubtitleList> AppController::subtitleFromURL(const QUrl &url, int
     if (encoding == -1)
         encoding = int(_defaults.integerForKey(ZKey::SubtitleEncoding));
 
-    // The SAMI, SSA/ASS, Matroska and VobSub parsers take their extensions
-    // once they exist.
+    // The SAMI, SSA/ASS and Matroska parsers take their extensions once they
+    // exist. A ".sub" holding text is MicroDVD, not a VobSub packet file.
     const QString extension = lowerExtension(url);
+    const bool vobSub = extension == QLatin1String("rar")
+                        || (extension == QLatin1String("sub")
+                            && ZSubtitleParser_SUB::isVobSubPacketFile(url.toLocalFile()));
     std::unique_ptr<ZSubtitleParser> parser;
     QVariantMap options{{ZSubtitleOptionStringEncoding, encoding}};
-    if (extension == QLatin1String("srt") || extension == QLatin1String("txt")) {
+    if (vobSub) {
+        parser = std::make_unique<ZSubtitleParser_SUB>(url);
+        options.clear();
+    } else if (extension == QLatin1String("srt") || extension == QLatin1String("txt")
+               || extension == QLatin1String("sub")) {
         parser = std::make_unique<ZSubtitleParser_TXT>(url);
         options.insert(ZSubtitleOptionMovieFps, _movie ? _movie->fps() : 0.0f);
     }
