@@ -1,6 +1,7 @@
 #include "ZMovieLayer_FFMPEG.h"
 
 #include "Movie/ZMovie.h"
+#include "Platform/HostClock.h"
 
 ZMovieLayer_FFMPEG::~ZMovieLayer_FFMPEG()
 {
@@ -51,7 +52,7 @@ void ZMovieLayer_FFMPEG::currentTimeChanged(ZMovie *movie)
     if (movie->rate() != 0)
         return;
     QMetaObject::invokeMethod(&_mainThread, [this, movie] {
-        if (movie == _movie)
+        if (movie == _movie && updateImage(hostTimeNow()))
             setNeedsDisplay();
     }, Qt::QueuedConnection);
 }

@@ -10,10 +10,12 @@
 #include "ZMovieOSDLayer.h"
 #include "ZMovieViewDelegate.h"
 #include "ZMovieViewLayer.h"
+#include "ZMovieViewSurface.h"
 
 #include <QKeyEvent>
 #include <QOpenGLContext>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <typeinfo>
@@ -31,11 +33,17 @@ std::shared_ptr<ZMovieOSDLayer> makeOSDLayer(int horizontalPlacement, int vertic
 
 }
 
-ZMovieView::ZMovieView(QWidget *parent) : QOpenGLWidget(parent), _rootLayer(std::make_unique<ZMovieViewLayer>())
+ZMovieView::ZMovieView(QWidget *parent)
+    : QWidget(parent), _rootLayer(std::make_unique<ZMovieViewLayer>()), _surface(new ZMovieViewSurface(*this))
 {
     zLogLine("[ZMovieView] awakeFromNib..");
     setFocusPolicy(Qt::StrongFocus);
-    _rootLayer->setDisplayHandlers([this] { update(); },
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget *container = QWidget::createWindowContainer(_surface, this);
+    container->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(container);
+    _rootLayer->setDisplayHandlers([this] { redisplay(); },
                                    [this](bool asynchronous) {
                                        if (asynchronous)
                                            _displayLink.start();
@@ -63,19 +71,24 @@ ZMovieView::~ZMovieView()
 {
     _rootLayer->setMovie(nullptr);
     releaseGL();
-    // The base class destroys the context after this part of the view is gone.
-    if (context())
-        disconnect(context(), nullptr, this, nullptr);
+    // The surface destroys its context after this part of the view is gone.
+    if (_surface->context())
+        disconnect(_surface->context(), nullptr, this, nullptr);
 }
 
 void ZMovieView::releaseGL()
 {
     if (!_renderer)
         return;
-    makeCurrent();
+    _surface->makeCurrent();
     _rootLayer->releaseGL();
     _renderer.reset();
-    doneCurrent();
+    _surface->doneCurrent();
+}
+
+void ZMovieView::redisplay()
+{
+    _surface->update();
 }
 
 void ZMovieView::setMovie(ZMovie *movie)
@@ -91,8 +104,11 @@ void ZMovieView::setMovie(ZMovie *movie)
 
 void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
 {
-    if (layer)
+    if (layer) {
         layer->setName("Movie");
+        // The picture the movie holds already is shown at once.
+        layer->updateImage(hostTimeNow());
+    }
     _rootLayer->setMovie(layer);
     _lastFpsCheckTime = 0;
     _fpsElapsedTime = 0;
@@ -100,19 +116,29 @@ void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
     _currentFps = 0;
     _picturesCounted = 0;
     _lastPictureTime = 0;
-    update();
+    redisplay();
 }
 
 QOpenGLContext *ZMovieView::openGLContext() const
 {
-    return pixelFormat() ? context() : nullptr;
+    return pixelFormat() ? _surface->context() : nullptr;
 }
 
 std::optional<QSurfaceFormat> ZMovieView::pixelFormat() const
 {
     if (!dynamic_cast<const ZMovieLayer_FFMPEG *>(_rootLayer->movie()))
         return std::nullopt;
-    return format();
+    return _surface->format();
+}
+
+QImage ZMovieView::grabFramebuffer()
+{
+    if (!_surface->isValid())
+        return QImage();
+    _surface->makeCurrent();
+    paintLayers();
+    // Read back from the buffer just drawn, before any swap shows it.
+    return _surface->grabFramebuffer();
 }
 
 float ZMovieView::currentFps() const
@@ -185,33 +211,41 @@ void ZMovieView::setError(const std::optional<ZError> &error, const QString &inf
 void ZMovieView::initializeGL()
 {
     _renderer = std::make_unique<LayerRenderer>();
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ZMovieView::releaseGL, Qt::UniqueConnection);
+    connect(_surface->context(), &QOpenGLContext::aboutToBeDestroyed, this, &ZMovieView::releaseGL,
+            Qt::UniqueConnection);
 }
 
-void ZMovieView::resizeGL(int, int)
+void ZMovieView::resizeGL()
 {
-    _rootLayer->setBounds(QSizeF(size()));
+    _rootLayer->setBounds(QSizeF(_surface->size()));
 }
 
 void ZMovieView::displayRefresh(uint64_t hostTime)
 {
-    _refreshTime = hostTime;
-    update();
+    // A refresh with nothing new draws nothing.
+    if (_rootLayer->updateAsynchronousLayers(hostTime))
+        redisplay();
 }
 
 void ZMovieView::paintGL()
 {
-    const uint64_t displayTime = _refreshTime.value_or(hostTimeNow());
-    _refreshTime.reset();
+    paintLayers();
+    ++_drawingsShown;
+}
+
+void ZMovieView::paintLayers()
+{
+    if (!_renderer)
+        return;
     _renderer->begin(_rootLayer->bounds());
-    LayerPaintContext paintContext{*_renderer, displayTime};
+    LayerPaintContext paintContext{*_renderer};
     _rootLayer->paint(paintContext);
-    countShownPictures(displayTime);
+    countShownPictures(hostTimeNow());
 }
 
 void ZMovieView::showEvent(QShowEvent *event)
 {
-    QOpenGLWidget::showEvent(event);
+    QWidget::showEvent(event);
     if (!_screenConnected && window()->windowHandle()) {
         _screenConnected = true;
         connect(window()->windowHandle(), &QWindow::screenChanged, this, &ZMovieView::screenChanged);

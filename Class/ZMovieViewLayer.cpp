@@ -120,6 +120,18 @@ void ZMovieViewLayer::removeSublayer(const std::shared_ptr<Layer> &layer)
     setNeedsDisplay();
 }
 
+bool ZMovieViewLayer::updateAsynchronousLayers(uint64_t displayTime)
+{
+    bool changed = false;
+    for (const auto &layer : _sublayers) {
+        if (layer->isAsynchronous())
+            changed = layer->updateImage(displayTime) || changed;
+    }
+    return changed && std::any_of(_sublayers.begin(), _sublayers.end(), [](const auto &layer) {
+        return layer->isAsynchronous() && !layer->isHidden();
+    });
+}
+
 void ZMovieViewLayer::layoutSublayers()
 {
     if (_icon) {

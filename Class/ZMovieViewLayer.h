@@ -21,7 +21,7 @@ public:
     ~ZMovieViewLayer();
 
     // How the tree reaches its view: a redraw request, and whether some
-    // sublayer wants drawing at every display refresh.
+    // sublayer wants asking at every display refresh.
     void setDisplayHandlers(std::function<void()> needsDisplay, std::function<void(bool)> asynchronousChanged);
 
     QSizeF bounds() const { return _bounds; }
@@ -39,6 +39,10 @@ public:
 
     bool subtitleEnabled() const { return _subtitleEnabled; }
     void setSubtitleEnabled(bool enabled);
+
+    // Asks each asynchronous sublayer for what is due at the display refresh;
+    // true when one has something new to draw.
+    bool updateAsynchronousLayers(uint64_t displayTime);
 
     void layoutSublayers();
     // Lays out and draws the tree; the view's context is current.

@@ -55,6 +55,11 @@ void Layer::setAsynchronous(bool asynchronous)
         _root->sublayerAsynchronousChanged();
 }
 
+bool Layer::updateImage(std::optional<uint64_t>)
+{
+    return false;
+}
+
 void Layer::setNeedsDisplay()
 {
     if (_root)

@@ -16,8 +16,6 @@ class ZMovieViewLayer;
 
 struct LayerPaintContext {
     LayerRenderer &renderer;
-    // The host time of the display refresh being drawn, or none.
-    std::optional<uint64_t> displayTime;
 };
 
 class Layer {
@@ -41,9 +39,13 @@ public:
     double zPosition() const { return _zPosition; }
     void setZPosition(double z) { _zPosition = z; }
 
-    // While a layer is asynchronous the view draws it at every display refresh.
+    // While a layer is asynchronous the view asks it at every display refresh
+    // whether it has something new, and draws only when one has.
     bool isAsynchronous() const { return _asynchronous; }
     void setAsynchronous(bool asynchronous);
+    // Takes what is due at the display time (host clock); true when the layer
+    // has something new to draw.
+    virtual bool updateImage(std::optional<uint64_t> displayTime);
 
     void setNeedsDisplay();
 

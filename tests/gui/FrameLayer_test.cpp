@@ -153,3 +153,52 @@ TEST_F(FrameLayerTest, ALayerLeavingTheTreeLetsItsMovieGo)
     EXPECT_EQ(movie.requests(), requests);
     EXPECT_FALSE(view.openGLContext());
 }
+
+TEST_F(FrameLayerTest, APlayingRefreshWithNothingNewDrawsNothing)
+{
+    movie.setRateFromEngine(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 10000));
+    const auto waitForRefreshes = [&](size_t count) {
+        const size_t until = movie.requests() + count;
+        return QTest::qWaitFor([&] { return movie.requests() >= until; }, 20000);
+    };
+    ASSERT_TRUE(waitForRefreshes(2));   // whatever was asked to be drawn before playing is drawn
+    const uint64_t drawings = view.drawingsShown();
+    ASSERT_TRUE(waitForRefreshes(20));
+    EXPECT_EQ(view.drawingsShown(), drawings);
+
+    // A new picture is drawn once, at the next refresh, and not again.
+    movie.decodePicture();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 10000));
+    ASSERT_TRUE(waitForRefreshes(20));
+    EXPECT_EQ(view.drawingsShown(), drawings + 1);
+    movie.setRateFromEngine(0);
+}
+
+TEST_F(FrameLayerTest, APausedViewDrawsOnlyWhenSomethingChanges)
+{
+    const auto nextDrawing = [&](uint64_t drawings) {
+        return QTest::qWaitFor([&] { return view.drawingsShown() > drawings; }, 10000);
+    };
+    movie.decodePicture();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 10000));
+    uint64_t drawings = view.drawingsShown();
+
+    // Each change of an overlay is one drawing of the picture held, which
+    // takes nothing new from the movie.
+    const size_t requests = movie.requests();
+    view.setMessageHideInterval(60);
+    view.setMessage("Pause");
+    ASSERT_TRUE(nextDrawing(drawings));
+    EXPECT_EQ(view.drawingsShown(), drawings + 1);
+    drawings = view.drawingsShown();
+    view.setError(ZError{"FFmpeg", 8, "Cannot open"});
+    ASSERT_TRUE(nextDrawing(drawings));
+    EXPECT_EQ(view.drawingsShown(), drawings + 1);
+    drawings = view.drawingsShown();
+    view.resize(640, 360);
+    ASSERT_TRUE(nextDrawing(drawings));
+    EXPECT_EQ(movie.requests(), requests);
+    EXPECT_EQ(layer->picturesShown(), 1u);
+    EXPECT_FALSE(view.displayLink().isRunning());
+}

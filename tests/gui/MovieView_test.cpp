@@ -86,7 +86,7 @@ TEST_F(MovieViewTest, LastPictureStaysWhenNothingNewComes)
     view.grabFramebuffer();
     const int requests = layer->requests;
     const QImage again = view.grabFramebuffer();
-    EXPECT_GT(layer->requests, requests);
+    EXPECT_EQ(layer->requests, requests);   // drawing again takes nothing from the source
     expectBarsShown(again, bars, LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(640, 360)));
     EXPECT_EQ(layer->picturesShown(), 1u);
 }
