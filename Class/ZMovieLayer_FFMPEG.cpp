@@ -1,7 +1,6 @@
 #include "ZMovieLayer_FFMPEG.h"
 
 #include "Movie/ZMovie.h"
-#include "Platform/HostClock.h"
 
 ZMovieLayer_FFMPEG::~ZMovieLayer_FFMPEG()
 {
@@ -52,7 +51,7 @@ void ZMovieLayer_FFMPEG::currentTimeChanged(ZMovie *movie)
     if (movie->rate() != 0)
         return;
     QMetaObject::invokeMethod(&_mainThread, [this, movie] {
-        if (movie == _movie && updateImage(hostTimeNow()))
-            setNeedsDisplay();
+        if (movie == _movie)
+            updateImageNow();
     }, Qt::QueuedConnection);
 }

@@ -33,8 +33,9 @@ std::shared_ptr<ZMovieOSDLayer> makeOSDLayer(int horizontalPlacement, int vertic
 
 }
 
-ZMovieView::ZMovieView(QWidget *parent)
-    : QWidget(parent), _rootLayer(std::make_unique<ZMovieViewLayer>()), _surface(new ZMovieViewSurface(*this))
+ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
+    : QWidget(parent), _clock(clock), _rootLayer(std::make_unique<ZMovieViewLayer>(clock)), _displayLink(clock),
+      _surface(new ZMovieViewSurface(*this))
 {
     zLogLine("[ZMovieView] awakeFromNib..");
     setFocusPolicy(Qt::StrongFocus);
@@ -43,6 +44,7 @@ ZMovieView::ZMovieView(QWidget *parent)
     QWidget *container = QWidget::createWindowContainer(_surface, this);
     container->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(container);
+    connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::frameSwapped);
     _rootLayer->setDisplayHandlers([this] { redisplay(); },
                                    [this](bool asynchronous) {
                                        if (asynchronous)
@@ -107,7 +109,7 @@ void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
     if (layer) {
         layer->setName("Movie");
         // The picture the movie holds already is shown at once.
-        layer->updateImage(hostTimeNow());
+        layer->updateImage(_clock.now());
     }
     _rootLayer->setMovie(layer);
     _lastFpsCheckTime = 0;
@@ -144,7 +146,7 @@ QImage ZMovieView::grabFramebuffer()
 float ZMovieView::currentFps() const
 {
     // Nothing is drawn while paused: the last count would go stale.
-    if (HostClock::system().nowSeconds() - _lastPictureTime > 1.0)
+    if (_clock.nowSeconds() - _lastPictureTime > 1.0)
         return 0;
     return _currentFps;
 }
@@ -230,7 +232,6 @@ void ZMovieView::displayRefresh(uint64_t hostTime)
 void ZMovieView::paintGL()
 {
     paintLayers();
-    ++_drawingsShown;
 }
 
 void ZMovieView::paintLayers()
@@ -240,7 +241,7 @@ void ZMovieView::paintLayers()
     _renderer->begin(_rootLayer->bounds());
     LayerPaintContext paintContext{*_renderer};
     _rootLayer->paint(paintContext);
-    countShownPictures(hostTimeNow());
+    countShownPictures(_clock.now());
 }
 
 void ZMovieView::showEvent(QShowEvent *event)

@@ -6,6 +6,7 @@
 // refresh, stamped with the host clock, for a new picture; the view draws
 // only when a layer has something new. The tree is drawn in an OpenGL window
 // embedded in the view (ZMovieViewSurface), each drawing one buffer swap.
+// The host clock is the system's; tests pass one of their own.
 #include "Platform/DisplayLink.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
@@ -30,7 +31,7 @@ class ZMovieViewSurface;
 class ZMovieView : public QWidget {
     Q_OBJECT
 public:
-    explicit ZMovieView(QWidget *parent = nullptr);
+    explicit ZMovieView(QWidget *parent = nullptr, HostClock &clock = HostClock::system());
     ~ZMovieView() override;
 
     void setDelegate(ZMovieViewDelegate *delegate) { _delegate = delegate; }
@@ -53,8 +54,6 @@ public:
     // Draws the tree now and returns the picture drawn, without showing it;
     // a null image before the view's surface is first shown.
     QImage grabFramebuffer();
-    // How many drawings have been shown (one buffer swap each).
-    uint64_t drawingsShown() const { return _drawingsShown; }
 
     // Pictures shown per second, counted over the last second or more.
     float currentFps() const;
@@ -80,6 +79,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
+signals:
+    // A drawing of the view has been shown (one buffer swap).
+    void frameSwapped();
+
 private:
     friend class ZMovieViewSurface;
     // Called by the surface with its context current.
@@ -94,6 +97,7 @@ private:
     void hideMessage();
     void screenChanged();
 
+    HostClock &_clock;
     ZMovieViewDelegate *_delegate = nullptr;
     uint32_t _displayID = 0;
     std::unique_ptr<ZMovieViewLayer> _rootLayer;
@@ -115,6 +119,5 @@ private:
     DisplayLink _displayLink;
     std::unique_ptr<LayerRenderer> _renderer;
     ZMovieViewSurface *_surface;   // owned by its container, a child of the view
-    uint64_t _drawingsShown = 0;
     bool _screenConnected = false;
 };

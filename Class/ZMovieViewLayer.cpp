@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-ZMovieViewLayer::ZMovieViewLayer()
+ZMovieViewLayer::ZMovieViewLayer(HostClock &clock) : _clock(clock)
 {
     auto subtitle = std::make_shared<ZMovieOSDLayer>();
     subtitle->setName("subtitle");
@@ -130,6 +130,12 @@ bool ZMovieViewLayer::updateAsynchronousLayers(uint64_t displayTime)
     return changed && std::any_of(_sublayers.begin(), _sublayers.end(), [](const auto &layer) {
         return layer->isAsynchronous() && !layer->isHidden();
     });
+}
+
+void ZMovieViewLayer::updateImageNow(Layer &layer)
+{
+    if (layer.updateImage(_clock.now()))
+        setNeedsDisplay();
 }
 
 void ZMovieViewLayer::layoutSublayers()

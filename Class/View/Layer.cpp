@@ -60,6 +60,12 @@ bool Layer::updateImage(std::optional<uint64_t>)
     return false;
 }
 
+void Layer::updateImageNow()
+{
+    if (_root)
+        _root->updateImageNow(*this);
+}
+
 void Layer::setNeedsDisplay()
 {
     if (_root)

@@ -48,6 +48,9 @@ public:
     virtual bool updateImage(std::optional<uint64_t> displayTime);
 
     void setNeedsDisplay();
+    // Takes what is due now by the tree's clock and redraws when there was
+    // something new; nothing outside a tree.
+    void updateImageNow();
 
     virtual void paint(LayerPaintContext &context) = 0;
     // Frees the layer's OpenGL objects; the view's context is current.

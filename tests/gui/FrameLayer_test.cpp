@@ -29,7 +29,7 @@ public:
     ZPictureRef nextImage(std::optional<uint64_t> hostTime) override
     {
         std::lock_guard lock(_mutex);
-        stamps.push_back(hostTime);
+        _stamps.push_back(hostTime);
         return std::exchange(_pending, nullptr);
     }
     // A new picture is due, as after a seek: the engine reports its time.
@@ -49,9 +49,14 @@ public:
     size_t requests()
     {
         std::lock_guard lock(_mutex);
-        return stamps.size();
+        return _stamps.size();
     }
-    std::vector<std::optional<uint64_t>> stamps;
+    // The stamp of the last request; none for a request outside a refresh.
+    std::optional<uint64_t> lastStamp()
+    {
+        std::lock_guard lock(_mutex);
+        return _stamps.empty() ? std::nullopt : _stamps.back();
+    }
 
 private:
     void postFromEngine(const QString &name)
@@ -60,6 +65,7 @@ private:
     }
     TestSupport::Bars _bars;
     ZPictureRef _picture, _pending;
+    std::vector<std::optional<uint64_t>> _stamps;
     std::atomic<float> _rate{0};
     std::mutex _mutex;
 };
@@ -86,10 +92,11 @@ TEST_F(FrameLayerTest, PausedLayerRedrawsOncePerTimeNotification)
 {
     EXPECT_FALSE(view.displayLink().isRunning());
     movie.decodePicture();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 3000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 20000));
+    settle();
     const size_t requests = movie.requests();
-    QTest::qWait(300);
+    clock.advance(1);
+    settle();
     EXPECT_EQ(movie.requests(), requests);   // no drawing per refresh while paused
     EXPECT_FALSE(view.displayLink().isRunning());
     TestSupport::expectBarsShown(view.grabFramebuffer(), bars,
@@ -99,57 +106,52 @@ TEST_F(FrameLayerTest, PausedLayerRedrawsOncePerTimeNotification)
 TEST_F(FrameLayerTest, PlayingLayerDrawsAtEveryRefreshWithItsStamp)
 {
     movie.setRateFromEngine(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 3000));
-    const size_t before = movie.requests();
-    QTest::qWait(500);
-    EXPECT_GE(movie.requests() - before, 10u);
-    const std::vector<std::optional<uint64_t>> stamps(movie.stamps.begin() + before, movie.stamps.end());
-    for (size_t i = 0; i < stamps.size(); ++i) {
-        ASSERT_TRUE(stamps[i].has_value());
-        if (i > 0) {
-            EXPECT_GE(*stamps[i], *stamps[i - 1]);
-        }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 20000));
+    for (int refresh = 0; refresh < 10; ++refresh) {
+        SCOPED_TRACE(refresh);
+        clock.advance(1.0 / 60);
+        const uint64_t stamp = clock.now();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return movie.requests() > 0 && movie.lastStamp() == stamp; }, 20000));
     }
 
     movie.setRateFromEngine(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 3000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 20000));
+    settle();
     const size_t paused = movie.requests();
-    QTest::qWait(300);
+    clock.advance(1);
+    settle();
     EXPECT_EQ(movie.requests(), paused);
 }
 
 TEST_F(FrameLayerTest, ShownPicturesGiveTheFrameRate)
 {
     movie.setRateFromEngine(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 3000));
-    // About twenty pictures a second, whatever the refresh rate; the rate
-    // shown follows what was drawn (a loaded machine delivers fewer).
-    QElapsedTimer clock;
-    clock.start();
-    const uint64_t before = layer->picturesShown();
-    while (clock.elapsed() < 2100) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 20000));
+    // A picture every tenth of a second of the clock, however often the
+    // display refreshes.
+    for (int picture = 0; picture < 25; ++picture) {
+        const uint64_t shown = layer->picturesShown();
+        clock.advance(0.1);
         movie.decodePicture();
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() > shown; }, 20000));
     }
-    const double drawnPerSecond = double(layer->picturesShown() - before) * 1000 / double(clock.elapsed());
-    EXPECT_GT(view.currentFps(), 0);
-    EXPECT_NEAR(view.currentFps(), drawnPerSecond, drawnPerSecond * 0.4);
+    EXPECT_NEAR(view.currentFps(), 10, 0.5);
     movie.setRateFromEngine(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 3000));
-    QTest::qWait(1200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 20000));
+    EXPECT_GT(view.currentFps(), 0);
+    clock.advance(1.1);
     EXPECT_EQ(view.currentFps(), 0);   // nothing shown any more
 }
 
 TEST_F(FrameLayerTest, ALayerLeavingTheTreeLetsItsMovieGo)
 {
     movie.decodePicture();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 20000));
     view.setMovieLayer(nullptr);
     EXPECT_EQ(layer->movie(), nullptr);
     const size_t requests = movie.requests();
     movie.decodePicture();   // no longer observed
-    QTest::qWait(200);
+    settle();
     EXPECT_EQ(movie.requests(), requests);
     EXPECT_FALSE(view.openGLContext());
 }
@@ -157,47 +159,55 @@ TEST_F(FrameLayerTest, ALayerLeavingTheTreeLetsItsMovieGo)
 TEST_F(FrameLayerTest, APlayingRefreshWithNothingNewDrawsNothing)
 {
     movie.setRateFromEngine(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 10000));
-    const auto waitForRefreshes = [&](size_t count) {
-        const size_t until = movie.requests() + count;
-        return QTest::qWaitFor([&] { return movie.requests() >= until; }, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 20000));
+    // One display refresh of the clock, waited for by its stamp.
+    const auto refresh = [&] {
+        clock.advance(1.0 / 60);
+        const uint64_t stamp = clock.now();
+        return QTest::qWaitFor([&] { return movie.lastStamp() == stamp; }, 20000);
     };
-    ASSERT_TRUE(waitForRefreshes(2));   // whatever was asked to be drawn before playing is drawn
-    const uint64_t drawings = view.drawingsShown();
-    ASSERT_TRUE(waitForRefreshes(20));
-    EXPECT_EQ(view.drawingsShown(), drawings);
+    ASSERT_TRUE(refresh());
+    settle();   // whatever was asked to be drawn before playing is drawn
+    const int drawn = framesDrawn;
+    for (int tick = 0; tick < 10; ++tick)
+        ASSERT_TRUE(refresh());
+    settle();
+    EXPECT_EQ(framesDrawn, drawn);
 
     // A new picture is drawn once, at the next refresh, and not again.
     movie.decodePicture();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 10000));
-    ASSERT_TRUE(waitForRefreshes(20));
-    EXPECT_EQ(view.drawingsShown(), drawings + 1);
+    ASSERT_TRUE(refresh());
+    ASSERT_TRUE(waitForFrame());
+    EXPECT_EQ(layer->picturesShown(), 1u);
+    for (int tick = 0; tick < 10; ++tick)
+        ASSERT_TRUE(refresh());
+    settle();
+    EXPECT_EQ(framesDrawn, drawn + 1);
     movie.setRateFromEngine(0);
 }
 
 TEST_F(FrameLayerTest, APausedViewDrawsOnlyWhenSomethingChanges)
 {
-    const auto nextDrawing = [&](uint64_t drawings) {
-        return QTest::qWaitFor([&] { return view.drawingsShown() > drawings; }, 10000);
-    };
     movie.decodePicture();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 10000));
-    uint64_t drawings = view.drawingsShown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 20000));
+    settle();
+    int drawn = framesDrawn;
 
     // Each change of an overlay is one drawing of the picture held, which
     // takes nothing new from the movie.
     const size_t requests = movie.requests();
     view.setMessageHideInterval(60);
     view.setMessage("Pause");
-    ASSERT_TRUE(nextDrawing(drawings));
-    EXPECT_EQ(view.drawingsShown(), drawings + 1);
-    drawings = view.drawingsShown();
+    ASSERT_TRUE(waitForFrame());
+    settle();
+    EXPECT_EQ(framesDrawn, drawn + 1);
+    drawn = framesDrawn;
     view.setError(ZError{"FFmpeg", 8, "Cannot open"});
-    ASSERT_TRUE(nextDrawing(drawings));
-    EXPECT_EQ(view.drawingsShown(), drawings + 1);
-    drawings = view.drawingsShown();
+    ASSERT_TRUE(waitForFrame());
+    settle();
+    EXPECT_EQ(framesDrawn, drawn + 1);
     view.resize(640, 360);
-    ASSERT_TRUE(nextDrawing(drawings));
+    ASSERT_TRUE(waitForFrame());
     EXPECT_EQ(movie.requests(), requests);
     EXPECT_EQ(layer->picturesShown(), 1u);
     EXPECT_FALSE(view.displayLink().isRunning());
