@@ -100,7 +100,8 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     return nullptr;
 }
 
-bool AppController::openMovie(const QUrl &url, const QString &movieClass, const QList<QUrl> &, int)
+bool AppController::openMovie(const QUrl &url, const QString &movieClass, const QList<QUrl> &subtitleURLs,
+                              int subtitleEncoding)
 {
     if (url.isEmpty()) {
         closeMovie();
@@ -149,7 +150,17 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         _movie->gotoTime(_lastPlayedMovieTime);
     }
 
-    updateUIForOpenedMovieAndSubtitle(QString());
+    QString subtitleMessage;
+    if (_defaults.boolForKey(ZKey::SubtitleEnable)) {
+        ZSubtitleList tracks = subtitlesForOpenedMovie(url, subtitleURLs, subtitleEncoding, &subtitleMessage);
+        if (!tracks.empty()) {
+            _subtitles = std::move(tracks);
+            updateExternalSubtitleTrackNames();
+            autoenableSubtitles();
+        }
+    }
+
+    updateUIForOpenedMovieAndSubtitle(subtitleMessage);
     _checkForAltVolumeChange = true;
     // The engine keeps one waiting command, and a newer one replaces it: a
     // pause asked of a movie that has not started would drop the seek to
@@ -164,8 +175,10 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
     if (_movieView) {
         _movieView->hideLogo();
         _movieView->setMovie(_movie.get());
-        _movieView->setMessage(ZPlayback::openedMovieMessage(_movieClass, false, QString(), subtitleMessage));
+        _movieView->setMessage(ZPlayback::openedMovieMessage(
+            _movieClass, _subtitles.has_value(), subtitleInfoMessageString().value_or(QString()), subtitleMessage));
     }
+    updateMovieViewSubtitles();
     if (_seekSlider) {
         _seekSlider->setDuration(_movie->duration());
         _seekSlider->setIndexedDuration(0);
@@ -209,6 +222,10 @@ void AppController::closeMovie()
         if (audioTracks[i]->isEnabled())
             _audioTrackIndexSet.insert(int(i));
     }
+    _subtitleNameSet.clear();
+    for (const ZSubtitlePtr &track : _subtitles.value_or(ZSubtitleList()))
+        if (track->isEnabled())
+            _subtitleNameSet.insert(track->UIName());
 
     stopObservingMovie();
     if (_movieView) {
@@ -217,6 +234,7 @@ void AppController::closeMovie()
     }
     _movie->cleanup();
     _movie.reset();
+    _subtitles.reset();
     _movieClass.clear();
     ++_movieSerial;
 
