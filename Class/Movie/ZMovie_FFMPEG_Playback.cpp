@@ -326,7 +326,7 @@ void ZMovie_FFmpeg::clearAVData()
 
 ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
 {
-    zLog("nextImage _currentTime: %f", _currentTime.load());
+    zLogDebug("nextImage _currentTime: %f", _currentTime.load());
     const double now = hostTime ? double(*hostTime) / _hostTimeFreq : -1;
     std::lock_guard lock(_trackMutex);
     if (!_mainVideoTrack)
