@@ -24,8 +24,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QMetaObject>
+
+#include <thread>
 
 void AppController::initMovieState()
 {
@@ -60,27 +63,69 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
                                                     QString *madeBy)
 {
     zLog("99-1. Movie open..");
+    // A newer open or a close cancels this one.
+    if (_openCancel)
+        *_openCancel = true;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    _openCancel = cancel;
+
+    // Probing and opening read the file, which a slow or damaged card can
+    // make last long: they run on a worker while the window goes on
+    // repainting; input waits until the open is done.
+    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey("AutodetectDigitalAudioOut");
+    std::unique_ptr<ZMovie> movie;
+    ZError workerError;
+    QString name;
+    std::atomic<bool> done{false};
+    QEventLoop loop;
+    std::thread worker([&] {
+        movie = openMovieOnWorker(url, movieClass, digitalAudioOut, *cancel, &workerError, &name);
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    while (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (_openCancel == cancel)
+        _openCancel.reset();
+    if (*cancel) {
+        // Superseded while it ran: its movie, if any, is not wanted.
+        if (movie)
+            movie->cleanup();
+        return nullptr;
+    }
+    if (error)
+        *error = workerError;
+    if (movie && madeBy)
+        *madeBy = name;
+    return movie;
+}
+
+std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const QString &movieClass,
+                                                         bool digitalAudioOut, const std::atomic<bool> &cancel,
+                                                         ZError *error, QString *madeBy)
+{
     MovieInfo info;
-    const bool probed = ZMovie::getMovieInfo(info, url, error);
+    ZMovie::ProbeLimits limits;
+    limits.cancel = &cancel;
+    const bool probed = ZMovie::getMovieInfo(info, url, error, limits);
     int decoder = ZSettings::DecoderFFmpeg;
     if (probed && !info.videoTracks.empty())
         decoder = ZSettings::defaultDecoderForCodecId(info.videoTracks.front()->codecId());
     const QStringList candidates =
         ZPlayback::movieClassCandidates(probed, movieClass, decoder);
 
-    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey("AutodetectDigitalAudioOut");
     for (const QString &name : candidates) {
         const ZMovieClass *candidate = movieClassNamed(name);
-        if (!candidate)
+        if (!candidate || cancel)
             continue;
-        if (_movieView) {
-            _movieView->setMessage(ZPlayback::localizedFormat("Opening with %@...", {name}));
-            _movieView->repaint();
-        }
+        QMetaObject::invokeMethod(this, [this, name] {
+            if (_movieView)
+                _movieView->setMessage(ZPlayback::localizedFormat("Opening with %@...", {name}));
+        }, Qt::QueuedConnection);
         std::unique_ptr<ZMovie> movie = candidate->make();
         if (movie->initWithURL(url, info, digitalAudioOut, error)) {
-            if (madeBy)
-                *madeBy = name;
+            *madeBy = name;
             return movie;
         }
         movie->cleanup();
@@ -181,6 +226,8 @@ bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
 
 void AppController::closeMovie()
 {
+    if (_openCancel)
+        *_openCancel = true;
     if (!_movie)
         return;
     _movie->setRate(0);
