@@ -370,9 +370,10 @@ void AppController::stopObservingMovie()
 void AppController::onMainThreadForMovie(uint64_t serial, void (AppController::*handler)())
 {
     // A movie closed before the call runs has left another serial behind, so
-    // its late notification is dropped.
+    // its late notification is dropped; so is one that comes while another
+    // movie is being opened, which closes this one.
     QMetaObject::invokeMethod(this, [this, handler, serial] {
-        if (_movie && serial == _movieSerial)
+        if (_movie && serial == _movieSerial && !_openCancel)
             (this->*handler)();
     }, Qt::QueuedConnection);
 }

@@ -4,6 +4,7 @@
 #include "Platform/FatalAssert.h"
 
 #include <chrono>
+#include <pthread.h>
 
 namespace {
 
@@ -234,6 +235,7 @@ void FFVideoTrack::waitForDecodeStepEnd() const
 
 void FFVideoTrack::decodeThreadFunc()
 {
+    pthread_setname_np(pthread_self(), "zmovie-decode");
     const std::atomic<bool> &quit = _movie->quitFlag();
     while (!quit) {
         // Every wait below is woken by the change it waits for, or by quit.

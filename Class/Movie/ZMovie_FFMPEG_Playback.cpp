@@ -10,6 +10,7 @@
 #include "Movie/FFVideoTrack.h"
 
 #include <cmath>
+#include <pthread.h>
 
 void ZMovie_FFmpeg::initPlayback()
 {
@@ -174,6 +175,7 @@ FFVideoTrack *ZMovie_FFmpeg::enabledVideoTrack() const
 
 void ZMovie_FFmpeg::playThreadFunc()
 {
+    pthread_setname_np(pthread_self(), "zmovie-command");
     // Whether observers were last told that the movie plays.
     bool announcedPlaying = false;
     while (!_quitRequested) {
