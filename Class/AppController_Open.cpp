@@ -194,9 +194,8 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
 
     updateUIForOpenedMovieAndSubtitle(QString());
     _checkForAltVolumeChange = true;
-    // The engine keeps one waiting command, and a newer one replaces it: a
-    // pause asked of a movie that has not started would drop the seek to
-    // its last position.
+    // A movie that has not started needs no pause; a play asked now is
+    // carried out after the seek to the last position.
     if (_playRate != 0 || _movie->rate() != 0)
         _movie->setRate(_playRate);
     return true;

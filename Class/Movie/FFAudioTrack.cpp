@@ -21,7 +21,7 @@ bool FFAudioTrack::initTrack(int *errorCode, bool passThrough)
         const AVCodecContext *context = codecContext();
         if (!_converter.open(context->sample_rate, context->ch_layout.nb_channels)) {
             *errorCode = outputErrorCode;
-            _opened = false;
+            setFailed();
             return false;
         }
         _dataQueue = std::make_unique<AudioDataQueue>(dataQueueCapacity);

@@ -42,8 +42,10 @@ bool FFTrack::isEndOfStreamPacket(const AVPacket *packet)
 
 bool FFTrack::initTrack(int *errorCode)
 {
-    if (!initContext(errorCode))
+    if (!initContext(errorCode)) {
+        setFailed();
         return false;
+    }
     _dataPoppingStarted = false;
     _opened = true;
     return true;

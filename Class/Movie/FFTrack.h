@@ -24,6 +24,13 @@ public:
 
     // Opens the decoder (error codes 11, 12).
     bool initTrack(int *errorCode);
+    // Marks the track as one that did not open: it stays disabled.
+    void setFailed()
+    {
+        _opened = false;
+        _failed = true;
+        _enabled = false;
+    }
     // The track must not be running.
     virtual void cleanupTrack();
     // Returns once the track's worker has ended; it does not stop it.
@@ -33,8 +40,8 @@ public:
 
     bool isEnabled() const override { return _enabled; }
     void setEnabled(bool enabled) override { _enabled = enabled; }
-    // A track whose decoder did not open stays disabled.
-    bool canSetEnabled() const override { return _opened; }
+    // A track the engine could not open stays disabled.
+    bool canSetEnabled() const override { return !_failed; }
     bool isOpened() const { return _opened; }
     bool isRunning() const { return _running; }
     bool isDataPoppingStarted() const { return _dataPoppingStarted; }
@@ -51,6 +58,7 @@ protected:
 
     ZMovie_FFmpeg *_movie = nullptr;
     std::atomic<bool> _opened{false};
+    std::atomic<bool> _failed{false};
     std::atomic<bool> _enabled{false};
     std::atomic<bool> _running{false};
     std::atomic<bool> _dataPoppingStarted{false};

@@ -32,7 +32,7 @@ bool FFVideoTrack::initTrack(int *errorCode, int videoQueueCapacity, bool useFas
         return false;
     const auto fail = [&](int code) {
         *errorCode = code;
-        _opened = false;
+        setFailed();
         return false;
     };
     _frame.reset(av_frame_alloc());

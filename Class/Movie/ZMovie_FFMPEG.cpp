@@ -112,8 +112,6 @@ bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatCo
             if (!_mainVideoTrack)
                 _mainVideoTrack = track;
             zTrack->setEnabled(track == _mainVideoTrack);
-        } else {
-            track->setEnabled(false);
         }
         zTrack->setMovie(this);
     }
