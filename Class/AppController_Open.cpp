@@ -20,6 +20,7 @@
 #include "ZelvikApp.h"
 #include "ZelvikFunctions.h"
 #include "ZelvikSettings.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -82,7 +83,7 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     // Probing and opening read the file, which a slow or damaged card can
     // make last long: they run on a worker while the window goes on
     // repainting; input waits until the open is done.
-    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey("AutodetectDigitalAudioOut");
+    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey(ZKey::AutodetectDigitalAudioOut);
     std::unique_ptr<ZMovie> movie;
     ZError workerError;
     QString name;
@@ -182,7 +183,7 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         _subtitleNameSet.clear();
     }
 
-    _movie->setVolume(_defaults.floatForKey("Volume"));
+    _movie->setVolume(_defaults.floatForKey(ZKey::Volume));
 
     if (_lastPlayedMovieURL.isEmpty() || _lastPlayedMovieURL != url) {
         _lastPlayedMovieURL = url;
@@ -225,7 +226,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
 bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
 {
     closeMovie();
-    if (_defaults.boolForKey("GotoBegginingWhenReopenMovie"))
+    if (_defaults.boolForKey(ZKey::GotoBegginingWhenReopenMovie))
         _lastPlayedMovieURL.clear();
     const PlaylistItemPtr item = mDisplayPlaylist->currentItem();
     if (!item)
@@ -285,7 +286,7 @@ bool AppController::openFile(const QString &path, int option)
 
 bool AppController::openFiles(const QStringList &paths)
 {
-    return openFiles(paths, _defaults.boolForKey("AutodetectMovieSeries") ? Playlist::InsertMovieSeries
+    return openFiles(paths, _defaults.boolForKey(ZKey::AutodetectMovieSeries) ? Playlist::InsertMovieSeries
                                                                             : Playlist::InsertFileAlone);
 }
 
@@ -378,7 +379,7 @@ void AppController::updateDataSizeBpsUI()
 void AppController::updateSystemActivity()
 {
     _displaySleepInhibitor->setKeepAwake(_movie && _movie->rate() != 0 &&
-                                         _defaults.boolForKey("DeactivateScreenSaver"));
+                                         _defaults.boolForKey(ZKey::DeactivateScreenSaver));
 }
 
 void AppController::observeMovie()

@@ -7,6 +7,7 @@
 #include "Platform/FatalAssert.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ constexpr double openReadSeconds = 10;
 
 int videoQueueCapacitySetting()
 {
-    const qint64 capacity = UserDefaults::standard().integerForKey("VideoQueueCapacity");
+    const qint64 capacity = UserDefaults::standard().integerForKey(ZKey::VideoQueueCapacity);
     return int(std::clamp<qint64>(capacity, minVideoQueueCapacity, maxVideoQueueCapacity));
 }
 
@@ -101,7 +102,7 @@ bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digi
 bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatContext *formatContext)
 {
     const int capacity = videoQueueCapacitySetting();
-    const bool fast = UserDefaults::standard().integerForKey("UseFastDecoding") != 0;
+    const bool fast = UserDefaults::standard().integerForKey(ZKey::UseFastDecoding) != 0;
     for (const auto &zTrack : _videoTracks) {
         FFVideoTrack *track = videoTrackOf(*zTrack);
         track->setMovie(this);
