@@ -378,6 +378,18 @@ TEST(MovieEngine, AVideoCodecWithoutDecoderFailsAndLeavesTheFileOpen)
 
 namespace {
 
+// Two cameras for longer than a packet queue holds, so that the camera no
+// longer shown has a full queue when the switch comes.
+const FfmpegFixture twoCamerasLongFile("engine-two-cameras-long.avi",
+                                       testSource("160x120", 25, 10) + testSource("96x64", 25, 10) +
+                                           QStringList{"-map", "0", "-map", "1", "-c:v", "mpeg4"});
+
+// Two cameras in two codecs, so that the rear one's tag can be changed alone.
+const FfmpegFixture twoCodecsFile("engine-two-codecs-gop5.avi",
+                                  testSource("160x120", 25, 6) + testSource("96x64", 25, 6) +
+                                      QStringList{"-map", "0", "-map", "1", "-c:v:0", "mpeg4", "-g", "5",
+                                                  "-c:v:1", "mjpeg"});
+
 // The first `headBytes` of `source`, then zeros up to `size` bytes (a sparse
 // file: the zeros take no room), as a damaged card shows a recording.
 QString damagedCopy(const QString &source, const QString &name, qint64 headBytes, qint64 size)
@@ -429,7 +441,7 @@ TEST(MovieEngine, APlayOrPauseRightAfterASeekIsCarriedOutAfterIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Player player(longClip());
+        Player player(longClipFile.path());
         for (const Request request : {c.first, c.then}) {
             switch (request) {
             case Seek: player.movie->gotoTime(1.2f); break;
@@ -452,7 +464,7 @@ TEST(MovieEngine, APlayOrPauseRightAfterASeekIsCarriedOutAfterIt)
 
 TEST(MovieEngine, ASeekAndPauseDuringPlayStopsAtTheNewPlaceAndSaysSo)
 {
-    Player player(longClip());
+    Player player(longClipFile.path());
     player.movie->setRate(1);
     ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
     ASSERT_EQ(player.rateChanges, 1);
@@ -469,12 +481,7 @@ TEST(MovieEngine, ASeekAndPauseDuringPlayStopsAtTheNewPlaceAndSaysSo)
 
 TEST(MovieEngine, SwitchingCamerasWhilePlayingShowsTheOtherCameraAtTheCurrentTime)
 {
-    // Longer than a packet queue holds, so that the camera no longer shown
-    // has a full queue when the switch comes.
-    const QString path = ffmpegFixture(
-        "engine-two-cameras-long.avi", testSource("160x120", 25, 10) + testSource("96x64", 25, 10) +
-                                           QStringList{"-map", "0", "-map", "1", "-c:v", "mpeg4"});
-    Player player(path);
+    Player player(twoCamerasLongFile.path());
     const ZMovie::TrackList tracks = player.movie->videoTracks();
     ASSERT_EQ(tracks.size(), 2u);
     player.movie->setRate(1);
@@ -516,7 +523,7 @@ TEST(MovieEngine, ClosingWhileAReadScansAHugeDamagedFileReturnsAtOnce)
     // Frames, then two gigabytes of zeros that the demuxer searches for the
     // next frame: a read that lasts a minute. The zeros come after the probe
     // (as a card's damage shows only later), so that the probe is quick.
-    const QString source = longClip();
+    const QString source = longClipFile.path();
     QTemporaryDir folder;
     const QString path = folder.path() + "/damaged.avi";
     {
@@ -571,10 +578,7 @@ TEST(MovieEngine, TheProbeOfAHugeDamagedRecordingEndsAtItsDeadline)
 TEST(MovieEngine, AVideoStreamWithoutDecoderIsLeftAloneAndTheOtherPlays)
 {
     // Two cameras; the rear one's codec tag made unknown to FFmpeg.
-    const QString source = ffmpegFixture(
-        "engine-two-codecs-gop5.avi", testSource("160x120", 25, 6) + testSource("96x64", 25, 6) +
-                                     QStringList{"-map", "0", "-map", "1", "-c:v:0", "mpeg4", "-g", "5",
-                                                 "-c:v:1", "mjpeg"});
+    const QString source = twoCodecsFile.path();
     const QString path = TestSupport::fixtureFolder() + "/engine-rear-unknown-codec.avi";
     QFile in(source);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));

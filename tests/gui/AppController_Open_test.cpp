@@ -224,14 +224,20 @@ TEST_F(ControllerTest, AFolderChosenInTheOpenPanelFillsThePlaylistWithItsMovies)
     EXPECT_EQ(controller->playlist().count(), 2);
 }
 
+namespace {
+
+// Small enough to fit in a pipe's buffer.
+const TestSupport::FfmpegFixture slowCardClip("controller-slow.ts",
+                                              TestSupport::testSource("96x64", 25, 1) +
+                                                  QStringList{"-c:v", "mpeg4", "-q:v", "10", "-f", "mpegts"});
+
+}
+
 TEST_F(ControllerTest, TheWindowGoesOnAnsweringWhileAMovieIsProbed)
 {
     // A file whose data comes only later, as from a slow card: a pipe that
     // a writer fills once the window has answered an event (or after 20 s).
-    const QString source = TestSupport::ffmpegFixture(
-        "controller-slow.ts", TestSupport::testSource("96x64", 25, 1) +
-                                  QStringList{"-c:v", "mpeg4", "-q:v", "10", "-f", "mpegts"});
-    QFile sourceFile(source);
+    QFile sourceFile(slowCardClip.path());
     ASSERT_TRUE(sourceFile.open(QIODevice::ReadOnly));
     const QByteArray bytes = sourceFile.readAll();
     ASSERT_LT(bytes.size(), 60000) << "the whole clip fits in the pipe";
