@@ -18,7 +18,9 @@
 #include <QTimer>
 
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -250,6 +252,11 @@ TEST_F(ControllerTest, TheWindowGoesOnAnsweringWhileAMovieIsProbed)
     bool windowAnswered = false;
     bool writerSawAnswer = false;
     std::thread writer([&] {
+        // A reader that gave up first makes the write fail, not kill the test.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
         {
             std::unique_lock lock(mutex);
             writerSawAnswer = answered.wait_for(lock, std::chrono::seconds(20), [&] { return windowAnswered; });
