@@ -10,6 +10,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
+#include "Subtitle/ZSubtitle.h"
 #include "ZMovieViewDelegate.h"
 #include "ZelvikString.h"
 
@@ -123,6 +124,40 @@ public:
     void openFileAction();
     void reopenMovieAction() {}
     void moviePropertyAction() {}
+
+    // Loading subtitle files for the open movie
+    // (AppController_SubtitleLoading.cpp). An encoding of -1 means the
+    // "SubtitleEncoding" setting. Errors: domain the application's name,
+    // code 0 not a file URL, 1 no parser for the extension, 2 nothing parsed.
+    std::optional<ZSubtitleList> subtitleFromURL(const QUrl &url, int encoding, ZError *error);
+    // The tracks of every URL that loads (read again as UTF-8, then UTF-16,
+    // when the setting's encoding yields nothing); none when nothing loaded
+    // and some URL failed.
+    std::optional<ZSubtitleList> subtitleFromURLs(const QList<QUrl> &urls, int encoding, ZError *error);
+    // The names of the enabled tracks; none without tracks.
+    std::optional<QString> subtitleInfoMessageString() const;
+    // Replaces the tracks by those of the URLs; true when they were replaced.
+    bool openSubtitles(const QList<QUrl> &urls, int encoding);
+    // Adds the tracks of the URLs, disabled, to those of the current item.
+    void addSubtitles(const QList<QUrl> &urls);
+    // Files dropped on the movie view: taken only when every one is a
+    // subtitle file and a movie is open.
+    bool openSubtitleFiles(const QStringList &paths);
+    void addSubtitleFiles(const QStringList &paths);
+    void reopenSubtitles();
+    void openSubtitleFileAction();
+    void addSubtitleFileAction();
+    // The tag is the encoding chosen in an encodings menu.
+    void reopenSubtitleAction(int tag);
+    // The tracks of the open movie; none when none were loaded.
+    const std::optional<ZSubtitleList> &subtitles() const { return _subtitles; }
+
+    // Subtitle commands (AppController_Subtitle.cpp).
+    void autoenableSubtitles();
+    void updateExternalSubtitleTrackNames();
+    void updateSubtitleLanguageMenuItems();
+    void updateMovieViewSubtitles();
+    void setLetterBoxHeight(int height);
 
     // Playlist navigation and the last played state.
     // Reads the display playlist's current recording's own data, then opens it.
@@ -265,6 +300,12 @@ private:
     void stopObservingMovie();
     void onMainThreadForMovie(uint64_t movieSerial, void (AppController::*handler)());
     void showMessage(const QString &message);
+    // The movie's own subtitles and those of the URLs, for opening it; the
+    // message says what went wrong, empty when nothing did.
+    ZSubtitleList subtitlesForOpenedMovie(const QUrl &movieURL, const QList<QUrl> &subtitleURLs, int encoding,
+                                          QString *message);
+    // The file chooser of the two subtitle panels; the chosen URLs.
+    QList<QUrl> chooseSubtitleFiles();
     // The worker's listing is done: its movies fill the full playlist.
     void insertListedMovies(const std::vector<PlaylistOffer> &offers);
     // Transport: the notification handlers.
@@ -317,6 +358,7 @@ private:
     std::unique_ptr<WorkerThread> _folderListing;
     std::set<int> _audioTrackIndexSet;
     QSet<QString> _subtitleNameSet;
+    std::optional<ZSubtitleList> _subtitles;
     float _playRate = 1.0f;
     std::array<float, 3> _seekInterval{5, 60, 300};
     QUrl _lastPlayedMovieURL;

@@ -144,7 +144,8 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
     return nullptr;
 }
 
-bool AppController::openMovie(const QUrl &url, const QString &movieClass, const QList<QUrl> &, int)
+bool AppController::openMovie(const QUrl &url, const QString &movieClass, const QList<QUrl> &subtitleURLs,
+                              int subtitleEncoding)
 {
     if (url.isEmpty()) {
         closeMovie();
@@ -193,7 +194,17 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         _movie->gotoTime(_lastPlayedMovieTime);
     }
 
-    updateUIForOpenedMovieAndSubtitle(QString());
+    QString subtitleMessage;
+    if (_defaults.boolForKey(ZKey::SubtitleEnable)) {
+        ZSubtitleList tracks = subtitlesForOpenedMovie(url, subtitleURLs, subtitleEncoding, &subtitleMessage);
+        if (!tracks.empty()) {
+            _subtitles = std::move(tracks);
+            updateExternalSubtitleTrackNames();
+            autoenableSubtitles();
+        }
+    }
+
+    updateUIForOpenedMovieAndSubtitle(subtitleMessage);
     _checkForAltVolumeChange = true;
     // A movie that has not started needs no pause; a play asked now is
     // carried out after the seek to the last position.
@@ -207,8 +218,10 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
     if (_movieView) {
         _movieView->hideLogo();
         _movieView->setMovie(_movie.get());
-        _movieView->setMessage(ZPlayback::openedMovieMessage(_movieClass, false, QString(), subtitleMessage));
+        _movieView->setMessage(ZPlayback::openedMovieMessage(
+            _movieClass, _subtitles.has_value(), subtitleInfoMessageString().value_or(QString()), subtitleMessage));
     }
+    updateMovieViewSubtitles();
     if (_seekSlider) {
         _seekSlider->setDuration(_movie->duration());
         _seekSlider->setIndexedDuration(0);
@@ -254,6 +267,10 @@ void AppController::closeMovie()
         if (audioTracks[i]->isEnabled())
             _audioTrackIndexSet.insert(int(i));
     }
+    _subtitleNameSet.clear();
+    for (const ZSubtitlePtr &track : _subtitles.value_or(ZSubtitleList()))
+        if (track->isEnabled())
+            _subtitleNameSet.insert(track->UIName());
 
     stopObservingMovie();
     if (_movieView) {
@@ -262,6 +279,7 @@ void AppController::closeMovie()
     }
     _movie->cleanup();
     _movie.reset();
+    _subtitles.reset();
     _movieClass.clear();
     ++_movieSerial;
 

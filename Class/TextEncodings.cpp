@@ -1,5 +1,6 @@
 #include "TextEncodings.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -86,6 +87,45 @@ private:
     iconv_t _cd;
 };
 
+// The bytes converted to text. invalidUnit 0: none at any invalid or
+// incomplete sequence; otherwise each invalid sequence is skipped that many
+// bytes at a time and an incomplete one at the end is dropped.
+std::optional<QString> convert(const char *from, QByteArrayView bytes, size_t invalidUnit)
+{
+    Converter converter(from);
+    if (!converter.isOpen())
+        return std::nullopt;
+    QByteArray utf8(bytes.size() * 2 + 16, Qt::Uninitialized);
+    char *in = const_cast<char *>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    size_t written = 0;
+    while (inLeft > 0) {
+        char *out = utf8.data() + written;
+        size_t outLeft = utf8.size() - written;
+        const size_t result = iconv(converter.get(), &in, &inLeft, &out, &outLeft);
+        written = utf8.size() - outLeft;
+        if (result != static_cast<size_t>(-1))
+            continue;
+        if (errno == E2BIG) {
+            utf8.resize(utf8.size() * 2);
+        } else if (invalidUnit == 0) {
+            return std::nullopt;
+        } else if (errno == EILSEQ) {
+            const size_t skip = std::min(invalidUnit, inLeft);
+            in += skip;
+            inLeft -= skip;
+            iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+        } else {
+            break;  // an incomplete sequence at the end
+        }
+    }
+    utf8.truncate(qsizetype(written));
+    QString text = QString::fromUtf8(utf8);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
 }
 
 namespace TextEncodings {
@@ -111,35 +151,32 @@ bool isAvailable(int encoding)
     return name && Converter(name).isOpen();
 }
 
+std::optional<QString> decodeDroppingInvalid(const QByteArray &bytes, int encoding)
+{
+    const char *name = iconvName(encoding);
+    if (!name)
+        return std::nullopt;
+    QByteArrayView data(bytes);
+    size_t unit = 1;
+    if (encoding == UTF16) {
+        // A reset converter would forget the order a mark gave, so the order
+        // is fixed here and the mark dropped.
+        unit = 2;
+        name = "UTF-16LE";
+        if (bytes.startsWith("\xfe\xff"))
+            name = "UTF-16BE";
+        if (bytes.startsWith("\xfe\xff") || bytes.startsWith("\xff\xfe"))
+            data = data.sliced(2);
+    }
+    return convert(name, data, unit);
+}
+
 std::optional<QString> decode(const QByteArray &bytes, int encoding)
 {
     const char *name = iconvName(encoding);
     if (!name)
         return std::nullopt;
-    Converter converter(name);
-    if (!converter.isOpen())
-        return std::nullopt;
-
-    QByteArray utf8(bytes.size() * 2 + 16, Qt::Uninitialized);
-    char *in = const_cast<char *>(bytes.constData());
-    size_t inLeft = bytes.size();
-    size_t written = 0;
-    while (inLeft > 0) {
-        char *out = utf8.data() + written;
-        size_t outLeft = utf8.size() - written;
-        const size_t result = iconv(converter.get(), &in, &inLeft, &out, &outLeft);
-        written = utf8.size() - outLeft;
-        if (result != static_cast<size_t>(-1))
-            continue;
-        if (errno != E2BIG)
-            return std::nullopt;  // an invalid or incomplete sequence
-        utf8.resize(utf8.size() * 2);
-    }
-    utf8.truncate(written);
-    QString text = QString::fromUtf8(utf8);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
+    return convert(name, bytes, 0);
 }
 
 }

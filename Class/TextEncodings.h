@@ -39,4 +39,11 @@ bool isAvailable(int encoding);
 // mark is dropped; UTF-16 without one is read as little-endian.
 std::optional<QString> decode(const QByteArray &bytes, int encoding);
 
+// The text of every valid sequence of the bytes in the encoding, in order:
+// an invalid sequence is dropped alone, one byte at a time (two for UTF-16),
+// and an incomplete one at the end is dropped. UTF-16 takes its byte order
+// from a leading byte-order mark, little-endian without one. None when the
+// encoding is unknown or unavailable.
+std::optional<QString> decodeDroppingInvalid(const QByteArray &bytes, int encoding);
+
 }

@@ -1,10 +1,62 @@
 #!/usr/bin/env bash
-# make_seeds.sh NAME DIR: writes seed files for the fuzz target NAME into DIR.
+# make_seeds.sh NAME DIR: writes seed inputs for the fuzz target NAME
+# (tests/fuzz/NAME_fuzz.cpp) into DIR, made by ffmpeg and iconv. A target
+# without a case here starts from an empty corpus.
 set -euo pipefail
-name=${1:?target name}
-dir=${2:?seed folder}
+[ $# -eq 2 ] || { echo "usage: $0 NAME DIR" >&2; exit 2; }
+name=$1
+dir=$2
 mkdir -p "$dir"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A short SubRip source with markup, overlaps and Korean text, written out
+# again by ffmpeg.
+subtitle_sources() {
+    cat >"$work/source.srt" <<'SRT'
+1
+00:00:01,000 --> 00:00:04,000
+Hello <i>world</i>
+
+2
+00:00:03,500 --> 00:00:06,000
+<font color="#FF0000">red</font> <b><i>both</i></b>
+
+3
+00:00:07,000 --> 00:00:08,250
+자막 한국어 テスト
+SRT
+    ffmpeg -v error -y -i "$work/source.srt" -c:s srt "$work/ffmpeg.srt"
+}
+
+# seed FILE NAME POSITION FPS: the file behind the encodings-menu position
+# and the frame-rate byte the target reads first.
+seed() {
+    { printf "\\x$(printf %02x "$3")\\x$(printf %02x "$4")"; cat "$1"; } >"$dir/$2"
+}
+
 case "$name" in
+subtitle_txt)
+    subtitle_sources
+    # Menu positions: 2 Korean (Windows, DOS), 4 UTF-8, 5 UTF-16.
+    seed "$work/ffmpeg.srt" subrip-utf8 4 25
+    iconv -c -f UTF-8 -t CP949 "$work/ffmpeg.srt" >"$work/cp949.srt"
+    seed "$work/cp949.srt" subrip-cp949 2 25
+    { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/ffmpeg.srt"; } >"$work/utf16.srt"
+    seed "$work/utf16.srt" subrip-utf16 5 25
+    printf '{1}{1}25.000\n{25}{100}MicroDVD|line\n{75}{}<i>open</i>\n' >"$work/microdvd.sub"
+    seed "$work/microdvd.sub" microdvd 4 25
+    printf '[10][25]MPL2 line|two\n[30][]open\n' >"$work/mpl2.txt"
+    seed "$work/mpl2.txt" mpl2 4 0
+    printf '00:00:05:TMPlayer|line\n00:01:00=next\n' >"$work/tmplayer.txt"
+    seed "$work/tmplayer.txt" tmplayer 4 0
+    ;;
+subtitle_track)
+    # Cues as kind, begin and end in tenths of a second (0xffff: open).
+    printf '\x00\x00\x0a\x00\x1e\x00\x00\x14\x00\x28\x00\x00\x00\x00\x14' >"$dir/overlaps"
+    printf '\x01\x00\x0a\xff\xff\x01\x00\x1e\xff\xff\x03\x00\x32\xff\xff' >"$dir/start-times"
+    printf '\x00\x00\x0a\xff\xff\x00\x00\x0a\xff\xff\x00\x00\x28\x00\x14' >"$dir/open-ends"
+    ;;
 MovieFolder)
     printf '%s\n' inf0_20261216_083000_0001_060.avi inf0_20261216_083000_0001_060.srt \
         INF0_20261216_083000_0001_060.SMI evt1_20261216_083100_0002_060.avi Trip.avi Tr.avi trip.eng.srt \
@@ -12,7 +64,6 @@ MovieFolder)
     printf 'a.avi\nA.srt\n\xc3\xa9t\xc3\xa9.avi\n\xc3\x89T\xc3\x89.smi\n' >"$dir/cases"
     ;;
 *)
-    echo "make_seeds.sh: no seeds for $name" >&2
-    exit 1
+    echo "make_seeds.sh: no seeds for $name: an empty corpus" >&2
     ;;
 esac

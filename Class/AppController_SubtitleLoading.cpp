@@ -1,0 +1,271 @@
+// Loading subtitle files for the open movie: the parser chosen by the
+// file's extension, the encodings tried, and the tracks handed to the movie
+// and their URLs to the current playlist item.
+#include "AppController.h"
+
+#include "AlertPanel.h"
+#include "MainWindow.h"
+#include "Movie/ZMovie.h"
+#include "PlaybackRules.h"
+#include "Platform/Localization.h"
+#include "Platform/SystemLog.h"
+#include "Platform/UserDefaults.h"
+#include "ZelvikSettingsKeys.h"
+#include "Subtitle/ZSubtitleParser_TXT.h"
+#include "TextEncodings.h"
+#include "ZelvikApp.h"
+#include "ZelvikFunctions.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+ZError loadingError(int code, const QString &description)
+{
+    return ZError{ZApp::localizedAppName(), code, description};
+}
+
+QString lowerExtension(const QUrl &url)
+{
+    return QFileInfo(url.path()).suffix().toLower();
+}
+
+void append(ZSubtitleList &to, const ZSubtitleList &tracks)
+{
+    to.insert(to.end(), tracks.begin(), tracks.end());
+}
+
+}
+
+std::optional<ZSubtitleList> AppController::subtitleFromURL(const QUrl &url, int encoding, ZError *error)
+{
+    if (url.isEmpty())
+        return std::nullopt;
+    const auto fail = [&](int code, const QString &description) -> std::optional<ZSubtitleList> {
+        if (error)
+            *error = loadingError(code, description);
+        return std::nullopt;
+    };
+    if (!url.isLocalFile())
+        return fail(0, ZLocalized("Subtitles can be read only from files."));
+    if (encoding == -1)
+        encoding = int(_defaults.integerForKey(ZKey::SubtitleEncoding));
+
+    // The SAMI, SSA/ASS, Matroska and VobSub parsers take their extensions
+    // once they exist.
+    const QString extension = lowerExtension(url);
+    std::unique_ptr<ZSubtitleParser> parser;
+    QVariantMap options{{ZSubtitleOptionStringEncoding, encoding}};
+    if (extension == QLatin1String("srt") || extension == QLatin1String("txt")) {
+        parser = std::make_unique<ZSubtitleParser_TXT>(url);
+        options.insert(ZSubtitleOptionMovieFps, _movie ? _movie->fps() : 0.0f);
+    }
+    if (!parser)
+        return fail(1, ZLocalized("The file is not in a subtitle format this program reads."));
+
+    std::optional<ZSubtitleList> tracks = parser->parseWithOptions(options, error);
+    if (!tracks)
+        return fail(2, ZLocalized("The file holds no subtitles this program can read."));
+    return tracks;
+}
+
+std::optional<ZSubtitleList> AppController::subtitleFromURLs(const QList<QUrl> &urls, int encoding, ZError *error)
+{
+    ZSubtitleList tracks;
+    bool failed = false;
+    for (const QUrl &url : urls) {
+        std::optional<ZSubtitleList> result = subtitleFromURL(url, encoding, error);
+        if (!result) {
+            failed = true;
+            continue;
+        }
+        // Only the setting's encoding is second-guessed, never one chosen.
+        if (encoding == -1 && result->empty()) {
+            for (const int retry : {TextEncodings::UTF8, TextEncodings::UTF16}) {
+                result = subtitleFromURL(url, retry, error);
+                if (result && !result->empty())
+                    break;
+            }
+        }
+        if (result)
+            append(tracks, *result);
+    }
+    if (tracks.empty() && failed)
+        return std::nullopt;
+    return tracks;
+}
+
+std::optional<QString> AppController::subtitleInfoMessageString() const
+{
+    if (!_subtitles)
+        return std::nullopt;
+    QStringList names;
+    for (const ZSubtitlePtr &track : *_subtitles)
+        if (track->isEnabled())
+            names << track->name();
+    if (names.isEmpty())
+        return ZLocalized("Cannot Read Subtitle");
+    return names.join(QStringLiteral(", "));
+}
+
+bool AppController::openSubtitles(const QList<QUrl> &urls, int encoding)
+{
+    ZError error;
+    const std::optional<ZSubtitleList> tracks = subtitleFromURLs(urls, encoding, &error);
+    if (tracks && (encoding == -1 || !tracks->empty())) {
+        _subtitles = *tracks;
+        if (const PlaylistItemPtr item = _playlist->currentItem())
+            item->setSubtitleURLs(urls);
+        autoenableSubtitles();
+        updateExternalSubtitleTrackNames();
+        updateSubtitleLanguageMenuItems();
+        updateMovieViewSubtitles();
+        setLetterBoxHeight(int(_defaults.integerForKey(ZKey::LetterBoxHeight)));
+        if (_defaults.boolForKey(ZKey::GotoBegginingWhenOpenSubtitle))
+            gotoBeginning();
+        showMessage(subtitleInfoMessageString().value_or(QString()));
+        return true;
+    }
+    if (tracks) {
+        showMessage(ZPlayback::fillFormat(QStringLiteral("%@: %@"), {ZLocalized("Cannot Read Subtitle"),
+                                                                     ZLocalized("Reopen with other encodings")}));
+        return false;
+    }
+    QString names;
+    for (const QUrl &url : urls)
+        names += QFileInfo(url.path()).fileName() + u'\n';
+    zLog("Cannot open subtitle files: %s", qPrintable(names.trimmed().replace(u'\n', QStringLiteral(", "))));
+    runAlertPanel(_mainWindow, ZLocalized("Cannot open file"), names, ZLocalized("OK"));
+    setLetterBoxHeight(int(_defaults.integerForKey(ZKey::LetterBoxHeight)));
+    return false;
+}
+
+void AppController::addSubtitles(const QList<QUrl> &urls)
+{
+    const PlaylistItemPtr item = _playlist->currentItem();
+    if (!item)
+        return;
+    ZError error;
+    const std::optional<ZSubtitleList> tracks = subtitleFromURLs(urls, -1, &error);
+    if (!tracks) {
+        for (const QUrl &url : urls)
+            runOpenErrorAlert(_mainWindow, error, url);
+        return;
+    }
+    const bool hadTracks = _subtitles && !_subtitles->empty();
+    for (const ZSubtitlePtr &track : *tracks)
+        track->setEnabled(false);
+    if (!_subtitles)
+        _subtitles = ZSubtitleList();
+    append(*_subtitles, *tracks);
+    item->addSubtitleURLs(urls);
+    updateExternalSubtitleTrackNames();
+    updateSubtitleLanguageMenuItems();
+    if (!hadTracks && !_subtitles->empty()) {
+        autoenableSubtitles();
+        updateSubtitleLanguageMenuItems();
+        setLetterBoxHeight(int(_defaults.integerForKey(ZKey::LetterBoxHeight)));
+        if (_defaults.boolForKey(ZKey::GotoBegginingWhenOpenSubtitle))
+            gotoBeginning();
+    }
+}
+
+bool AppController::openSubtitleFiles(const QStringList &paths)
+{
+    if (!_movie)
+        return false;
+    if (_mainWindow && !_mainWindow->isVisible()) {
+        _mainWindow->show();
+        _mainWindow->activateWindow();
+    }
+    const QStringList extensions = ZSubtitle::fileExtensions();
+    for (const QString &path : paths)
+        if (!ZString::hasAnyExtension(path, extensions))
+            return false;
+    if (const PlaylistItemPtr item = _playlist->currentItem())
+        item->setSubtitleURLs(fileURLsFromPaths(paths));
+    reopenSubtitles();
+    return true;
+}
+
+void AppController::addSubtitleFiles(const QStringList &paths)
+{
+    addSubtitles(fileURLsFromPaths(paths));
+}
+
+void AppController::reopenSubtitles()
+{
+    if (!_movie)
+        return;
+    const PlaylistItemPtr item = _playlist->currentItem();
+    openSubtitles(item ? item->subtitleURLs() : QList<QUrl>(), -1);
+}
+
+QList<QUrl> AppController::chooseSubtitleFiles()
+{
+    const bool onTop = _alwaysOnTopEnabled;
+    if (onTop)
+        setAlwaysOnTopEnabled(false);
+    QFileDialog panel(_mainWindow);
+    panel.setFileMode(QFileDialog::ExistingFiles);
+    QStringList patterns;
+    for (const QString &extension : ZSubtitle::fileExtensions())
+        patterns << QStringLiteral("*.") + extension;
+    panel.setNameFilter(patterns.join(u' '));
+    const bool chosen = panel.exec() == QDialog::Accepted;
+    if (onTop)
+        setAlwaysOnTopEnabled(true);
+    return chosen ? panel.selectedUrls() : QList<QUrl>();
+}
+
+void AppController::openSubtitleFileAction()
+{
+    const QList<QUrl> urls = chooseSubtitleFiles();
+    if (!urls.isEmpty())
+        openSubtitles(urls, -1);
+}
+
+void AppController::addSubtitleFileAction()
+{
+    const QList<QUrl> urls = chooseSubtitleFiles();
+    if (!urls.isEmpty())
+        addSubtitles(urls);
+}
+
+void AppController::reopenSubtitleAction(int tag)
+{
+    if (!_movie)
+        return;
+    const PlaylistItemPtr item = _playlist->currentItem();
+    openSubtitles(item ? item->subtitleURLs() : QList<QUrl>(), tag);
+}
+
+ZSubtitleList AppController::subtitlesForOpenedMovie(const QUrl &movieURL, const QList<QUrl> &subtitleURLs,
+                                                     int encoding, QString *message)
+{
+    ZSubtitleList tracks;
+    const QString extension = lowerExtension(movieURL);
+    if (_defaults.boolForKey(ZKey::AutoLoadMKVEmbeddedSubtitles) &&
+        (extension == QLatin1String("mkv") || extension == QLatin1String("avi"))) {
+        if (extension == QLatin1String("avi"))
+            zLog("avi subtitle encoding...");
+        ZError error;
+        if (const std::optional<ZSubtitleList> embedded = subtitleFromURL(movieURL, encoding, &error))
+            append(tracks, *embedded);
+    }
+    if (subtitleURLs.isEmpty())
+        return tracks;
+    ZError error;
+    const std::optional<ZSubtitleList> loaded = subtitleFromURLs(subtitleURLs, encoding, &error);
+    if (!loaded) {
+        zLog("Cannot open subtitle files: %s", qPrintable(error.description));
+        *message = ZLocalized("No Subtitle");
+    } else if (loaded->empty()) {
+        *message = ZPlayback::fillFormat(QStringLiteral("%@ %@"), {ZLocalized("Cannot Read Subtitle"),
+                                                                   ZLocalized("Reopen with other encodings")});
+    } else {
+        append(tracks, *loaded);
+    }
+    return tracks;
+}

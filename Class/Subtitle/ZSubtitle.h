@@ -1,0 +1,129 @@
+#pragma once
+// A subtitle track: where it came from, its format, name and language,
+// whether the user has it switched on, and its cues in order of begin time.
+// Parsers make tracks, fill them with the add operations and close them
+// with checkEndTimes; the controller chooses the enabled tracks; the movie
+// view asks the shown track for the cue at the play time.
+//
+// The item list has a lock of its own: a parser may keep appending on its
+// own thread while the main thread looks cues up. Items are shared, so an
+// item handed out stays valid after the list changes.
+#include "Subtitle/ZSubtitleItem.h"
+#include "ZAttributedString.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// Posted by setEnabled when the value changes; the object is the track.
+inline const QString ZSubtitleEnableChangeNotification = QStringLiteral("ZSubtitleEnableChangeNotification");
+// Posted by a parser that reads subtitles from a movie file over time; the
+// object is the parser. The loading one carries "progress": the seconds
+// read so far (a float).
+inline const QString ZSubtitleTrackWillLoadNotification = QStringLiteral("ZSubtitleTrackWillLoadNotification");
+inline const QString ZSubtitleTrackIsLoadingNotification = QStringLiteral("ZSubtitleTrackIsLoadingNotification");
+inline const QString ZSubtitleTrackDidLoadNotification = QStringLiteral("ZSubtitleTrackDidLoadNotification");
+
+class ZSubtitle {
+public:
+    // The subtitle file extensions of the application's document types.
+    static QStringList fileExtensions();
+
+    // A new empty track: named "Unnamed", in "Unknown Language" (both
+    // localized), external and disabled.
+    explicit ZSubtitle(const QUrl &url);
+    ZSubtitle(const ZSubtitle &) = delete;
+    ZSubtitle &operator=(const ZSubtitle &) = delete;
+
+    const QUrl &url() const { return _url; }
+    // Short format tag: "SMI", "TXT", "SRT", "SSA", "VOBSUB" or a codec tag.
+    const QString &type() const { return _type; }
+    const QString &name() const { return _name; }
+    const QString &language() const { return _language; }
+    const QString &extraInfo() const { return _extraInfo; }
+    const QString &trackName() const { return _trackName; }
+    bool isEmbedded() const { return _embedded; }
+    void setType(const QString &type) { _type = type; }
+    void setName(const QString &name) { _name = name; }
+    void setLanguage(const QString &language) { _language = language; }
+    void setExtraInfo(const QString &extraInfo) { _extraInfo = extraInfo; }
+    void setTrackName(const QString &trackName) { _trackName = trackName; }
+    void setEmbedded(bool embedded) { _embedded = embedded; }
+
+    // "type, name (language)" and ", extra information" when there is any.
+    QString summary() const;
+    // The text menus and the remembered-track list use: the track name, the
+    // name and the language, as many as are set.
+    QString UIName() const;
+    // True when one of the identifiers occurs, ignoring case, in the name,
+    // the language or the extra information. An empty identifier matches
+    // nothing.
+    bool checkDefaultLanguage(const QStringList &identifiers) const;
+
+    bool isEnabled() const { return _enabled; }
+    // Posts ZSubtitleEnableChangeNotification when the value changes.
+    void setEnabled(bool enabled);
+
+    // The cues. beginTime is the first cue's begin, endTime the last cue's
+    // end (the last in order), both 0 for an empty track.
+    bool isEmpty() const;
+    int itemCount() const;
+    ZSubtitleItemPtr itemAt(int index) const;  // none outside the list
+    std::vector<ZSubtitleItemPtr> items() const;
+    float beginTime() const;
+    float endTime() const;
+
+    // A cue that gives only its start: it ends the cue before it, and a cue
+    // that starts at the same time gets the text appended. An empty text
+    // only ends the cue before it.
+    void addString(const ZAttributedString &string, float time);
+    // A cue with both times. Where it overlaps cues already there, the
+    // overlap becomes a cue of its own showing the older text, a line break
+    // and the new text, so the cues never overlap. A cue that ends before it
+    // begins, or begins before 0, is dropped; a cue with an open end is put
+    // in order without touching the others.
+    void addString(const ZAttributedString &string, float beginTime, float endTime);
+    // A picture cue, appended at the end: picture parsers add in time order.
+    void addImage(const QImage &image, float beginTime, float endTime);
+    // Every open end becomes the next cue's begin; the last cue, when open,
+    // lasts 5 seconds.
+    void checkEndTimes();
+
+    // Direction -1: the cue at or before the time; 0: the cue at the time;
+    // +1: the cue at or after the time. -1 (or none) when there is no such
+    // cue. Each lookup starts where the last one ended.
+    int indexAtTime(float time, int direction);
+    ZSubtitleItemPtr itemAtTime(float time, int direction);
+    // The times the movie view seeks to for the previous and the next cue:
+    // that cue's begin plus 0.1 s. An empty track answers 0 going back and
+    // the largest float going forward, which the view reads as none.
+    float prevSubtitleTime(float time);
+    float nextSubtitleTime(float time);
+
+private:
+    void insertItem(size_t index, const ZAttributedString &string, float beginTime, float endTime);
+    // The last index whose item begins at or before time; -1 for none.
+    int lastIndexBeginningAtOrBefore(float time) const;
+    int indexAtTimeLocked(float time, int direction);
+
+    QUrl _url;
+    QString _type;
+    QString _name;
+    QString _language;
+    QString _extraInfo;
+    QString _trackName;
+    bool _embedded = false;
+    bool _enabled = false;
+
+    mutable std::mutex _itemsLock;  // guards _items and _indexCache
+    std::vector<ZSubtitleItemPtr> _items;
+    int _indexCache = -1;
+};
+
+using ZSubtitlePtr = std::shared_ptr<ZSubtitle>;
+using ZSubtitleList = std::vector<ZSubtitlePtr>;

@@ -1,0 +1,203 @@
+// Loading subtitle files for the open movie through the controller: the
+// files beside a recording, the encodings tried, the errors and alerts.
+#include "ControllerTestFixture.h"
+
+#include "TextEncodings.h"
+#include "ZelvikSettingsKeys.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString subRipText = "1\n00:00:00,500 --> 00:00:01,000\nFirst cue\n\n"
+                           "2\n00:00:01,200 --> 00:00:01,800\n<i>Second</i> cue\n";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A SubRip file as ffmpeg writes it, from the text given. Tests write these
+// before a movie opens: no process starts while the engine's threads run.
+QString ffmpegSubRip(const QString &folder, const QString &name, const QString &text = subRipText)
+{
+    const QString source = folder + "/source-" + name;
+    writeFile(source, text.toUtf8());
+    const QString path = folder + "/" + name;
+    EXPECT_TRUE(TestSupport::runProgram("ffmpeg", {"-v", "error", "-y", "-i", source, "-c:s", "srt", path}));
+    QFile::remove(source);
+    return path;
+}
+
+QList<QUrl> urls(const QStringList &paths)
+{
+    QList<QUrl> list;
+    for (const QString &path : paths)
+        list << QUrl::fromLocalFile(path);
+    return list;
+}
+
+}
+
+class SubtitleLoadingTest : public ControllerTest {
+protected:
+    // A clip and its folder; the controller's playlist holds the clip.
+    QString openClipInFolder(const QStringList &subtitleNames = {})
+    {
+        const QString movie = folder.filePath("inf0_subs_083000_0001_key.avi");
+        EXPECT_TRUE(QFile::copy(clip("subs", 2), movie));
+        for (const QString &name : subtitleNames)
+            ffmpegSubRip(folder.path(), name);
+        setDisplayPlaylist({movie});
+        EXPECT_TRUE(controller->openCurrentPlaylistItem());
+        return movie;
+    }
+    int trackCount() const { return controller->subtitles() ? int(controller->subtitles()->size()) : -1; }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(SubtitleLoadingTest, ARecordingOpensWithTheSubRipFileBesideIt)
+{
+    openClipInFolder({"inf0_subs_083000_0001_key.srt"});
+    ASSERT_EQ(trackCount(), 1);
+    const ZSubtitle &track = *controller->subtitles()->front();
+    EXPECT_EQ(track.type(), "SRT");
+    EXPECT_EQ(track.name(), "SubRip");
+    EXPECT_TRUE(track.isEnabled());
+    ASSERT_EQ(track.itemCount(), 2);
+    EXPECT_EQ(track.itemAt(0)->string()->string(), "First cue");
+    EXPECT_FLOAT_EQ(track.itemAt(1)->beginTime(), 1.2f);
+    EXPECT_FLOAT_EQ(track.itemAt(1)->endTime(), 1.8f);
+    EXPECT_EQ(messages.last(), "FFmpeg, SubRip");
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // Closing forgets the tracks and remembers which one was on.
+    controller->closeMovie();
+    EXPECT_EQ(controller->subtitles(), std::nullopt);
+}
+
+TEST_F(SubtitleLoadingTest, SeveralFilesBesideTheRecordingAreNumbered)
+{
+    openClipInFolder({"inf0_subs_083000_0001_key.en.srt", "inf0_subs_083000_0001_key.ko.srt"});
+    ASSERT_EQ(trackCount(), 2);
+    EXPECT_EQ(controller->subtitles()->at(0)->trackName(), "External Subtitle 1");
+    EXPECT_EQ(controller->subtitles()->at(1)->trackName(), "External Subtitle 2");
+    EXPECT_TRUE(controller->subtitles()->at(0)->isEnabled());
+    EXPECT_FALSE(controller->subtitles()->at(1)->isEnabled());
+}
+
+TEST_F(SubtitleLoadingTest, WithoutSubtitlesEnabledNothingLoads)
+{
+    UserDefaults::standard().setObject(false, ZKey::SubtitleEnable);
+    openClipInFolder({"inf0_subs_083000_0001_key.srt"});
+    EXPECT_EQ(controller->subtitles(), std::nullopt);
+    EXPECT_EQ(messages.last(), "FFmpeg");
+}
+
+TEST_F(SubtitleLoadingTest, ErrorCodesOfOneFile)
+{
+    const QString garbage = folder.filePath("page.srt");
+    writeFile(garbage, "<html><body>403 Forbidden</body></html>\n");
+    const QString other = ffmpegSubRip(folder.path(), "cues.srt");
+    writeFile(folder.filePath("cues.xyz"), subRipText.toUtf8());
+    openClipInFolder();
+    struct Case { QUrl url; int code; } cases[] = {
+        {QUrl("http://example.invalid/a.srt"), 0},
+        {QUrl::fromLocalFile(folder.filePath("cues.xyz")), 1},
+        {QUrl::fromLocalFile(folder.filePath("cues.ass")), 1},  // no parser for it yet
+        {QUrl::fromLocalFile(garbage), 2},
+        {QUrl::fromLocalFile(folder.filePath("missing.srt")), 2},
+    };
+    for (const Case &c : cases) {
+        ZError error;
+        EXPECT_FALSE(controller->subtitleFromURL(c.url, -1, &error)) << c.url.toString().toStdString();
+        EXPECT_EQ(error.code, c.code) << c.url.toString().toStdString();
+        EXPECT_EQ(error.domain, "Zelvik");
+    }
+    ZError error;
+    EXPECT_EQ(controller->subtitleFromURL(QUrl(), -1, &error), std::nullopt);
+    const auto tracks = controller->subtitleFromURL(QUrl::fromLocalFile(other), -1, &error);
+    ASSERT_TRUE(tracks);
+    EXPECT_EQ(tracks->size(), 1u);
+}
+
+TEST_F(SubtitleLoadingTest, OneMissingFileAmongOthersIsNoFailure)
+{
+    const QString good = ffmpegSubRip(folder.path(), "good.srt");
+    openClipInFolder();
+    EXPECT_TRUE(controller->openSubtitles(urls({folder.filePath("missing.srt"), good}), -1));
+    EXPECT_EQ(trackCount(), 1);
+    EXPECT_EQ(controller->playlist().currentItem()->subtitleURLs().size(), 2);
+    EXPECT_EQ(messages.last(), "SubRip");
+    // An alert runs modally inside the call, so it would be collected by now.
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(SubtitleLoadingTest, UnreadableFilesGiveTheCannotOpenFileAlertWithTheirNames)
+{
+    openClipInFolder({"inf0_subs_083000_0001_key.srt"});
+    const QString garbage = folder.filePath("broken.srt");
+    writeFile(garbage, "<html>403</html>");
+    EXPECT_FALSE(controller->openSubtitles(urls({garbage, folder.filePath("gone.srt")}), -1));
+    ASSERT_TRUE(waitFor([&] { return !alerts.isEmpty(); }));
+    EXPECT_EQ(alerts.first(), "Cannot open file|broken.srt\ngone.srt\n");
+    // The tracks stay as they were.
+    EXPECT_EQ(trackCount(), 1);
+}
+
+TEST_F(SubtitleLoadingTest, TheSettingsEncodingIsRetriedAsUtf8AndUtf16ButAChosenOneIsNot)
+{
+    UserDefaults::standard().setObject(0x500, ZKey::SubtitleEncoding);
+    openClipInFolder();
+    // UTF-16 without a byte-order mark reads in Windows Latin 1 as text
+    // with zero characters, which holds no cue.
+    const QString utf16 = folder.filePath("wide.srt");
+    QByteArray bytes;
+    for (const QChar c : subRipText)
+        bytes.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    writeFile(utf16, bytes);
+    ASSERT_EQ(TextEncodings::decode(bytes, 0x500).value_or("").size(), subRipText.size() * 2);
+
+    controller->playlist().currentItem()->setSubtitleURLs(urls({utf16}));
+    controller->reopenSubtitles();
+    ASSERT_EQ(trackCount(), 1);
+    EXPECT_EQ(controller->subtitles()->front()->itemAt(0)->string()->string(), "First cue");
+
+    messages.clear();
+    controller->reopenSubtitleAction(0x500);
+    EXPECT_EQ(messages.last(), "Cannot Read Subtitle: Reopen with other encodings");
+    EXPECT_EQ(trackCount(), 1);
+}
+
+TEST_F(SubtitleLoadingTest, AddedTracksAreEnabledOnlyWhenThereWereNone)
+{
+    const QString first = ffmpegSubRip(folder.path(), "first.srt");
+    const QString second = ffmpegSubRip(folder.path(), "second.srt");
+    openClipInFolder();
+    EXPECT_EQ(controller->subtitles(), std::nullopt);
+    controller->addSubtitleFiles({first});
+    ASSERT_EQ(trackCount(), 1);
+    EXPECT_TRUE(controller->subtitles()->at(0)->isEnabled());
+    controller->addSubtitleFiles({second});
+    ASSERT_EQ(trackCount(), 2);
+    EXPECT_TRUE(controller->subtitles()->at(0)->isEnabled());
+    EXPECT_FALSE(controller->subtitles()->at(1)->isEnabled());
+    EXPECT_EQ(controller->playlist().currentItem()->subtitleURLs().size(), 2);
+}
+
+TEST_F(SubtitleLoadingTest, DroppedFilesAreTakenOnlyWhenAllAreSubtitles)
+{
+    const QString subtitle = ffmpegSubRip(folder.path(), "dropped.srt");
+    const QString movie = openClipInFolder();
+    EXPECT_FALSE(controller->openSubtitleFiles({movie, subtitle}));
+    EXPECT_EQ(controller->subtitles(), std::nullopt);
+    EXPECT_TRUE(controller->openSubtitleFiles({subtitle}));
+    EXPECT_EQ(trackCount(), 1);
+    controller->closeMovie();
+    EXPECT_FALSE(controller->openSubtitleFiles({subtitle}));
+}
