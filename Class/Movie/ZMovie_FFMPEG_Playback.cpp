@@ -8,6 +8,7 @@
 
 #include "Movie/FFAudioTrack.h"
 #include "Movie/FFVideoTrack.h"
+#include "Platform/SystemLog.h"
 
 #include <cmath>
 #include <pthread.h>
