@@ -23,6 +23,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -97,6 +98,9 @@ public:
     // made the movie.
     std::unique_ptr<ZMovie> movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
                                          QString *madeBy = nullptr);
+    // The part of movieFromURL that reads the file, on a worker thread.
+    std::unique_ptr<ZMovie> openMovieOnWorker(const QUrl &url, const QString &movieClass, bool digitalAudioOut,
+                                              const std::atomic<bool> &cancel, ZError *error, QString *madeBy);
     bool openMovie(const QUrl &movieURL, const QString &movieClass, const QList<QUrl> &subtitleURLs,
                    int subtitleEncoding);
     void updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage);
@@ -335,6 +339,8 @@ private:
     // tells a queued notification of this movie from one of a closed movie.
     std::unique_ptr<ZMovie> _movie;
     QString _movieClass;
+    // Set to cancel the open under way (none when none is).
+    std::shared_ptr<std::atomic<bool>> _openCancel;
     uint64_t _movieSerial = 0;
     std::vector<ObserverRegistration> _movieObservers;
     // The movie was muted by the time handler near its end (not by the user).

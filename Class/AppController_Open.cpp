@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QMetaObject>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -72,27 +74,69 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
                                                     QString *madeBy)
 {
     zLog("99-1. Movie open..");
+    // A newer open or a close cancels this one.
+    if (_openCancel)
+        *_openCancel = true;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    _openCancel = cancel;
+
+    // Probing and opening read the file, which a slow or damaged card can
+    // make last long: they run on a worker while the window goes on
+    // repainting; input waits until the open is done.
+    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey(ZKey::AutodetectDigitalAudioOut);
+    std::unique_ptr<ZMovie> movie;
+    ZError workerError;
+    QString name;
+    std::atomic<bool> done{false};
+    QEventLoop loop;
+    std::thread worker([&] {
+        movie = openMovieOnWorker(url, movieClass, digitalAudioOut, *cancel, &workerError, &name);
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    while (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (_openCancel == cancel)
+        _openCancel.reset();
+    if (*cancel) {
+        // Superseded while it ran: its movie, if any, is not wanted.
+        if (movie)
+            movie->cleanup();
+        return nullptr;
+    }
+    if (error)
+        *error = workerError;
+    if (movie && madeBy)
+        *madeBy = name;
+    return movie;
+}
+
+std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const QString &movieClass,
+                                                         bool digitalAudioOut, const std::atomic<bool> &cancel,
+                                                         ZError *error, QString *madeBy)
+{
     MovieInfo info;
-    const bool probed = ZMovie::getMovieInfo(info, url, error);
+    ZMovie::ProbeLimits limits;
+    limits.cancel = &cancel;
+    const bool probed = ZMovie::getMovieInfo(info, url, error, limits);
     int decoder = ZSettings::DecoderFFmpeg;
     if (probed && !info.videoTracks.empty())
         decoder = ZSettings::defaultDecoderForCodecId(info.videoTracks.front()->codecId());
     const QStringList candidates =
         ZPlayback::movieClassCandidates(probed, movieClass, decoder);
 
-    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey(ZKey::AutodetectDigitalAudioOut);
     for (const QString &name : candidates) {
         const ZMovieClass *candidate = movieClassNamed(name);
-        if (!candidate)
+        if (!candidate || cancel)
             continue;
-        if (_movieView) {
-            _movieView->setMessage(ZPlayback::localizedFormat("Opening with %@...", {name}));
-            _movieView->repaint();
-        }
+        QMetaObject::invokeMethod(this, [this, name] {
+            if (_movieView)
+                _movieView->setMessage(ZPlayback::localizedFormat("Opening with %@...", {name}));
+        }, Qt::QueuedConnection);
         std::unique_ptr<ZMovie> movie = candidate->make();
         if (movie->initWithURL(url, info, digitalAudioOut, error)) {
-            if (madeBy)
-                *madeBy = name;
+            *madeBy = name;
             return movie;
         }
         movie->cleanup();
@@ -162,9 +206,8 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
 
     updateUIForOpenedMovieAndSubtitle(subtitleMessage);
     _checkForAltVolumeChange = true;
-    // The engine keeps one waiting command, and a newer one replaces it: a
-    // pause asked of a movie that has not started would drop the seek to
-    // its last position.
+    // A movie that has not started needs no pause; a play asked now is
+    // carried out after the seek to the last position.
     if (_playRate != 0 || _movie->rate() != 0)
         _movie->setRate(_playRate);
     return true;
@@ -206,6 +249,8 @@ bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
 
 void AppController::closeMovie()
 {
+    if (_openCancel)
+        *_openCancel = true;
     if (!_movie)
         return;
     _movie->setRate(0);
@@ -379,9 +424,10 @@ void AppController::stopObservingMovie()
 void AppController::onMainThreadForMovie(uint64_t serial, void (AppController::*handler)())
 {
     // A movie closed before the call runs has left another serial behind, so
-    // its late notification is dropped.
+    // its late notification is dropped; so is one that comes while another
+    // movie is being opened, which closes this one.
     QMetaObject::invokeMethod(this, [this, handler, serial] {
-        if (_movie && serial == _movieSerial)
+        if (_movie && serial == _movieSerial && !_openCancel)
             (this->*handler)();
     }, Qt::QueuedConnection);
 }

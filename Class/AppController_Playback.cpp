@@ -344,8 +344,8 @@ void AppController::movieRateChanged()
 void AppController::movieCurrentTimeChanged()
 {
     const float currentTime = _movie->currentTime();
-    zLog("movieCurrentTimeChanged..");
-    zLog("movie currentTime: %f", double(currentTime));
+    zLogDebug("movieCurrentTimeChanged..");
+    zLogDebug("movie currentTime: %f", double(currentTime));
     if (_movie->rate() != 0 && _seekSlider && _seekSlider->repeatEnabled() &&
         currentTime > _seekSlider->repeatEnd())
         _movie->gotoTime(_seekSlider->repeatBeginning());

@@ -14,6 +14,7 @@
 #include "Subtitle/ZSubtitleParser_MKV.h"
 #include "Subtitle/ZSubtitleParser_SMI.h"
 #include "Subtitle/ZSubtitleParser_SSA.h"
+#include "Subtitle/ZSubtitleParser_SUB.h"
 #include "Subtitle/ZSubtitleParser_TXT.h"
 #include "TextEncodings.h"
 #include "ZelvikApp.h"
@@ -58,16 +59,22 @@ std::optional<ZSubtitleList> AppController::subtitleFromURL(const QUrl &url, int
     if (encoding == -1)
         encoding = int(_defaults.integerForKey(ZKey::SubtitleEncoding));
 
-    // The VobSub parser takes its extensions once it exists. A Matroska
-    // parser's background read goes on after it is released.
+    // A ".sub" holding text is MicroDVD, not a VobSub packet file. A
+    // Matroska parser's background read goes on after it is released.
     const QString extension = lowerExtension(url);
     const auto isOneOf = [&](std::initializer_list<const char *> extensions) {
         return std::any_of(extensions.begin(), extensions.end(),
                            [&](const char *e) { return extension == QLatin1String(e); });
     };
+    const bool vobSub = extension == QLatin1String("rar")
+                        || (extension == QLatin1String("sub")
+                            && ZSubtitleParser_SUB::isVobSubPacketFile(url.toLocalFile()));
     std::unique_ptr<ZSubtitleParser> parser;
     QVariantMap options{{ZSubtitleOptionStringEncoding, encoding}};
-    if (isOneOf({"srt", "txt"})) {
+    if (vobSub) {
+        parser = std::make_unique<ZSubtitleParser_SUB>(url);
+        options.clear();
+    } else if (isOneOf({"srt", "txt", "sub"})) {
         parser = std::make_unique<ZSubtitleParser_TXT>(url);
         options.insert(ZSubtitleOptionMovieFps, _movie ? _movie->fps() : 0.0f);
     } else if (isOneOf({"smi", "sami"})) {

@@ -52,6 +52,6 @@ void ZMovieLayer_FFMPEG::currentTimeChanged(ZMovie *movie)
         return;
     QMetaObject::invokeMethod(&_mainThread, [this, movie] {
         if (movie == _movie)
-            setNeedsDisplay();
+            updateImageNow();
     }, Qt::QueuedConnection);
 }

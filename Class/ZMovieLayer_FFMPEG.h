@@ -1,9 +1,9 @@
 #pragma once
-// The OpenGL frame layer of the FFmpeg engine: at each drawing it asks the
-// movie for the picture due at the display refresh and shows it. It is
-// asynchronous (drawn at every refresh) exactly while the movie plays; while
-// paused it asks for one redraw per time notification, so that a seek or a
-// frame step shows its picture.
+// The OpenGL frame layer of the FFmpeg engine: it shows the pictures the
+// movie gives for the display refreshes. It is asynchronous (asked for a new
+// picture at every refresh) exactly while the movie plays; while paused it
+// asks the movie once per time notification and redraws when a picture
+// came, so that a seek or a frame step shows its picture.
 #include "Platform/NotificationCenter.h"
 #include "View/PictureLayer.h"
 

@@ -10,10 +10,12 @@
 #include "ZMovieOSDLayer.h"
 #include "ZMovieViewDelegate.h"
 #include "ZMovieViewLayer.h"
+#include "ZMovieViewSurface.h"
 
 #include <QKeyEvent>
 #include <QOpenGLContext>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <typeinfo>
@@ -32,11 +34,18 @@ std::shared_ptr<ZMovieOSDLayer> makeOSDLayer(int horizontalPlacement, int vertic
 }
 
 ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
-    : QOpenGLWidget(parent), _clock(clock), _rootLayer(std::make_unique<ZMovieViewLayer>()), _displayLink(clock)
+    : QWidget(parent), _clock(clock), _rootLayer(std::make_unique<ZMovieViewLayer>(clock)), _displayLink(clock),
+      _surface(new ZMovieViewSurface(*this))
 {
     zLogLine("[ZMovieView] awakeFromNib..");
     setFocusPolicy(Qt::StrongFocus);
-    _rootLayer->setDisplayHandlers([this] { update(); },
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget *container = QWidget::createWindowContainer(_surface, this);
+    container->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(container);
+    connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::frameSwapped);
+    _rootLayer->setDisplayHandlers([this] { redisplay(); },
                                    [this](bool asynchronous) {
                                        if (asynchronous)
                                            _displayLink.start();
@@ -64,19 +73,24 @@ ZMovieView::~ZMovieView()
 {
     _rootLayer->setMovie(nullptr);
     releaseGL();
-    // The base class destroys the context after this part of the view is gone.
-    if (context())
-        disconnect(context(), nullptr, this, nullptr);
+    // The surface destroys its context after this part of the view is gone.
+    if (_surface->context())
+        disconnect(_surface->context(), nullptr, this, nullptr);
 }
 
 void ZMovieView::releaseGL()
 {
     if (!_renderer)
         return;
-    makeCurrent();
+    _surface->makeCurrent();
     _rootLayer->releaseGL();
     _renderer.reset();
-    doneCurrent();
+    _surface->doneCurrent();
+}
+
+void ZMovieView::redisplay()
+{
+    _surface->update();
 }
 
 void ZMovieView::setMovie(ZMovie *movie)
@@ -92,8 +106,11 @@ void ZMovieView::setMovie(ZMovie *movie)
 
 void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
 {
-    if (layer)
+    if (layer) {
         layer->setName("Movie");
+        // The picture the movie holds already is shown at once.
+        layer->updateImage(_clock.now());
+    }
     _rootLayer->setMovie(layer);
     _lastFpsCheckTime = 0;
     _fpsElapsedTime = 0;
@@ -101,19 +118,29 @@ void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
     _currentFps = 0;
     _picturesCounted = 0;
     _lastPictureTime = 0;
-    update();
+    redisplay();
 }
 
 QOpenGLContext *ZMovieView::openGLContext() const
 {
-    return pixelFormat() ? context() : nullptr;
+    return pixelFormat() ? _surface->context() : nullptr;
 }
 
 std::optional<QSurfaceFormat> ZMovieView::pixelFormat() const
 {
     if (!dynamic_cast<const ZMovieLayer_FFMPEG *>(_rootLayer->movie()))
         return std::nullopt;
-    return format();
+    return _surface->format();
+}
+
+QImage ZMovieView::grabFramebuffer()
+{
+    if (!_surface->isValid())
+        return QImage();
+    _surface->makeCurrent();
+    paintLayers();
+    // Read back from the buffer just drawn, before any swap shows it.
+    return _surface->grabFramebuffer();
 }
 
 float ZMovieView::currentFps() const
@@ -186,33 +213,40 @@ void ZMovieView::setError(const std::optional<ZError> &error, const QString &inf
 void ZMovieView::initializeGL()
 {
     _renderer = std::make_unique<LayerRenderer>();
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ZMovieView::releaseGL, Qt::UniqueConnection);
+    connect(_surface->context(), &QOpenGLContext::aboutToBeDestroyed, this, &ZMovieView::releaseGL,
+            Qt::UniqueConnection);
 }
 
-void ZMovieView::resizeGL(int, int)
+void ZMovieView::resizeGL()
 {
-    _rootLayer->setBounds(QSizeF(size()));
+    _rootLayer->setBounds(QSizeF(_surface->size()));
 }
 
 void ZMovieView::displayRefresh(uint64_t hostTime)
 {
-    _refreshTime = hostTime;
-    update();
+    // A refresh with nothing new draws nothing.
+    if (_rootLayer->updateAsynchronousLayers(hostTime))
+        redisplay();
 }
 
 void ZMovieView::paintGL()
 {
-    const uint64_t displayTime = _refreshTime.value_or(_clock.now());
-    _refreshTime.reset();
+    paintLayers();
+}
+
+void ZMovieView::paintLayers()
+{
+    if (!_renderer)
+        return;
     _renderer->begin(_rootLayer->bounds());
-    LayerPaintContext paintContext{*_renderer, displayTime};
+    LayerPaintContext paintContext{*_renderer};
     _rootLayer->paint(paintContext);
-    countShownPictures(displayTime);
+    countShownPictures(_clock.now());
 }
 
 void ZMovieView::showEvent(QShowEvent *event)
 {
-    QOpenGLWidget::showEvent(event);
+    QWidget::showEvent(event);
     if (!_screenConnected && window()->windowHandle()) {
         _screenConnected = true;
         connect(window()->windowHandle(), &QWindow::screenChanged, this, &ZMovieView::screenChanged);

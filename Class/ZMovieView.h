@@ -2,27 +2,33 @@
 // The movie's display surface and the message surface of the application:
 // an OpenGL view drawing the layer tree (the movie layer of the open movie's
 // engine, the logo while no movie plays, the message, error and subtitle
-// layers above). While the movie layer plays it is drawn at every display
-// refresh, each stamped with the host clock; otherwise on request. The host
-// clock is the system's; tests pass one of their own.
+// layers above). While the movie layer plays it is asked at every display
+// refresh, stamped with the host clock, for a new picture; the view draws
+// only when a layer has something new. The tree is drawn in an OpenGL window
+// embedded in the view (ZMovieViewSurface), each drawing one buffer swap.
+// The host clock is the system's; tests pass one of their own.
 #include "Platform/DisplayLink.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
 
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QSurfaceFormat>
+#include <QWidget>
 #include <QTimer>
 
 #include <memory>
 #include <optional>
 
 class LayerRenderer;
+class QOpenGLContext;
 class ZMovie;
 class ZMovieLayer;
 class ZMovieOSDLayer;
 class ZMovieViewDelegate;
 class ZMovieViewLayer;
+class ZMovieViewSurface;
 
-class ZMovieView : public QOpenGLWidget {
+class ZMovieView : public QWidget {
     Q_OBJECT
 public:
     explicit ZMovieView(QWidget *parent = nullptr, HostClock &clock = HostClock::system());
@@ -39,11 +45,15 @@ public:
     // Installs a movie layer as setMovie does for a movie's engine.
     void setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer);
 
-    void redisplay() { update(); }
+    void redisplay();
 
     // The context and format of the OpenGL frame layer; none for other layers.
     QOpenGLContext *openGLContext() const;
     std::optional<QSurfaceFormat> pixelFormat() const;
+
+    // Draws the tree now and returns the picture drawn, without showing it;
+    // a null image before the view's surface is first shown.
+    QImage grabFramebuffer();
 
     // Pictures shown per second, counted over the last second or more.
     float currentFps() const;
@@ -63,16 +73,24 @@ public:
     DisplayLink &displayLink() { return _displayLink; }
 
 protected:
-    void initializeGL() override;
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
+signals:
+    // A drawing of the view has been shown (one buffer swap).
+    void frameSwapped();
+
 private:
+    friend class ZMovieViewSurface;
+    // Called by the surface with its context current.
+    void initializeGL();
+    void resizeGL();
+    void paintGL();
+    void paintLayers();
+
     void displayRefresh(uint64_t hostTime);
     void countShownPictures(uint64_t hostTime);
     void releaseGL();
@@ -99,7 +117,7 @@ private:
     double _lastPictureTime = 0;     // host seconds of the last drawing with a new picture
 
     DisplayLink _displayLink;
-    std::optional<uint64_t> _refreshTime;   // stamp of the refresh waiting to be drawn
     std::unique_ptr<LayerRenderer> _renderer;
+    ZMovieViewSurface *_surface;   // owned by its container, a child of the view
     bool _screenConnected = false;
 };

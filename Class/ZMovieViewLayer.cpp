@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-ZMovieViewLayer::ZMovieViewLayer()
+ZMovieViewLayer::ZMovieViewLayer(HostClock &clock) : _clock(clock)
 {
     auto subtitle = std::make_shared<ZMovieOSDLayer>();
     subtitle->setName("subtitle");
@@ -118,6 +118,24 @@ void ZMovieViewLayer::removeSublayer(const std::shared_ptr<Layer> &layer)
     _sublayers.erase(found);
     sublayerAsynchronousChanged();
     setNeedsDisplay();
+}
+
+bool ZMovieViewLayer::updateAsynchronousLayers(uint64_t displayTime)
+{
+    bool changed = false;
+    for (const auto &layer : _sublayers) {
+        if (layer->isAsynchronous())
+            changed = layer->updateImage(displayTime) || changed;
+    }
+    return changed && std::any_of(_sublayers.begin(), _sublayers.end(), [](const auto &layer) {
+        return layer->isAsynchronous() && !layer->isHidden();
+    });
+}
+
+void ZMovieViewLayer::updateImageNow(Layer &layer)
+{
+    if (layer.updateImage(_clock.now()))
+        setNeedsDisplay();
 }
 
 void ZMovieViewLayer::layoutSublayers()

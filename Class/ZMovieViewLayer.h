@@ -2,7 +2,9 @@
 // The root of the movie view's layer tree: a black background with the movie
 // layer, the logo and the message, error and subtitle layers above it. Lays
 // out its sublayers before each drawing and draws them in order of their z
-// position (equal positions in the order they were added).
+// position (equal positions in the order they were added). Layers take what
+// is new by the host clock it is given.
+#include "Platform/HostClock.h"
 #include "View/Layer.h"
 
 #include <functional>
@@ -15,13 +17,13 @@ class ZMovieOSDLayer;
 
 class ZMovieViewLayer {
 public:
-    ZMovieViewLayer();
+    explicit ZMovieViewLayer(HostClock &clock = HostClock::system());
     ZMovieViewLayer(const ZMovieViewLayer &) = delete;
     ZMovieViewLayer &operator=(const ZMovieViewLayer &) = delete;
     ~ZMovieViewLayer();
 
     // How the tree reaches its view: a redraw request, and whether some
-    // sublayer wants drawing at every display refresh.
+    // sublayer wants asking at every display refresh.
     void setDisplayHandlers(std::function<void()> needsDisplay, std::function<void(bool)> asynchronousChanged);
 
     QSizeF bounds() const { return _bounds; }
@@ -40,6 +42,13 @@ public:
     bool subtitleEnabled() const { return _subtitleEnabled; }
     void setSubtitleEnabled(bool enabled);
 
+    // Asks each asynchronous sublayer for what is due at the display refresh;
+    // true when one has something new to draw.
+    bool updateAsynchronousLayers(uint64_t displayTime);
+    // Asks the sublayer for what is due now, and redraws when it has
+    // something new.
+    void updateImageNow(Layer &layer);
+
     void layoutSublayers();
     // Lays out and draws the tree; the view's context is current.
     void paint(LayerPaintContext &context);
@@ -56,6 +65,7 @@ private:
     void removeSublayer(const std::shared_ptr<Layer> &layer);
     void layoutOSD(ZMovieOSDLayer *layer);
 
+    HostClock &_clock;
     QSizeF _bounds;
     bool _subtitleEnabled = false;
     std::shared_ptr<ZMovieLayer> _movie;

@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir settings;
     UserDefaults::standard().setStorageFolder(settings.path());
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : TestSupport::twoCameraRecording();
+    const QString path = TestSupport::benchRecording(argc, argv);
     if (path.isEmpty())
         return 1;
     const QUrl url = QUrl::fromLocalFile(path);

@@ -7,6 +7,7 @@
 #include "support/ManualClock.h"
 #include "support/BenchRecording.h"
 #include "support/MovieFixtures.h"
+#include "support/ProcessorTime.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -20,15 +21,7 @@
 
 namespace {
 
-// Processor seconds (user and system) used so far by this process or by its
-// finished children: a figure that other load on the machine disturbs less.
-double processorSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using TestSupport::processorSeconds;
 
 struct Timing {
     double seconds = -1;
@@ -80,15 +73,12 @@ Timing engineTiming(const QString &path, int *pictures)
 
 Timing commandTiming(const QStringList &arguments)
 {
-    const double processorBefore = processorSeconds(RUSAGE_CHILDREN);
-    QElapsedTimer timer;
-    timer.start();
-    QString output;
-    if (!TestSupport::runProgram("ffmpeg", arguments, &output, 600000)) {
-        std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(output));
+    const TestSupport::CommandTiming timing = TestSupport::timeCommand("ffmpeg", arguments);
+    if (timing.seconds < 0) {
+        std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(timing.output));
         return {};
     }
-    return {double(timer.nsecsElapsed()) / 1e9, processorSeconds(RUSAGE_CHILDREN) - processorBefore};
+    return {timing.seconds, timing.processor};
 }
 
 }
@@ -98,7 +88,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir settings;
     UserDefaults::standard().setStorageFolder(settings.path());
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : TestSupport::twoCameraRecording();
+    const QString path = TestSupport::benchRecording(argc, argv);
     if (path.isEmpty())
         return 1;
 

@@ -2,11 +2,18 @@
 // The timed byte ring between the audio decoder and the output: 16-bit
 // interleaved samples put in at the rear by the command thread and taken
 // from the front by the render callback, with the movie time of the byte just
-// after the last one put. It holds at most capacity - 1 bytes. Every
-// operation holds the queue's lock for no longer than one copy.
+// after the last one put. It holds at most capacity - 1 bytes.
+//
+// One producer (putData, clear, setBitRate) and one consumer (getData,
+// removeDataDuring). No operation locks or waits: each side copies into or
+// out of the part of the ring the other side does not touch, then publishes
+// its new end. The rear and its time are published together through a
+// sequence counter, so the consumer never pairs a rear with another put's
+// time. clear() moves the front as well: it is called while the consumer is
+// held off (the movie's play lock) or gone.
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 class AudioDataQueue {
 public:
@@ -37,14 +44,20 @@ public:
     double firstTime() const;
 
 private:
-    uint32_t dataSizeLocked() const;
-    double firstTimeLocked() const;
+    struct Rear {
+        uint32_t offset;
+        double time;
+    };
+    Rear rear() const;
+    void publishRear(uint32_t offset, double time);
+    uint32_t sizeBetween(uint32_t front, uint32_t rear) const { return (rear + _capacity - front) % _capacity; }
 
-    int _bitRate = 0;
+    std::atomic<int> _bitRate{0};
     std::unique_ptr<uint8_t[]> _data;
-    mutable std::mutex _mutex;
-    double _time = 0;
     uint32_t _capacity;
-    uint32_t _front = 0;
-    uint32_t _rear = 0;
+    std::atomic<uint32_t> _front{0};
+    // Odd while the producer changes the rear and its time.
+    std::atomic<uint32_t> _rearSequence{0};
+    std::atomic<uint32_t> _rear{0};
+    std::atomic<double> _time{0};
 };

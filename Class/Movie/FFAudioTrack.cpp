@@ -21,6 +21,7 @@ bool FFAudioTrack::initTrack(int *errorCode, bool passThrough)
         const AVCodecContext *context = codecContext();
         if (!_converter.open(context->sample_rate, context->ch_layout.nb_channels)) {
             *errorCode = outputErrorCode;
+            setFailed();
             return false;
         }
         _dataQueue = std::make_unique<AudioDataQueue>(dataQueueCapacity);
@@ -38,7 +39,6 @@ void FFAudioTrack::cleanupTrack()
 void FFAudioTrack::quit()
 {
     stopAudio();
-    FFTrack::quit();
 }
 
 bool FFAudioTrack::isAc3Dts() const

@@ -32,7 +32,7 @@ public:
     // kept. passThrough selects the digital mode for AC-3 and DTS.
     bool initTrack(int *errorCode, bool passThrough);
     void cleanupTrack() override;
-    // Stops the output, then waits as the base does.
+    // Stops the output; the track has no thread of its own.
     void quit() override;
 
     // True for AC-3 and DTS, the codecs that can pass through undecoded.
@@ -69,6 +69,8 @@ private:
     void stopAnalogAudio();
     void decodePacket(AVPacket *packet);
     void queueSamples(const uint8_t *samples, uint32_t size, int64_t pts);
+    // Until the queue has room for `bytes`, a quit, a seek or a disable.
+    void waitForRoom(uint32_t bytes);
     void resetDecoder();
     void clearAnalogDataQueue();
     // The sink's render callback.

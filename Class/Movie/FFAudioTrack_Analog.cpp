@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 bool FFAudioTrack::initAudioUnit()
 {
@@ -96,13 +95,25 @@ void FFAudioTrack::queueSamples(const uint8_t *samples, uint32_t size, int64_t p
         const uint32_t piece = std::min(size - offset, maxChunkBytes);
         const double time = double(pts) * PTS_TO_SEC - _startTime;
         const int64_t endPts = pts + int64_t(piece / bytesPerSecond / PTS_TO_SEC);
-        while (!_movie->quitRequested() && _dataQueue->freeSize() < piece &&
-               _movie->reservedCommand() != ZMovie_FFmpeg::seekCommand && _enabled)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitForRoom(piece);
         _dataQueue->putData(samples + offset, piece, time);
         _nextAudioPts = pts = endPts;
         offset += piece;
     }
+}
+
+void FFAudioTrack::waitForRoom(uint32_t bytes)
+{
+    // The output takes samples without waking anyone (it must not wait on
+    // a lock): the wait lasts until that many bytes should have played, or
+    // ends at once on a quit or a seek.
+    const auto drain = std::chrono::duration<double>(double(bytes) / _dataQueue->bitRate());
+    const auto done = [&] {
+        return _movie->quitRequested() || !_enabled || _dataQueue->freeSize() >= bytes ||
+               _movie->reservedCommand() == ZMovie_FFmpeg::seekCommand;
+    };
+    while (!done())
+        _movie->commandSignal().waitUntil(done, drain);
 }
 
 void FFAudioTrack::resetDecoder()
@@ -134,5 +145,5 @@ void FFAudioTrack::nextAudio(float *samples, int frames, uint64_t hostTime)
         renderAnalogAudio(*_dataQueue, mayPlay, clock, gain, samples, frames, _converter.channels());
     _nextDecodedTime = result.nextDecodedTime;
     _movie->audioTrackAvFineTuningTime(*this, result.correction);
-    _dataPoppingStarted = false;
+    endDataPopping();
 }

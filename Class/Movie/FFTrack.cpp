@@ -2,9 +2,6 @@
 
 #include "Platform/FatalAssert.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 AVPacket markerPacket(const char *payload)
@@ -45,22 +42,32 @@ bool FFTrack::isEndOfStreamPacket(const AVPacket *packet)
 
 bool FFTrack::initTrack(int *errorCode)
 {
-    if (!initContext(errorCode))
+    if (!initContext(errorCode)) {
+        setFailed();
         return false;
+    }
     _dataPoppingStarted = false;
+    _opened = true;
     return true;
 }
 
 void FFTrack::cleanupTrack()
 {
     Z_ASSERT(!_running);
+    _opened = false;
     cleanupContext();
 }
 
-void FFTrack::quit()
+void FFTrack::waitForDataPoppingEnd() const
 {
-    while (_running)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (_dataPoppingStarted)
+        _dataPoppingStarted.wait(true);
+}
+
+void FFTrack::endDataPopping()
+{
+    _dataPoppingStarted = false;
+    _dataPoppingStarted.notify_all();
 }
 
 void FFTrack::putPacket(AVPacket *packet)

@@ -24,22 +24,41 @@ public:
 
     // Opens the decoder (error codes 11, 12).
     bool initTrack(int *errorCode);
+    // Marks the track as one that did not open: it stays disabled.
+    void setFailed()
+    {
+        _opened = false;
+        _failed = true;
+        _enabled = false;
+    }
     // The track must not be running.
     virtual void cleanupTrack();
     // Returns once the track's worker has ended; it does not stop it.
-    virtual void quit();
+    virtual void quit() = 0;
     // Takes a packet read for this track's stream; the base releases it.
     virtual void putPacket(AVPacket *packet);
 
     bool isEnabled() const override { return _enabled; }
     void setEnabled(bool enabled) override { _enabled = enabled; }
+    // A track the engine could not open stays disabled.
+    bool canSetEnabled() const override { return !_failed; }
+    bool isOpened() const { return _opened; }
     bool isRunning() const { return _running; }
     bool isDataPoppingStarted() const { return _dataPoppingStarted; }
+    // Returns once no hand-out of data is in progress (the play lock's
+    // handshake); the hand-out ends with endDataPopping().
+    void waitForDataPoppingEnd() const;
     ZMovie_FFmpeg *movie() const { return _movie; }
     void setMovie(ZMovie_FFmpeg *movie) { _movie = movie; }
 
 protected:
+    // Lock-free and wait-free for the hand-out side, so that the audio
+    // callback may call it.
+    void endDataPopping();
+
     ZMovie_FFmpeg *_movie = nullptr;
+    std::atomic<bool> _opened{false};
+    std::atomic<bool> _failed{false};
     std::atomic<bool> _enabled{false};
     std::atomic<bool> _running{false};
     std::atomic<bool> _dataPoppingStarted{false};

@@ -4,10 +4,13 @@
 #include "Platform/FatalAssert.h"
 
 #include <chrono>
+#include <pthread.h>
 
 namespace {
 
-constexpr auto idleWait = std::chrono::milliseconds(10);
+// A stream whose pixel format the probe could not learn gets it from its
+// first picture, read at opening from at most this many packets.
+constexpr int maxPacketsForFirstPicture = 300;
 
 }
 
@@ -16,7 +19,8 @@ FFVideoTrack::~FFVideoTrack()
     Z_ASSERT(!_decodeThread.joinable());
 }
 
-bool FFVideoTrack::initTrack(int *errorCode, int videoQueueCapacity, bool useFastDecoding)
+bool FFVideoTrack::initTrack(int *errorCode, int videoQueueCapacity, bool useFastDecoding,
+                             AVFormatContext *formatContext)
 {
     _enabled = false;
     _running = false;
@@ -26,28 +30,76 @@ bool FFVideoTrack::initTrack(int *errorCode, int videoQueueCapacity, bool useFas
         context->flags2 |= AV_CODEC_FLAG2_FAST;
     if (!FFTrack::initTrack(errorCode))
         return false;
+    const auto fail = [&](int code) {
+        *errorCode = code;
+        setFailed();
+        return false;
+    };
     _frame.reset(av_frame_alloc());
     _packet.reset(av_packet_alloc());
     _imageQueue = ImageQueue::create(unsigned(videoQueueCapacity), width, height);
-    if (!_frame || !_packet || !_imageQueue) {
-        *errorCode = 13;
-        return false;
-    }
-    _scalerContext.reset(sws_getContext(width, height, context->pix_fmt, width, height,
-                                        AV_PIX_FMT_UYVY422, SWS_FAST_BILINEAR, nullptr, nullptr,
-                                        nullptr));
-    if (!_scalerContext) {
-        *errorCode = 14;
-        return false;
-    }
-    _scalerWidth = width;
-    _scalerHeight = height;
-    _scalerFormat = context->pix_fmt;
+    if (!_frame || !_packet || !_imageQueue)
+        return fail(13);
+    // libswscale must never be asked for a converter from an unknown
+    // format: such a stream gets its converter from its first picture.
+    if (context->pix_fmt == AV_PIX_FMT_NONE && !decodeFirstPicture(formatContext))
+        return fail(14);
+    if (!makeConverter(width, height, AVPixelFormat(context->pix_fmt)))
+        return fail(14);
     _packetQueue = std::make_unique<PacketQueue>(packetQueueCapacity);
+    _packetQueue->setLowWaterSignal(packetQueueCapacity / 2, &_movie->commandSignal());
     _decodeStarted = false;
     _running = true;
     _decodeThread = std::thread(&FFVideoTrack::decodeThreadFunc, this);
     return true;
+}
+
+bool FFVideoTrack::makeConverter(int width, int height, AVPixelFormat format)
+{
+    if (format == AV_PIX_FMT_NONE || width <= 0 || height <= 0)
+        return false;
+    _scalerContext.reset(sws_getCachedContext(_scalerContext.release(), width, height, format,
+                                              _imageQueue->width(), _imageQueue->height(),
+                                              AV_PIX_FMT_UYVY422, SWS_FAST_BILINEAR, nullptr,
+                                              nullptr, nullptr));
+    _scalerWidth = _scalerContext ? width : 0;
+    _scalerHeight = _scalerContext ? height : 0;
+    _scalerFormat = _scalerContext ? format : AV_PIX_FMT_NONE;
+    return bool(_scalerContext);
+}
+
+bool FFVideoTrack::decodeFirstPicture(AVFormatContext *formatContext)
+{
+    AVCodecContext *context = codecContext();
+    AVPacket *packet = _packet.get();
+    bool decoded = false;
+    for (int read = 0; !decoded && read < maxPacketsForFirstPicture; ++read) {
+        const bool ended = av_read_frame(formatContext, packet) < 0;
+        if (!ended && packet->stream_index != _streamIndex) {
+            av_packet_unref(packet);
+            continue;
+        }
+        avcodec_send_packet(context, ended ? nullptr : packet);
+        av_packet_unref(packet);
+        decoded = avcodec_receive_frame(context, _frame.get()) >= 0;
+        if (ended)
+            break;
+    }
+    if (decoded)
+        context->pix_fmt = AVPixelFormat(_frame->format);
+    av_frame_unref(_frame.get());
+    avcodec_flush_buffers(context);
+    // Back to the start for playing; a file that cannot go back still
+    // plays from where it is.
+    const int64_t start = _stream->start_time == AV_NOPTS_VALUE ? 0 : _stream->start_time;
+    av_seek_frame(formatContext, _streamIndex, start, AVSEEK_FLAG_BACKWARD);
+    return decoded;
+}
+
+void FFVideoTrack::wakeUp()
+{
+    _packetQueue->wakeWaiters();
+    _imageQueue->wakeWaiters();
 }
 
 void FFVideoTrack::quit()
@@ -139,6 +191,7 @@ std::optional<double> FFVideoTrack::decodePacket()
         _decoderHasFrames = false;
         avcodec_flush_buffers(context);
         _endOfStream = true;
+        _movie->commandSignal().notify();
         return std::nullopt;
     }
     if (received < 0) {
@@ -157,19 +210,10 @@ bool FFVideoTrack::convertImage(ZPicture &destination)
     const AVFrame *frame = _frame.get();
     // The picture size or format may change within a file: the converter
     // must read only what the frame holds.
-    if (frame->width != _scalerWidth || frame->height != _scalerHeight ||
-        frame->format != _scalerFormat) {
-        SwsContext *scaler = sws_getCachedContext(
-            _scalerContext.release(), frame->width, frame->height, AVPixelFormat(frame->format),
-            destination.width, destination.height, AV_PIX_FMT_UYVY422, SWS_FAST_BILINEAR, nullptr,
-            nullptr, nullptr);
-        _scalerContext.reset(scaler);
-        _scalerWidth = scaler ? frame->width : 0;
-        _scalerHeight = scaler ? frame->height : 0;
-        _scalerFormat = scaler ? frame->format : AV_PIX_FMT_NONE;
-        if (!scaler)
-            return false;
-    }
+    if ((frame->width != _scalerWidth || frame->height != _scalerHeight ||
+         frame->format != _scalerFormat) &&
+        !makeConverter(frame->width, frame->height, AVPixelFormat(frame->format)))
+        return false;
     uint8_t *planes[4] = {destination.data, nullptr, nullptr, nullptr};
     const int strides[4] = {destination.stride, 0, 0, 0};
     const int rows = sws_scale(_scalerContext.get(), frame->data, frame->linesize, 0,
@@ -177,23 +221,38 @@ bool FFVideoTrack::convertImage(ZPicture &destination)
     return rows > 0;
 }
 
+void FFVideoTrack::endDecodeStep()
+{
+    _decodeStarted = false;
+    _decodeStarted.notify_all();
+}
+
+void FFVideoTrack::waitForDecodeStepEnd() const
+{
+    while (_decodeStarted)
+        _decodeStarted.wait(true);
+}
+
 void FFVideoTrack::decodeThreadFunc()
 {
-    while (!_movie->quitRequested()) {
+    pthread_setname_np(pthread_self(), "zmovie-decode");
+    const std::atomic<bool> &quit = _movie->quitFlag();
+    while (!quit) {
+        // Every wait below is woken by the change it waits for, or by quit.
         _decodeStarted = true;
         if (_movie->isPlayLocked() || !_movie->canDecodeVideo()) {
-            _decodeStarted = false;
-            std::this_thread::sleep_for(idleWait);
+            endDecodeStep();
+            _movie->waitUntilVideoMayDecode();
             continue;
         }
         if (!_imageQueue->waitForRoom(maxQueuedPictures(), std::chrono::milliseconds(0))) {
-            _decodeStarted = false;
-            _imageQueue->waitForRoom(maxQueuedPictures(), idleWait);
+            endDecodeStep();
+            _imageQueue->waitForRoom(maxQueuedPictures(), quit);
             continue;
         }
         if (!_decoderHasFrames && _packetQueue->isEmpty()) {
-            _decodeStarted = false;
-            _packetQueue->waitForPacket(idleWait);
+            endDecodeStep();
+            _packetQueue->waitForPacket(quit);
             continue;
         }
         const std::optional<double> time = decodePacket();
@@ -204,7 +263,7 @@ void FFVideoTrack::decodeThreadFunc()
             }
             _movie->videoTrackDecodedTime(*this, *time);
         }
-        _decodeStarted = false;
+        endDecodeStep();
     }
     _running = false;
 }
@@ -230,10 +289,11 @@ ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime
 {
     _dataPoppingStarted = true;
     if (_movie->isPlayLocked()) {
-        _dataPoppingStarted = false;
+        endDataPopping();
         return nullptr;
     }
     ZPictureRef picture;
+    bool emptied = false;
     {
         std::lock_guard lock(_imageQueue->mutex());
         while (isNewImageAvailable(now, hostTime0point)) {
@@ -242,9 +302,14 @@ ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime
             if (now < 0)
                 break;
             _imageQueue->dequeue();
-            _movie->postNotification(ZMovieCurrentTimeNotification);
         }
+        emptied = picture && now >= 0 && _imageQueue->isEmpty();
     }
-    _dataPoppingStarted = false;
+    endDataPopping();
+    // One notification for the picture shown, however many were due.
+    if (picture && now >= 0)
+        _movie->postNotification(ZMovieCurrentTimeNotification);
+    if (emptied && _endOfStream)
+        _movie->commandSignal().notify();
     return picture;
 }

@@ -21,9 +21,14 @@ public:
 
     // Opens the decoder, the converter and both queues and starts the decode
     // thread. Error codes 11, 12 (decoder), 13 (frame or picture memory),
-    // 14 (converter). The track's movie must be set first.
-    bool initTrack(int *errorCode, int videoQueueCapacity, bool useFastDecoding);
+    // 14 (converter: also a stream whose pixel format is unknown and whose
+    // first picture, read from formatContext, does not decode). The track's
+    // movie must be set first.
+    bool initTrack(int *errorCode, int videoQueueCapacity, bool useFastDecoding,
+                   AVFormatContext *formatContext);
     void cleanupTrack() override;
+    // Wakes the decode thread wherever it waits, to see the quit flag.
+    void wakeUp();
     // Waits for the decode thread to end (the movie's quit flag ends it).
     void quit() override;
 
@@ -32,6 +37,8 @@ public:
     bool isQueueEmpty() const { return _packetQueue->isEmpty(); }
     bool isQueueFull() const { return _packetQueue->isFull(); }
     bool isDecodeStarted() const { return _decodeStarted; }
+    // Returns once no decode step is in progress (the play lock's handshake).
+    void waitForDecodeStepEnd() const;
     // The decoder has given up its last picture of the file and the display
     // has taken every queued picture.
     bool hasShownEnd();
@@ -45,13 +52,17 @@ public:
     void clearQueue();
 
     // From the display: consumes every picture due at `now` (host seconds;
-    // negative: the front picture, not consumed) and returns the newest.
-    // Writes its time to currentTime; may move the clock's zero point.
+    // negative: the front picture, not consumed) and returns the newest,
+    // posting one time notification for it. Writes its time to
+    // currentTime; may move the clock's zero point.
     ZPictureRef nextImage(double now, std::atomic<double> &currentTime, double &hostTime0point);
 
 private:
+    bool decodeFirstPicture(AVFormatContext *formatContext);
+    bool makeConverter(int width, int height, AVPixelFormat format);
     std::optional<double> decodePacket();
     bool convertImage(ZPicture &destination);
+    void endDecodeStep();
     void decodeThreadFunc();
     bool isNewImageAvailable(double now, double &hostTime0point) const;
     unsigned maxQueuedPictures() const { return _imageQueue->capacity() - 3; }

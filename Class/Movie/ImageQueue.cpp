@@ -107,3 +107,16 @@ bool ImageQueue::waitForRoom(unsigned maxCount, std::chrono::milliseconds timeou
     std::unique_lock lock(_mutex);
     return _roomMade.wait_for(lock, timeout, [&] { return hasRoom(maxCount); });
 }
+
+bool ImageQueue::waitForRoom(unsigned maxCount, const std::atomic<bool> &stop)
+{
+    std::unique_lock lock(_mutex);
+    _roomMade.wait(lock, [&] { return stop || hasRoom(maxCount); });
+    return !stop && hasRoom(maxCount);
+}
+
+void ImageQueue::wakeWaiters()
+{
+    std::lock_guard lock(_mutex);
+    _roomMade.notify_all();
+}

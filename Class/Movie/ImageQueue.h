@@ -12,6 +12,7 @@
 // the consumer holds the lock around its whole pick. clear() locks itself.
 #include "Movie/ZPicture.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -50,6 +51,10 @@ public:
     // back() is free, making it a free slot outside the queued run when one
     // is; true when that is so.
     bool waitForRoom(unsigned maxCount, std::chrono::milliseconds timeout);
+    // The same without a time limit: returns when there is room (true) or
+    // when `stop` is set and wakeWaiters() called (false).
+    bool waitForRoom(unsigned maxCount, const std::atomic<bool> &stop);
+    void wakeWaiters();
 
     std::recursive_mutex &mutex() { return _mutex; }
     void lock() { _mutex.lock(); }

@@ -3,12 +3,15 @@
 // The engine that accepts the movie takes the demuxing context; while nobody
 // has, the record closes it (after its tracks, whose streams it holds).
 #include "Movie/FFmpegPointers.h"
+#include "Movie/ReadInterrupt.h"
 #include "Movie/ZTrack.h"
 
 #include <cstdint>
 #include <vector>
 
 struct MovieInfo {
+    // The context's interrupt; it goes with the context and outlives it.
+    std::unique_ptr<ReadInterrupt> readInterrupt;
     FormatContextPtr formatContext;
     std::vector<std::shared_ptr<ZTrack>> videoTracks;  // in stream order
     std::vector<std::shared_ptr<ZTrack>> audioTracks;

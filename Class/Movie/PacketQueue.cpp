@@ -1,5 +1,6 @@
 #include "Movie/PacketQueue.h"
 
+#include "Movie/WakeSignal.h"
 #include "Platform/FatalAssert.h"
 
 PacketQueue::PacketQueue(unsigned capacity) : _capacity(capacity)
@@ -56,12 +57,18 @@ bool PacketQueue::putPacket(AVPacket *packet)
 
 bool PacketQueue::getPacket(AVPacket *packet)
 {
-    std::lock_guard lock(_mutex);
-    if (isEmptyLocked())
-        return false;
-    av_packet_unref(packet);
-    av_packet_move_ref(packet, _packet[_front]);
-    _front = (_front + 1) % _capacity;
+    bool atLowWater;
+    {
+        std::lock_guard lock(_mutex);
+        if (isEmptyLocked())
+            return false;
+        av_packet_unref(packet);
+        av_packet_move_ref(packet, _packet[_front]);
+        _front = (_front + 1) % _capacity;
+        atLowWater = (_rear + _capacity - _front) % _capacity == _lowWaterCount;
+    }
+    if (atLowWater && _lowWaterSignal)
+        _lowWaterSignal->notify();
     return true;
 }
 
@@ -73,8 +80,22 @@ void PacketQueue::clear()
     _rear = _front;
 }
 
-bool PacketQueue::waitForPacket(std::chrono::milliseconds timeout)
+bool PacketQueue::waitForPacket(const std::atomic<bool> &stop)
 {
     std::unique_lock lock(_mutex);
-    return _packetAdded.wait_for(lock, timeout, [this] { return !isEmptyLocked(); });
+    _packetAdded.wait(lock, [&] { return !isEmptyLocked() || stop; });
+    return !isEmptyLocked();
+}
+
+void PacketQueue::wakeWaiters()
+{
+    { std::lock_guard lock(_mutex); }
+    _packetAdded.notify_all();
+}
+
+void PacketQueue::setLowWaterSignal(unsigned count, WakeSignal *signal)
+{
+    std::lock_guard lock(_mutex);
+    _lowWaterCount = count;
+    _lowWaterSignal = signal;
 }

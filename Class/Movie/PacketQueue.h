@@ -10,10 +10,12 @@ extern "C" {
 #include <libavcodec/packet.h>
 }
 
-#include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
+
+class WakeSignal;
 
 class PacketQueue {
 public:
@@ -34,8 +36,14 @@ public:
     bool getPacket(AVPacket *packet);
     // Drops every queued packet, releasing the payloads it owns.
     void clear();
-    // Waits at most `timeout` for a packet; true when one is queued.
-    bool waitForPacket(std::chrono::milliseconds timeout);
+    // Waits until a packet is queued (true) or `stop` is set and
+    // wakeWaiters() called (false).
+    bool waitForPacket(const std::atomic<bool> &stop);
+    void wakeWaiters();
+    // `signal` is notified each time a get leaves `count` packets queued:
+    // the reader that stopped at a full queue reads again at that mark
+    // rather than at every packet taken.
+    void setLowWaterSignal(unsigned count, WakeSignal *signal);
 
 private:
     bool isEmptyLocked() const { return _front == _rear; }
@@ -45,4 +53,6 @@ private:
     unsigned _capacity, _front = 0, _rear = 0;
     mutable std::mutex _mutex;
     std::condition_variable _packetAdded;
+    unsigned _lowWaterCount = 0;
+    WakeSignal *_lowWaterSignal = nullptr;
 };

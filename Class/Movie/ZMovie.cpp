@@ -68,6 +68,10 @@ QString channelText(int channels)
     }
 }
 
+// FFmpeg's read limits for the probe: bytes read and stream time analysed.
+constexpr int64_t probeBytes = 5000000;
+constexpr int64_t probeMicroseconds = 5 * int64_t(AV_TIME_BASE);
+
 // The single-precision ratios of the fixed aspect-ratio modes 2 to 5.
 constexpr float fixedAspectRatios[] = {4.0f / 3.0f, 16.0f / 9.0f, 1.85f, 2.35f};
 
@@ -85,18 +89,31 @@ bool ZMovie::checkMovieURL(const QUrl &url, ZError *error)
     return true;
 }
 
-bool ZMovie::getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error)
+bool ZMovie::getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error, const ProbeLimits &limits)
 {
     zLog("99-2. get MovieInfo..");
     if (!checkMovieURL(url, error))
         return false;
     const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
-    AVFormatContext *opened = nullptr;
+    // Damaged files can keep the demuxer scanning for minutes (gigabytes of
+    // zeros between a header and an index): the probe ends at its deadline.
+    auto interrupt = std::make_unique<ReadInterrupt>();
+    interrupt->setDeadline(limits.seconds);
+    interrupt->setCancelFlag(limits.cancel);
+    AVFormatContext *opened = avformat_alloc_context();
+    if (!opened)
+        return fail(error, 8, QStringLiteral("%1: the file cannot be opened").arg(path));
+    opened->interrupt_callback = interrupt->callback();
+    opened->probesize = probeBytes;
+    opened->max_analyze_duration = probeMicroseconds;
     if (avformat_open_input(&opened, path.toUtf8().constData(), nullptr, nullptr) < 0)
         return fail(error, 8, QStringLiteral("%1: the file cannot be opened").arg(path));
     FormatContextPtr context(opened);
-    if (avformat_find_stream_info(context.get(), nullptr) < 0)
+    if (avformat_find_stream_info(context.get(), nullptr) < 0 || interrupt->isInterrupted())
         return fail(error, 9, QStringLiteral("%1: the stream information cannot be read").arg(path));
+    // The engine that takes the context sets its own limits.
+    interrupt->clearDeadline();
+    interrupt->setCancelFlag(nullptr);
 
     TrackList videoTracks, audioTracks;
     bool hasAC3 = false, hasDTS = false;
@@ -151,6 +168,7 @@ bool ZMovie::getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error)
     info.bitRate = int32_t(context->bit_rate);
     info.fps = fps;
     info.formatContext = std::move(context);
+    info.readInterrupt = std::move(interrupt);
     return true;
 }
 

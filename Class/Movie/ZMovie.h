@@ -24,6 +24,13 @@ inline const QString ZMovieEndNotification = QStringLiteral("ZMovieEndNotificati
 inline const QString ZMovieIndexedDurationNotification =
     QStringLiteral("ZMovieIndexedDurationNotification");
 
+// What bounds a probe besides FFmpeg's own read limits: a time after which
+// it gives up, and a flag that cancels it from another thread.
+struct ZMovieProbeLimits {
+    double seconds = 20;
+    const std::atomic<bool> *cancel = nullptr;
+};
+
 class ZMovie {
 public:
     using TrackList = std::vector<std::shared_ptr<ZTrack>>;
@@ -39,10 +46,14 @@ public:
     // A file URL must name a readable file (codes 1 missing, 2 unreadable);
     // other URLs pass.
     static bool checkMovieURL(const QUrl &url, ZError *error);
+    using ProbeLimits = ZMovieProbeLimits;
     // Opens the file, reads its streams and makes one track per video and
-    // audio stream. Codes 1, 2, 8 (cannot open), 9 (no stream information),
-    // 10 (no video stream); nothing stays open on failure.
-    static bool getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error);
+    // audio stream. Codes 1, 2, 8 (cannot open), 9 (no stream information,
+    // also when the probe ran out of time or was cancelled), 10 (no video
+    // stream); nothing stays open on failure. It may take long on a slow
+    // or damaged card: callers run it off the window's thread.
+    static bool getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error,
+                             const ProbeLimits &limits = {});
     static std::shared_ptr<ZTrack> videoTrackWithAVStream(AVStream *stream, int streamIndex);
     static std::shared_ptr<ZTrack> audioTrackWithAVStream(AVStream *stream, int streamIndex);
     // One track gets the name itself; more get it followed by " 1", " 2"...
@@ -125,7 +136,8 @@ protected:
     std::atomic<float> _indexedDuration{0};
     float _preferredVolume = 1;
     float _volume = 1;
-    bool _muted = false;
+    // Read by the audio output's callback.
+    std::atomic<bool> _muted{false};
     int _aspectRatio = 0;
     QSizeF _adjustedSize{0, 0};
     int mSelectVideoTrack = 0;

@@ -18,6 +18,8 @@ namespace {
 constexpr int minVideoQueueCapacity = 8;
 constexpr int maxVideoQueueCapacity = 99;
 
+constexpr double openReadSeconds = 10;
+
 int videoQueueCapacitySetting()
 {
     const qint64 capacity = UserDefaults::standard().integerForKey(ZKey::VideoQueueCapacity);
@@ -52,8 +54,18 @@ bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digi
     }
     if (!ZMovie::initWithURL(url, movieInfo, digitalAudioOut, error))
         return false;
+    _quitRequested = false;
+    // From here on a read or seek that stalls (a slow or pulled card, a
+    // huge damaged file) ends when the movie is closed.
+    ReadInterrupt &interrupt = *movieInfo.readInterrupt;
+    interrupt.setCancelFlag(&_quitRequested);
+    // What a track reads while opening (a first picture) is bounded in time.
+    interrupt.setDeadline(openReadSeconds);
     int code = 0;
-    if (!initAVCodec(&code, digitalAudioOut)) {
+    const bool opened = initAVCodec(&code, digitalAudioOut, movieInfo.formatContext.get());
+    interrupt.clearDeadline();
+    if (!opened) {
+        interrupt.setCancelFlag(nullptr);
         if (error)
             *error = ZError{name(), code,
                             QStringLiteral("%1: the decoders could not be opened (%2)")
@@ -71,6 +83,7 @@ bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digi
         ZMovie::cleanup();
         return false;
     }
+    _readInterrupt = std::move(movieInfo.readInterrupt);
     _formatContext = std::move(movieInfo.formatContext);
     _readPacket.reset(av_packet_alloc());
     Z_ASSERT(_readPacket);
@@ -86,20 +99,20 @@ bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digi
     return true;
 }
 
-bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut)
+bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatContext *formatContext)
 {
     const int capacity = videoQueueCapacitySetting();
     const bool fast = UserDefaults::standard().integerForKey(ZKey::UseFastDecoding) != 0;
     for (const auto &zTrack : _videoTracks) {
         FFVideoTrack *track = videoTrackOf(*zTrack);
-        _ffVideoTracks.push_back(track);
         track->setMovie(this);
-        if (track->initTrack(errorCode, capacity, fast)) {
+        // A track that does not open stays in the list, disabled for good;
+        // the engine never touches it again.
+        if (track->initTrack(errorCode, capacity, fast, formatContext)) {
+            _ffVideoTracks.push_back(track);
             if (!_mainVideoTrack)
                 _mainVideoTrack = track;
             zTrack->setEnabled(track == _mainVideoTrack);
-        } else {
-            zTrack->setEnabled(false);
         }
         zTrack->setMovie(this);
     }
@@ -125,6 +138,12 @@ bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut)
 
 void ZMovie_FFmpeg::trackEnabled(ZTrack &track)
 {
+    if (FFVideoTrack *video = videoTrackOf(track)) {
+        // The newly shown camera starts at the picture on screen.
+        if (video->isOpened() && video == enabledVideoTrack())
+            seekShownTrackToCurrentTime();
+        return;
+    }
     if (FFAudioTrack *audio = audioTrackOf(track)) {
         // An output that does not set up leaves the track disabled.
         audio->startAudio();
@@ -138,12 +157,19 @@ void ZMovie_FFmpeg::trackEnabled(ZTrack &track)
 void ZMovie_FFmpeg::trackDisabled(ZTrack &track)
 {
     if (FFVideoTrack *video = videoTrackOf(track)) {
-        std::lock_guard lock(_trackMutex);
-        if (video != _mainVideoTrack)
+        if (!video->isOpened())
             return;
-        FFVideoTrack *vTrack = firstEnabled(_ffVideoTracks);
-        Z_ASSERT(vTrack != 0);
-        _mainVideoTrack = vTrack;
+        {
+            std::lock_guard lock(_trackMutex);
+            if (video == _mainVideoTrack) {
+                FFVideoTrack *vTrack = firstEnabled(_ffVideoTracks);
+                Z_ASSERT(vTrack != 0);
+                _mainVideoTrack = vTrack;
+            }
+        }
+        // The track shown now starts at the current picture, and the seek
+        // clears the queue of the one disabled.
+        seekShownTrackToCurrentTime();
         return;
     }
     if (FFAudioTrack *audio = audioTrackOf(track)) {
@@ -178,6 +204,7 @@ void ZMovie_FFmpeg::cleanup()
     cleanupAVCodec();
     _readPacket.reset();
     _formatContext.reset();
+    _readInterrupt.reset();
     ZMovie::cleanup();
 }
 

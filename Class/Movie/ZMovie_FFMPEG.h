@@ -6,11 +6,17 @@
 // each video track decodes on a thread of its own; the display takes the
 // picture that is due by the movie clock with nextImage.
 //
+// A seek keeps the play state; a play or pause asked while a seek waits is
+// kept for after it. Switching the shown video track seeks the newly shown
+// one to the current time.
+//
 // Threads: transport calls, trackEnabled/trackDisabled, setVolume, setMuted
 // and cleanup come from the main thread; nextImage from the display refresh;
-// notifications are posted on the engine's threads.
+// notifications are posted on the engine's threads. No engine thread polls:
+// each sleeps on a condition until what it waits for has changed, and file
+// reads are interrupted by cleanup.
+#include "Movie/WakeSignal.h"
 #include "Movie/ZMovie.h"
-#include "Platform/ConditionLock.h"
 #include "Platform/HostClock.h"
 
 #include <atomic>
@@ -65,11 +71,18 @@ public:
     int reservedCommand() const { return _reservedCommand; }
     bool isRunning() const { return _running; }
     bool quitRequested() const { return _quitRequested; }
+    const std::atomic<bool> &quitFlag() const { return _quitRequested; }
     bool isPlayLocked() const { return _playLocked; }
     double hostTimeFreq() const { return _hostTimeFreq; }
     double hostTime0point() const { return _hostTime0point; }
     HostClock &hostClock() const { return _hostClock; }
     bool canDecodeVideo() const;
+    // Returns when a quit is asked or, not play-locked, canDecodeVideo holds.
+    void waitUntilVideoMayDecode();
+    // What the command thread sleeps on; tracks notify it when a packet
+    // queue has room again, a decoder has reached the end or the last
+    // picture has been shown.
+    WakeSignal &commandSignal() { return _commandSignal; }
     // The decode thread of `track` has queued a picture of that time.
     void videoTrackDecodedTime(FFVideoTrack &track, double time);
     // The audio output's correction of the movie clock.
@@ -77,20 +90,35 @@ public:
     void postNotification(const QString &name);
 
 private:
-    bool initAVCodec(int *errorCode, bool digitalAudioOut);
+    bool initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatContext *formatContext);
     void cleanupAVCodec();
     void initPlayback();
     void cleanupPlayback();
     void reserveCommand(int command);
+    // The command thread waits for a command or a quit and takes it.
+    int takeCommand();
+    // Sleeps until a quit or `ready`.
+    template <class Ready>
+    void waitForCommandThread(Ready ready);
+    bool isCommandWaiting() const { return _reservedCommand != noCommand || _quitRequested; }
+    // Wakes the decode threads to look at the playback state again.
+    void decodeStateChanged() { _decodeSignal.notify(); }
+    void setCommand(int command);
     void playThreadFunc();
+    // Every enabled video track has room in its packet queue.
+    bool enabledQueuesHaveRoom() const;
     bool readFrame();
-    void seekFunc();
+    // Seeks to `time`; with mayResume, plays on when the play state asks for it.
+    void seekFunc(float time, bool mayResume);
+    // Reserves play when the seek just carried out is to play on.
+    bool resumeAfterSeek();
+    void seekShownTrackToCurrentTime();
     void playFunc();
     void pauseFunc();
     void stepBackwardFunc() {}
     void stepForwardFunc() {}
     void lockPlay();
-    void unlockPlay() { _playLocked = false; }
+    void unlockPlay();
     void clearAVData();
     // Until a quit, a waiting command, or the track has shown its last picture.
     void waitForVideoTrackFinished(FFVideoTrack &track);
@@ -100,6 +128,8 @@ private:
     FFAudioTrack *audioTrackOf(const ZTrack &track) const;
 
     HostClock &_hostClock;
+    // Reads and seeks give up once a quit is asked; outlives the context.
+    std::unique_ptr<ReadInterrupt> _readInterrupt;
     FormatContextPtr _formatContext;
     std::vector<FFVideoTrack *> _ffVideoTracks;  // owned by the ZTracks
     std::vector<FFAudioTrack *> _ffAudioTracks;
@@ -107,7 +137,8 @@ private:
     std::atomic<FFAudioTrack *> _mainAudioTrack{nullptr};
     std::atomic<int> _command{noCommand};
     std::atomic<int> _reservedCommand{noCommand};
-    ConditionLock _commandLock{0};
+    WakeSignal _commandSignal;
+    WakeSignal _decodeSignal;
     std::atomic<bool> _playLocked{false};
     std::mutex _frameReadMutex;
     std::mutex _trackMutex;
@@ -120,6 +151,8 @@ private:
     std::atomic<bool> _movieEndNotificationPosted{false};
     std::atomic<float> _rate{1};
     std::atomic<bool> _playAfterSeek{false};
+    // Play reached the end of the file; the next play starts from 0.
+    std::atomic<bool> _playedToEnd{false};
     std::atomic<float> _seekTime{0};
     std::atomic<float> _reservedSeekTime{0};
     std::atomic<double> _lastDecodedTime{0};

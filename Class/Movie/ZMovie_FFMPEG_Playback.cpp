@@ -10,17 +10,8 @@
 #include "Movie/FFVideoTrack.h"
 #include "Platform/SystemLog.h"
 
-#include <chrono>
 #include <cmath>
-
-namespace {
-
-void sleepSeconds(double seconds)
-{
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-}
+#include <pthread.h>
 
 void ZMovie_FFmpeg::initPlayback()
 {
@@ -32,6 +23,7 @@ void ZMovie_FFmpeg::initPlayback()
     _playLocked = false;
     _rate = 1;
     _playAfterSeek = false;
+    _playedToEnd = false;
     _currentTime = 0;
     _hostTime0point = 0;
     _running = true;
@@ -40,9 +32,11 @@ void ZMovie_FFmpeg::initPlayback()
 
 void ZMovie_FFmpeg::cleanupPlayback()
 {
-    _commandLock.lock();
-    _reservedCommand = noCommand;
-    _commandLock.unlockWithCondition(1);
+    // The quit flag is set: every wait of the movie's threads sees it once woken.
+    _commandSignal.notify();
+    _decodeSignal.notify();
+    for (FFVideoTrack *track : _ffVideoTracks)
+        track->wakeUp();
     if (_commandThread.joinable())
         _commandThread.join();
     for (FFVideoTrack *track : _ffVideoTracks)
@@ -53,9 +47,47 @@ void ZMovie_FFmpeg::cleanupPlayback()
 
 void ZMovie_FFmpeg::reserveCommand(int command)
 {
-    _commandLock.lock();
-    _reservedCommand = command;
-    _commandLock.unlockWithCondition(1);
+    _commandSignal.change([&] {
+        const int waiting = _reservedCommand;
+        if (waiting == seekCommand && (command == playCommand || command == pauseCommand)) {
+            // The waiting seek stays; it ends in the play state asked now.
+            _playAfterSeek = command == playCommand;
+            return;
+        }
+        if (command == seekCommand && (waiting == playCommand || waiting == pauseCommand))
+            _playAfterSeek = waiting == playCommand;
+        _reservedCommand = command;
+    });
+}
+
+int ZMovie_FFmpeg::takeCommand()
+{
+    int command = noCommand;
+    _commandSignal.waitThen([this] { return isCommandWaiting(); },
+                            [&] {
+                                command = _reservedCommand.exchange(noCommand);
+                                // Taken under the same lock as the requests, so a
+                                // request that follows is never overwritten.
+                                if (command == playCommand)
+                                    _playAfterSeek = true;
+                                else if (command == pauseCommand)
+                                    _playAfterSeek = false;
+                                _command = command;
+                            });
+    decodeStateChanged();
+    return command;
+}
+
+template <class Ready>
+void ZMovie_FFmpeg::waitForCommandThread(Ready ready)
+{
+    _commandSignal.waitUntil([&] { return _quitRequested || ready(); });
+}
+
+void ZMovie_FFmpeg::setCommand(int command)
+{
+    _command = command;
+    decodeStateChanged();
 }
 
 void ZMovie_FFmpeg::setRate(float rate)
@@ -96,19 +128,36 @@ void ZMovie_FFmpeg::seekByTime(float delta)
     gotoTime(std::max(0.0f, float(_lastDecodedTime + delta)));
 }
 
+void ZMovie_FFmpeg::seekShownTrackToCurrentTime()
+{
+    _reservedSeekTime = float(_currentTime.load());
+    reserveCommand(seekCommand);
+}
+
 bool ZMovie_FFmpeg::canDecodeVideo() const
 {
     return _dispatchPacket && (_command != seekCommand || !_seekComplete);
+}
+
+void ZMovie_FFmpeg::waitUntilVideoMayDecode()
+{
+    _decodeSignal.waitUntil([this] { return _quitRequested || (!_playLocked && canDecodeVideo()); });
 }
 
 void ZMovie_FFmpeg::videoTrackDecodedTime(FFVideoTrack &track, double time)
 {
     if (&track != _mainVideoTrack)
         return;
-    if (_command == seekCommand)
-        _seekComplete = true;
-    postNotification(ZMovieCurrentTimeNotification);
     _lastDecodedTime = time;
+    // While playing, the display posts the time of each picture it shows;
+    // a seek's picture is announced here, so a paused view redraws.
+    if (_command == playCommand)
+        return;
+    if (_command == seekCommand) {
+        _seekComplete = true;
+        _commandSignal.notify();
+    }
+    postNotification(ZMovieCurrentTimeNotification);
 }
 
 void ZMovie_FFmpeg::audioTrackAvFineTuningTime(FFAudioTrack &track, double time)
@@ -127,42 +176,49 @@ FFVideoTrack *ZMovie_FFmpeg::enabledVideoTrack() const
 
 void ZMovie_FFmpeg::playThreadFunc()
 {
+    pthread_setname_np(pthread_self(), "zmovie-command");
+    // Whether observers were last told that the movie plays.
+    bool announcedPlaying = false;
     while (!_quitRequested) {
-        _commandLock.lockWhenCondition(1);
-        _command = _reservedCommand.exchange(noCommand);
-        _commandLock.unlockWithCondition(0);
-        const int command = _command;
-
+        const int command = takeCommand();
         if (command == playCommand) {
-            if (_currentTime == _duration) {
+            if (_playedToEnd) {
                 // Played to the end: start again from the beginning.
-                _reservedSeekTime = 0;
-                _playAfterSeek = false;
-                _command = seekCommand;
-                seekFunc();
-                _command = playCommand;
+                setCommand(seekCommand);
+                seekFunc(0, false);
+                setCommand(playCommand);
             }
             postNotification(ZMovieRateChangeNotification);
+            announcedPlaying = true;
         }
         switch (command) {
         case stepBackwardCommand: stepBackwardFunc(); break;
         case stepForwardCommand: stepForwardFunc(); break;
-        case seekCommand: seekFunc(); break;
+        case seekCommand: seekFunc(_reservedSeekTime, true); break;
         case playCommand: playFunc(); break;
         case pauseCommand: pauseFunc(); break;
         default: break;
         }
-        _command = noCommand;
+        setCommand(noCommand);
 
+        const int next = _reservedCommand;
         if (command == playCommand) {
-            if (_reservedCommand == pauseCommand) {
+            if (next == pauseCommand) {
                 postNotification(ZMovieRateChangeNotification);
-            } else if (_reservedCommand == noCommand && !_quitRequested) {
+                announcedPlaying = false;
+            } else if (next == noCommand && !_quitRequested) {
                 _currentTime = double(_duration);
+                _playedToEnd = true;
                 _movieEndNotificationPosted = true;
+                announcedPlaying = false;
                 postNotification(ZMovieCurrentTimeNotification);
                 postNotification(ZMovieEndNotification);
             }
+        } else if (command == seekCommand && announcedPlaying && next != playCommand &&
+                   next != seekCommand && !_quitRequested) {
+            // A seek during play that does not play on: a pause came with it.
+            postNotification(ZMovieRateChangeNotification);
+            announcedPlaying = false;
         }
         if (_fileEnded && !_movieEndNotificationPosted) {
             _movieEndNotificationPosted = true;
@@ -172,49 +228,53 @@ void ZMovie_FFmpeg::playThreadFunc()
     _running = false;
 }
 
+bool ZMovie_FFmpeg::enabledQueuesHaveRoom() const
+{
+    for (FFVideoTrack *track : _ffVideoTracks)
+        if (track->isEnabled() && track->isQueueFull())
+            return false;
+    return true;
+}
+
 void ZMovie_FFmpeg::playFunc()
 {
     _movieEndNotificationPosted = false;
-    _playAfterSeek = _dispatchPacket = _dispatchNextImage = true;
+    _dispatchPacket = _dispatchNextImage = true;
+    decodeStateChanged();
     if (_quitRequested)
         return;
-    FFVideoTrack *track = enabledVideoTrack();
-    while (_reservedCommand == noCommand) {
-        track = enabledVideoTrack();
-        if (!track->isQueueFull()) {
-            if (!readFrame()) {
-                if (_quitRequested)
-                    return;
-                break;
-            }
-        } else {
-            sleepSeconds(0.01);
+    while (!isCommandWaiting()) {
+        if (!enabledQueuesHaveRoom()) {
+            // Woken when a queue is down to its low-water mark, or by a command.
+            waitForCommandThread([this] { return isCommandWaiting() || enabledQueuesHaveRoom(); });
+            continue;
         }
-        if (_quitRequested)
-            return;
+        if (!readFrame()) {
+            if (_quitRequested)
+                return;
+            break;
+        }
     }
-    waitForVideoTrackFinished(*track);
+    waitForVideoTrackFinished(*enabledVideoTrack());
 }
 
 void ZMovie_FFmpeg::waitForVideoTrackFinished(FFVideoTrack &track)
 {
-    while (!_quitRequested && _reservedCommand == noCommand && !track.hasShownEnd()) {
-        // Looks again every 0.1 s, and at once when a command comes.
-        if (_commandLock.lockWhenCondition(1, 0.1))
-            _commandLock.unlockWithCondition(1);
-    }
+    waitForCommandThread([&] { return isCommandWaiting() || track.hasShownEnd(); });
 }
 
 void ZMovie_FFmpeg::pauseFunc()
 {
-    _dispatchPacket = _playAfterSeek = _dispatchNextImage = false;
+    _dispatchPacket = _dispatchNextImage = false;
+    decodeStateChanged();
 }
 
 bool ZMovie_FFmpeg::readFrame()
 {
-    for (FFVideoTrack *track : _ffVideoTracks)
-        if (track->isQueueFull())
-            return true;
+    // A disabled track's full queue does not hold reading back: nothing is
+    // read for it, and its queue is cleared when the shown track changes.
+    if (!enabledQueuesHaveRoom())
+        return true;
     AVPacket *packet = _readPacket.get();
     int result;
     {
@@ -246,11 +306,12 @@ bool ZMovie_FFmpeg::readFrame()
     return true;
 }
 
-void ZMovie_FFmpeg::seekFunc()
+void ZMovie_FFmpeg::seekFunc(float time, bool mayResume)
 {
     _fileEnded = false;
     _movieEndNotificationPosted = false;
-    float seekTime = _reservedSeekTime;
+    _playedToEnd = false;
+    float seekTime = time;
     if (_indexedDuration < _duration && seekTime > _indexedDuration)
         seekTime = _indexedDuration;
     _seekTime = seekTime;
@@ -284,35 +345,52 @@ void ZMovie_FFmpeg::seekFunc()
     // Cleared before packets flow, so the first picture's report is not lost.
     _seekComplete = false;
     _dispatchPacket = true;
+    decodeStateChanged();
     while (!_quitRequested && !_seekComplete) {
-        if (track->isQueueFull()) {
-            sleepSeconds(0.01);
+        if (!enabledQueuesHaveRoom()) {
+            waitForCommandThread([this] { return _seekComplete || enabledQueuesHaveRoom(); });
         } else if (!readFrame()) {
             // The whole rest of the file is queued: the first picture still
             // has to come before decoding stops again.
-            while (!_quitRequested && !_seekComplete && !track->isDecoderAtEnd() &&
-                   _reservedCommand == noCommand)
-                sleepSeconds(0.001);
+            waitForCommandThread([&] {
+                return _seekComplete || track->isDecoderAtEnd() || _reservedCommand != noCommand;
+            });
             break;
         }
     }
     _dispatchPacket = false;
     _seekComplete = false;
-    if (_playAfterSeek && _reservedCommand == noCommand) {
-        setRate(_rate);
-        sleepSeconds(0.03);
-    }
+    decodeStateChanged();
+    if (mayResume)
+        resumeAfterSeek();
+}
+
+bool ZMovie_FFmpeg::resumeAfterSeek()
+{
+    bool resumed = false;
+    _commandSignal.change([&] {
+        resumed = _playAfterSeek && _reservedCommand == noCommand;
+        if (resumed)
+            _reservedCommand = playCommand;
+    });
+    return resumed;
 }
 
 void ZMovie_FFmpeg::lockPlay()
 {
     _playLocked = true;
-    for (FFVideoTrack *track : _ffVideoTracks)
-        while (track->isDecodeStarted() || track->isDataPoppingStarted())
-            sleepSeconds(0.001);
+    for (FFVideoTrack *track : _ffVideoTracks) {
+        track->waitForDecodeStepEnd();
+        track->waitForDataPoppingEnd();
+    }
     for (FFAudioTrack *track : _ffAudioTracks)
-        while (track->isDataPoppingStarted())
-            sleepSeconds(0.001);
+        track->waitForDataPoppingEnd();
+}
+
+void ZMovie_FFmpeg::unlockPlay()
+{
+    _playLocked = false;
+    decodeStateChanged();
 }
 
 void ZMovie_FFmpeg::clearAVData()
@@ -326,7 +404,7 @@ void ZMovie_FFmpeg::clearAVData()
 
 ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
 {
-    zLog("nextImage _currentTime: %f", _currentTime.load());
+    zLogDebug("nextImage _currentTime: %f", _currentTime.load());
     const double now = hostTime ? double(*hostTime) / _hostTimeFreq : -1;
     std::lock_guard lock(_trackMutex);
     if (!_mainVideoTrack)

@@ -55,6 +55,17 @@ void Layer::setAsynchronous(bool asynchronous)
         _root->sublayerAsynchronousChanged();
 }
 
+bool Layer::updateImage(std::optional<uint64_t>)
+{
+    return false;
+}
+
+void Layer::updateImageNow()
+{
+    if (_root)
+        _root->updateImageNow(*this);
+}
+
 void Layer::setNeedsDisplay()
 {
     if (_root)

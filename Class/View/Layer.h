@@ -16,8 +16,6 @@ class ZMovieViewLayer;
 
 struct LayerPaintContext {
     LayerRenderer &renderer;
-    // The host time of the display refresh being drawn, or none.
-    std::optional<uint64_t> displayTime;
 };
 
 class Layer {
@@ -41,11 +39,18 @@ public:
     double zPosition() const { return _zPosition; }
     void setZPosition(double z) { _zPosition = z; }
 
-    // While a layer is asynchronous the view draws it at every display refresh.
+    // While a layer is asynchronous the view asks it at every display refresh
+    // whether it has something new, and draws only when one has.
     bool isAsynchronous() const { return _asynchronous; }
     void setAsynchronous(bool asynchronous);
+    // Takes what is due at the display time (host clock); true when the layer
+    // has something new to draw.
+    virtual bool updateImage(std::optional<uint64_t> displayTime);
 
     void setNeedsDisplay();
+    // Takes what is due now by the tree's clock and redraws when there was
+    // something new; nothing outside a tree.
+    void updateImageNow();
 
     virtual void paint(LayerPaintContext &context) = 0;
     // Frees the layer's OpenGL objects; the view's context is current.

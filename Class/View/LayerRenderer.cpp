@@ -32,10 +32,10 @@ void main() {
 }
 )";
 
-// coord is in picture pixels, row 0 at the top. Luma is filtered between
-// neighbouring pixels; each chroma sample is read at its own texel's centre
-// (Cb at the even texel of a pair, Cr at the odd one), so the two are never
-// mixed by the filter.
+// coord is in picture pixels, row 0 at the top; each texel holds a pair of
+// pixels (Cb, Y0, Cr, Y1) and is read unfiltered at its centre. Luma is
+// interpolated between the two pixels nearest across; the chroma is that of
+// the pair the point lies in. Two texture reads a point.
 const char *const pictureShader = R"(
 uniform sampler2D picture;
 uniform vec2 texels;
@@ -46,11 +46,16 @@ varying vec2 coord;
 void main() {
     float x = clamp(coord.x, 0.5, lastPixel);
     float v = coord.y / texels.y;
-    float luma = texture2D(picture, vec2(x / texels.x, v)).g;
-    float pair = floor(x * 0.5) * 2.0;
-    float cb = texture2D(picture, vec2((pair + 0.5) / texels.x, v)).r;
-    float cr = texture2D(picture, vec2((pair + 1.5) / texels.x, v)).r;
-    gl_FragColor = vec4(toRgb * (vec3(luma, cb, cr) - offset), 1.0);
+    float left = floor(x - 0.5);
+    float right = min(left + 1.0, lastPixel - 0.5);
+    float leftPair = floor(left * 0.5), rightPair = floor(right * 0.5);
+    vec4 a = texture2D(picture, vec2((leftPair + 0.5) / texels.x, v));
+    vec4 b = texture2D(picture, vec2((rightPair + 0.5) / texels.x, v));
+    float leftLuma = left - 2.0 * leftPair < 0.5 ? a.g : a.a;
+    float rightLuma = right - 2.0 * rightPair < 0.5 ? b.g : b.a;
+    float luma = mix(leftLuma, rightLuma, x - 0.5 - left);
+    vec4 pair = floor(x * 0.5) == leftPair ? a : b;
+    gl_FragColor = vec4(toRgb * (vec3(luma, pair.r, pair.b) - offset), 1.0);
 }
 )";
 

@@ -10,20 +10,32 @@ bool isDrawable(const ZPicture &picture)
 }
 }
 
+bool PictureLayer::updateImage(std::optional<uint64_t> displayTime)
+{
+    ZPictureRef picture = nextPicture(displayTime);
+    if (!picture || !isDrawable(*picture))
+        return false;
+    _image = std::move(picture);
+    _uploaded = false;
+    _drawn = false;
+    return true;
+}
+
 void PictureLayer::paint(LayerPaintContext &context)
 {
-    ZPictureRef picture = nextPicture(context.displayTime);
-    if (picture && isDrawable(*picture)) {
-        _image = std::move(picture);
-        _uploaded = false;
-        ++_picturesShown;
-    }
-    if (_image && !_uploaded) {
+    if (!_image)
+        return;
+    if (!_uploaded) {
         _texture.upload(*_image);
         _uploaded = true;
     }
-    if (_image && _texture.hasPicture())
-        context.renderer.drawPicture(_texture, frame());
+    if (!_texture.hasPicture())
+        return;
+    context.renderer.drawPicture(_texture, frame());
+    if (!_drawn) {
+        _drawn = true;
+        ++_picturesShown;
+    }
 }
 
 void PictureLayer::releaseGL()

@@ -1,14 +1,17 @@
 #pragma once
-// A movie layer that pulls pictures from a source at each drawing and shows
-// the newest one across its frame: the source's picture is uploaded once into
-// a texture and converted to RGB by the shader. Without a picture the layer is
-// black; when the source has nothing new the last picture is drawn again.
+// A movie layer that takes pictures from a source when asked for what is new
+// and shows the newest one across its frame: the picture is uploaded once
+// into a texture and converted to RGB by the shader. Without a picture the
+// layer is black; drawing again without a new picture draws the last one.
 #include "Movie/ZPicture.h"
 #include "View/UYVYTexture.h"
 #include "ZMovieLayer.h"
 
 class PictureLayer : public ZMovieLayer {
 public:
+    // Takes the source's picture due at the display time; true when there
+    // was a new one to draw.
+    bool updateImage(std::optional<uint64_t> displayTime) override;
     void paint(LayerPaintContext &context) override;
     void releaseGL() override;
 
@@ -23,6 +26,7 @@ protected:
 private:
     ZPictureRef _image;         // held until the next one replaces it
     bool _uploaded = false;     // _image is in the texture
+    bool _drawn = false;        // _image has been drawn (and counted) once
     UYVYTexture _texture;
     uint64_t _picturesShown = 0;
 };

@@ -5,12 +5,7 @@
 
 #include <QOpenGLContext>
 
-#ifndef GL_RG
-#define GL_RG 0x8227
-#endif
-#ifndef GL_RG8
-#define GL_RG8 0x822B
-#endif
+#include <cstring>
 
 UYVYTexture::~UYVYTexture()
 {
@@ -21,18 +16,30 @@ UYVYTexture::~UYVYTexture()
 void UYVYTexture::upload(const ZPicture &picture)
 {
     QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
-    const QSize size(picture.stride / 2, picture.height);
-    bindLayerTexture(gl, _texture);
-    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
-    if (size != _textureSize) {
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, size.width(), size.height(), 0, GL_RG, GL_UNSIGNED_BYTE,
-                         picture.data);
+    const uint8_t *data = picture.data;
+    const int rowBytes = (picture.stride + 3) / 4 * 4;
+    if (rowBytes != picture.stride) {
+        // Rows of a whole number of texels: the engine's always are (they are
+        // padded to 32 pixels); others are copied into padded rows.
+        _rows.resize(qsizetype(rowBytes) * picture.height);
+        for (int row = 0; row < picture.height; ++row)
+            std::memcpy(_rows.data() + qsizetype(row) * rowBytes, picture.data + qsizetype(row) * picture.stride,
+                        size_t(picture.stride));
+        data = reinterpret_cast<const uint8_t *>(_rows.constData());
+    }
+    const QSize size(rowBytes / 4, picture.height);
+    if (_texture == 0 || size != _textureSize) {
+        deleteLayerTexture(_texture);
+        bindLayerTexture(gl, _texture);
+        // Each texel is read at its centre: nothing to filter between pairs.
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width(), size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
         _textureSize = size;
     } else {
-        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.width(), size.height(), GL_RG, GL_UNSIGNED_BYTE,
-                            picture.data);
+        bindLayerTexture(gl, _texture);
+        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, data);
     }
-    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     _pictureWidth = picture.width;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// One OpenGL texture holding a packed UYVY picture as two-byte texels
-// (chroma, luma). The texture storage is made again only when the picture's
-// size changes; each new picture is one sub-image update of it.
+// One OpenGL texture holding a packed UYVY picture as four-byte texels, one
+// per pair of pixels (Cb, Y0, Cr, Y1), read without filtering. The texture
+// storage is made again only when the picture's size changes; each new
+// picture is one sub-image update of it.
 #include "Movie/ZPicture.h"
 
+#include <QByteArray>
 #include <QSize>
 
 class UYVYTexture {
@@ -18,7 +20,7 @@ public:
 
     bool hasPicture() const { return _texture != 0; }
     unsigned texture() const { return _texture; }
-    QSize textureSize() const { return _textureSize; }   // texels: stride / 2 by height
+    QSize textureSize() const { return _textureSize; }   // texels: stride / 4 by height
     int pictureWidth() const { return _pictureWidth; }
     bool isHighDefinition() const { return _textureSize.height() >= 720; }
 
@@ -26,4 +28,5 @@ private:
     unsigned _texture = 0;
     QSize _textureSize;
     int _pictureWidth = 0;
+    QByteArray _rows;   // a picture whose rows are not whole texels, padded
 };

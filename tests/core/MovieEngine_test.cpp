@@ -2,10 +2,14 @@
 #include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/NotificationCenter.h"
 #include "support/ManualClock.h"
+#include "support/GeneratedCard.h"
 #include "support/MovieFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -370,4 +374,268 @@ TEST(MovieEngine, AVideoCodecWithoutDecoderFailsAndLeavesTheFileOpen)
     EXPECT_TRUE(error.is("FFmpeg", 11)) << error.code;
     EXPECT_TRUE(info.formatContext);
     EXPECT_FALSE(info.videoTracks[0]->isEnabled());
+}
+
+namespace {
+
+// Two cameras for longer than a packet queue holds, so that the camera no
+// longer shown has a full queue when the switch comes.
+const FfmpegFixture twoCamerasLongFile("engine-two-cameras-long.avi",
+                                       testSource("160x120", 25, 10) + testSource("96x64", 25, 10) +
+                                           QStringList{"-map", "0", "-map", "1", "-c:v", "mpeg4"});
+
+// Two cameras in two codecs, so that the rear one's tag can be changed alone.
+const FfmpegFixture twoCodecsFile("engine-two-codecs-gop5.avi",
+                                  testSource("160x120", 25, 6) + testSource("96x64", 25, 6) +
+                                      QStringList{"-map", "0", "-map", "1", "-c:v:0", "mpeg4", "-g", "5",
+                                                  "-c:v:1", "mjpeg"});
+
+// The first `headBytes` of `source`, then zeros up to `size` bytes (a sparse
+// file: the zeros take no room), as a damaged card shows a recording.
+QString damagedCopy(const QString &source, const QString &name, qint64 headBytes, qint64 size)
+{
+    const QString path = TestSupport::fixtureFolder() + QStringLiteral("/%1-%2.avi").arg(name).arg(headBytes);
+    if (QFileInfo(path).size() == size)
+        return path;
+    QFile in(source), out(path + ".part");
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(in.read(headBytes));
+    if (size > headBytes && !out.resize(size))
+        return {};
+    out.close();
+    return QFile::rename(path + ".part", path) || QFileInfo(path).size() == size ? path : QString();
+}
+
+QString recordingOfCard()
+{
+    const QString folder = TestSupport::generatedCard("card-engine", {"--per-kind", "1", "--seconds", "4"});
+    const QStringList names = QDir(folder).entryList({"*.avi"}, QDir::Files, QDir::Name);
+    return names.isEmpty() ? QString() : folder + "/" + names.front();
+}
+
+bool probe(const QString &path, MovieInfo &info, ZError *error, double seconds = 20)
+{
+    ZMovie::ProbeLimits limits;
+    limits.seconds = seconds;
+    return ZMovie::getMovieInfo(info, QUrl::fromLocalFile(path), error, limits);
+}
+
+}
+
+TEST(MovieEngine, APlayOrPauseRightAfterASeekIsCarriedOutAfterIt)
+{
+    // Pairs of requests with nothing between them, on a movie that has not
+    // shown anything yet: the first picture shown and the state after.
+    enum Request { Seek, SecondSeek, Play, Pause };
+    const struct {
+        const char *name;
+        Request first, then;
+        double firstPicture;
+        bool plays;
+    } cases[] = {
+        {"seek+play", Seek, Play, 1.2, true},
+        {"seek+pause", Seek, Pause, 1.2, false},
+        {"seek+seek", SecondSeek, Seek, 1.2, false},
+        {"play+seek", Play, Seek, 1.2, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Player player(longClipFile.path());
+        for (const Request request : {c.first, c.then}) {
+            switch (request) {
+            case Seek: player.movie->gotoTime(1.2f); break;
+            case SecondSeek: player.movie->gotoTime(4.4f); break;
+            case Play: player.movie->setRate(1); break;
+            case Pause: player.movie->setRate(0); break;
+            }
+        }
+        ASSERT_TRUE(player.refreshUntil([&] { return player.shown != nullptr; }));
+        EXPECT_NEAR(player.shown->time, c.firstPicture, 0.25);
+        if (c.plays) {
+            ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time >= c.firstPicture + 0.5; }));
+            EXPECT_EQ(player.movie->rate(), 1);
+        } else {
+            EXPECT_EQ(player.refreshFor(10), 0);
+            EXPECT_EQ(player.movie->rate(), 0);
+        }
+    }
+}
+
+TEST(MovieEngine, ASeekAndPauseDuringPlayStopsAtTheNewPlaceAndSaysSo)
+{
+    Player player(longClipFile.path());
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
+    ASSERT_EQ(player.rateChanges, 1);
+    player.movie->gotoTime(4.4f);
+    player.movie->setRate(0);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(4.4); }));
+    ASSERT_TRUE(Player::waitFor([&] { return player.rateChanges == 2; }));
+    EXPECT_EQ(player.movie->rate(), 0);
+    player.refreshFor(3);
+    const ZPictureRef held = player.shown;
+    EXPECT_EQ(player.refreshFor(10), 0);
+    EXPECT_EQ(player.shown, held);
+}
+
+TEST(MovieEngine, SwitchingCamerasWhilePlayingShowsTheOtherCameraAtTheCurrentTime)
+{
+    Player player(twoCamerasLongFile.path());
+    const ZMovie::TrackList tracks = player.movie->videoTracks();
+    ASSERT_EQ(tracks.size(), 2u);
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 1.0; }));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // The channel switch enables the new camera before it disables the old.
+        const int from = round == 0 ? 0 : 1, to = 1 - from;
+        const int width = to == 1 ? 96 : 160;
+        const double at = player.shown->time;
+        tracks[to]->setEnabled(true);
+        tracks[from]->setEnabled(false);
+        ASSERT_TRUE(player.refreshUntil([&] { return player.shown->width == width; }));
+        EXPECT_NEAR(player.shown->time, at, 0.5);
+        const double shownAt = player.shown->time;
+        ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time >= shownAt + 0.5; }));
+        EXPECT_EQ(player.shown->width, width);
+        EXPECT_EQ(player.movie->rate(), 1);
+    }
+}
+
+TEST(MovieEngine, EachShownPictureAnnouncesItsTimeOnce)
+{
+    Player counted(clip());
+    counted.movie->setRate(1);
+    int shown = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (counted.ends == 0 && std::chrono::steady_clock::now() < deadline)
+        shown += counted.refresh();
+    ASSERT_GT(counted.ends, 0);
+    std::lock_guard lock(counted.mutex);
+    // One per picture shown, and one for the end.
+    EXPECT_GT(shown, 10);
+    EXPECT_EQ(int(counted.times.size()), shown + 1);
+}
+
+TEST(MovieEngine, ClosingWhileAReadScansAHugeDamagedFileReturnsAtOnce)
+{
+    // Frames, then two gigabytes of zeros that the demuxer searches for the
+    // next frame: a read that lasts a minute. The zeros come after the probe
+    // (as a card's damage shows only later), so that the probe is quick.
+    const QString source = longClipFile.path();
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/damaged.avi";
+    {
+        QFile in(source), out(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        out.write(in.read(in.size() / 2));
+    }
+    MovieInfo info;
+    ZError error;
+    ASSERT_TRUE(probe(path, info, &error)) << qPrintable(error.description);
+    ASSERT_TRUE(QFile::resize(path, 2147483648LL));
+    ManualClock clock;
+    ZMovie_FFmpeg movie(clock);
+    ASSERT_TRUE(movie.initWithURL(QUrl::fromLocalFile(path), info, false, &error));
+    movie.setRate(1);
+    // The reader reads ahead of the display: it is in the zeros by the time
+    // the first pictures are shown.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (movie.currentTime() < 0.2f && std::chrono::steady_clock::now() < deadline) {
+        clock.advance(0.04);
+        movie.nextImage(clock.now());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    movie.cleanup();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(movie.isRunning());
+}
+
+TEST(MovieEngine, TheProbeOfAHugeDamagedRecordingEndsAtItsDeadline)
+{
+    const QString recording = recordingOfCard();
+    ASSERT_FALSE(recording.isEmpty());
+    const QString path = damagedCopy(recording, "engine-huge-damaged-recording", 1000000, 2147483648LL);
+    ASSERT_FALSE(path.isEmpty());
+    MovieInfo info;
+    ZError error;
+    const auto start = std::chrono::steady_clock::now();
+    const bool probed = probe(path, info, &error, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    if (!probed)
+        EXPECT_TRUE(error.is(ZMovie::errorDomain, 9)) << error.code;
+
+    // A cancel from another thread ends it as well.
+    std::atomic<bool> cancel{true};
+    ZMovie::ProbeLimits limits;
+    limits.cancel = &cancel;
+    MovieInfo cancelled;
+    EXPECT_FALSE(ZMovie::getMovieInfo(cancelled, QUrl::fromLocalFile(path), &error, limits));
+}
+
+TEST(MovieEngine, AVideoStreamWithoutDecoderIsLeftAloneAndTheOtherPlays)
+{
+    // Two cameras; the rear one's codec tag made unknown to FFmpeg.
+    const QString source = twoCodecsFile.path();
+    const QString path = TestSupport::fixtureFolder() + "/engine-rear-unknown-codec.avi";
+    QFile in(source);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    ASSERT_TRUE(bytes.contains("MJPG"));
+    bytes.replace("MJPG", "ZQ9X");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    Player player(path);
+    const ZMovie::TrackList tracks = player.movie->videoTracks();
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_TRUE(tracks[0]->isEnabled());
+    EXPECT_FALSE(tracks[1]->isEnabled());
+    // The broken camera cannot be chosen.
+    tracks[1]->setEnabled(true);
+    EXPECT_FALSE(tracks[1]->isEnabled());
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
+    player.movie->gotoTime(4.0f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(4.0); }));
+    ASSERT_TRUE(player.refreshUntil([&] { return player.ends > 0; }));
+    EXPECT_EQ(player.shown->width, 160);
+}
+
+TEST(MovieEngine, AStreamWhosePixelFormatTheProbeMissedNeverAborts)
+{
+    // A recording cut just after the recorder started it: the probe learns
+    // the pixel format of neither camera (4,500 bytes) or of the front one
+    // only (6,000 bytes).
+    const QString recording = recordingOfCard();
+    ASSERT_FALSE(recording.isEmpty());
+    const struct {
+        qint64 bytes;
+        bool opens;
+    } cuts[] = {{4500, false}, {6000, true}};
+    for (const auto &cut : cuts) {
+        SCOPED_TRACE(cut.bytes);
+        const QString path = damagedCopy(recording, "engine-cut",
+                                         cut.bytes, cut.bytes);
+        ASSERT_FALSE(path.isEmpty());
+        MovieInfo info;
+        ZError error;
+        ASSERT_TRUE(probe(path, info, &error)) << qPrintable(error.description);
+        ZMovie_FFmpeg movie;
+        const bool opened = movie.initWithURL(QUrl::fromLocalFile(path), info, false, &error);
+        EXPECT_EQ(opened, cut.opens);
+        if (!opened) {
+            EXPECT_TRUE(error.is("FFmpeg", 14)) << error.code;
+            continue;
+        }
+        EXPECT_TRUE(movie.videoTracks()[0]->isEnabled());
+        EXPECT_FALSE(movie.videoTracks()[1]->isEnabled());
+        // Plays what there is of it.
+        movie.setRate(1);
+        movie.cleanup();
+    }
 }

@@ -85,9 +85,9 @@ TEST(PacketQueue, KeepsOrderBetweenTwoThreads)
         av_packet_free(&packet);
     });
     AVPacket *packet = av_packet_alloc();
+    const std::atomic<bool> stop{false};
     for (int expected = 0; expected < count;) {
-        if (!queue.waitForPacket(std::chrono::milliseconds(100)))
-            continue;
+        ASSERT_TRUE(queue.waitForPacket(stop));
         ASSERT_TRUE(queue.getPacket(packet));
         ASSERT_EQ(packet->pts, expected++);
     }

@@ -4,7 +4,6 @@
 #include "Platform/Localization.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/PropertyList.h"
-#include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 
 #include <QDateTime>
@@ -221,17 +220,6 @@ TEST(PropertyList, ReadsTheBundleInfo)
 TEST(Localization, UntranslatedPhraseIsItself)
 {
     EXPECT_EQ(ZLocalized("Cannot open file"), "Cannot open file");
-}
-
-TEST(SystemLog, SinkSeesEachLine)
-{
-    QStringList lines;
-    setLogSink([&](const QString &line) { lines << line; });
-    zLog("[AppController] init..");
-    zLog("DIC Cnt: %d", 3);
-    setLogSink({});
-    zLog("not seen");
-    EXPECT_EQ(lines, QStringList({"[AppController] init..", "DIC Cnt: 3"}));
 }
 
 TEST(FatalAssertDeathTest, StopsWithTheConditionText)

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # make_seeds.sh NAME DIR: writes seed inputs for the fuzz target NAME
-# (tests/fuzz/NAME_fuzz.cpp) into DIR, made by ffmpeg and iconv. A target
-# without a case here starts from an empty corpus.
+# (tests/fuzz/NAME_fuzz.cpp) into DIR, made by ffmpeg, iconv and our
+# generators. The generators are taken from the fuzz build folder,
+# $ZELVIK_FUZZ_BUILD (default build/fuzz). A target without a case here
+# starts from an empty corpus.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 NAME DIR" >&2; exit 2; }
 name=$1
 dir=$2
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=${ZELVIK_FUZZ_BUILD:-$top/build/fuzz}
 mkdir -p "$dir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,6 +37,19 @@ SRT
 # and the frame-rate byte the target reads first.
 seed() {
     { printf "\\x$(printf %02x "$3")\\x$(printf %02x "$4")"; cat "$1"; } >"$dir/$2"
+}
+
+# A small VobSub set of two languages, loose and inside a stored RAR archive;
+# made once per fuzz build folder.
+vobsub() {
+    local folder="$build/seed-vobsub"
+    if [ ! -f "$folder/set.rar" ]; then
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        "$build/tools/make_vobsub" "$folder/set" --events 3 --minutes 1 --languages en,de
+        "$build/tools/make_vobsub" "$folder/set" --events 3 --minutes 1 --languages en,de --rar
+    fi
+    echo "$folder"
 }
 
 case "$name" in
@@ -102,6 +119,22 @@ subtitle_mkv)
         -c:v mpeg4 -c:s copy -metadata:s:s:0 language=eng -metadata:s:s:1 language=kor \
         -metadata:s:s:1 title=Korean "$dir/two-languages.mkv"
     ffmpeg -v error -y -i "$work/a.ass" -c:s copy -f matroska "$dir/subtitles-only.mks"
+    ;;
+vobsub_index)
+    cp "$(vobsub)/set.idx" "$dir/"
+    ;;
+vobsub_packets)
+    v=$(vobsub)
+    cp "$v/set.sub" "$dir/"
+    # The first pack alone, as a download cut short leaves it.
+    head -c 2048 "$v/set.sub" >"$dir/first-pack.sub"
+    ;;
+spu_decoder)
+    # Each sub-picture unit of a set as two length-prefixed fragments.
+    "$build/tools/make_vobsub" "$dir/unit" --events 4 --minutes 1 --languages en --units
+    ;;
+rar_archive)
+    cp "$(vobsub)/set.rar" "$dir/"
     ;;
 *)
     echo "make_seeds.sh: no seeds for $name: an empty corpus" >&2

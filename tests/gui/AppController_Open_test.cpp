@@ -14,6 +14,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -215,4 +224,54 @@ TEST_F(ControllerTest, AFolderChosenInTheOpenPanelFillsThePlaylistWithItsMovies)
     EXPECT_EQ(alerts.first(), "The folder cannot be changed while a recording plays.|");
     EXPECT_EQ(panels, 1);
     EXPECT_EQ(controller->playlist().count(), 2);
+}
+
+namespace {
+
+// Small enough to fit in a pipe's buffer.
+const TestSupport::FfmpegFixture slowCardClip("controller-slow.ts",
+                                              TestSupport::testSource("96x64", 25, 1) +
+                                                  QStringList{"-c:v", "mpeg4", "-q:v", "10", "-f", "mpegts"});
+
+}
+
+TEST_F(ControllerTest, TheWindowGoesOnAnsweringWhileAMovieIsProbed)
+{
+    // A file whose data comes only later, as from a slow card: a pipe that
+    // a writer fills once the window has answered an event (or after 20 s).
+    QFile sourceFile(slowCardClip.path());
+    ASSERT_TRUE(sourceFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sourceFile.readAll();
+    ASSERT_LT(bytes.size(), 60000) << "the whole clip fits in the pipe";
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/slow.ts";
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool windowAnswered = false;
+    bool writerSawAnswer = false;
+    std::thread writer([&] {
+        // A reader that gave up first makes the write fail, not kill the test.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        {
+            std::unique_lock lock(mutex);
+            writerSawAnswer = answered.wait_for(lock, std::chrono::seconds(20), [&] { return windowAnswered; });
+        }
+        QFile pipe(path);
+        if (pipe.open(QIODevice::WriteOnly))
+            pipe.write(bytes);
+    });
+    QTimer::singleShot(0, [&] {
+        std::lock_guard lock(mutex);
+        windowAnswered = true;
+        answered.notify_all();
+    });
+    controller->openMovie(QUrl::fromLocalFile(path), "FFmpeg", {}, -1);
+    writer.join();
+    EXPECT_TRUE(writerSawAnswer);
+    controller->closeMovie();
 }

@@ -155,3 +155,60 @@ TEST_F(FrameLayerTest, ALayerLeavingTheTreeLetsItsMovieGo)
     EXPECT_EQ(movie.requests(), requests);
     EXPECT_FALSE(view.openGLContext());
 }
+
+TEST_F(FrameLayerTest, APlayingRefreshWithNothingNewDrawsNothing)
+{
+    movie.setRateFromEngine(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 20000));
+    // One display refresh of the clock, waited for by its stamp.
+    const auto refresh = [&] {
+        clock.advance(1.0 / 60);
+        const uint64_t stamp = clock.now();
+        return QTest::qWaitFor([&] { return movie.lastStamp() == stamp; }, 20000);
+    };
+    ASSERT_TRUE(refresh());
+    settle();   // whatever was asked to be drawn before playing is drawn
+    const int drawn = framesDrawn;
+    for (int tick = 0; tick < 10; ++tick)
+        ASSERT_TRUE(refresh());
+    settle();
+    EXPECT_EQ(framesDrawn, drawn);
+
+    // A new picture is drawn once, at the next refresh, and not again.
+    movie.decodePicture();
+    ASSERT_TRUE(refresh());
+    ASSERT_TRUE(waitForFrame());
+    EXPECT_EQ(layer->picturesShown(), 1u);
+    for (int tick = 0; tick < 10; ++tick)
+        ASSERT_TRUE(refresh());
+    settle();
+    EXPECT_EQ(framesDrawn, drawn + 1);
+    movie.setRateFromEngine(0);
+}
+
+TEST_F(FrameLayerTest, APausedViewDrawsOnlyWhenSomethingChanges)
+{
+    movie.decodePicture();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 20000));
+    settle();
+    int drawn = framesDrawn;
+
+    // Each change of an overlay is one drawing of the picture held, which
+    // takes nothing new from the movie.
+    const size_t requests = movie.requests();
+    view.setMessageHideInterval(60);
+    view.setMessage("Pause");
+    ASSERT_TRUE(waitForFrame());
+    settle();
+    EXPECT_EQ(framesDrawn, drawn + 1);
+    drawn = framesDrawn;
+    view.setError(ZError{"FFmpeg", 8, "Cannot open"});
+    ASSERT_TRUE(waitForFrame());
+    settle();
+    EXPECT_EQ(framesDrawn, drawn + 1);
+    view.resize(640, 360);
+    ASSERT_TRUE(waitForFrame());
+    EXPECT_EQ(movie.requests(), requests);
+    EXPECT_EQ(layer->picturesShown(), 1u);
+    EXPECT_FALSE(view.displayLink().isRunning());
+}

@@ -1,6 +1,7 @@
 #include "ZMovieView.h"
 #include "ZMovieViewDelegate.h"
 
+#include <QOpenGLWindow>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -91,4 +92,23 @@ TEST_F(MovieViewInputTest, MouseAndScrollGoToTheController)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&view, &wheel);
     EXPECT_EQ(delegate.calls, QStringList{"scrollWheelAction 120"});
+}
+
+TEST_F(MovieViewInputTest, InputToTheDrawingSurfaceGoesToTheView)
+{
+    // The view draws in an OpenGL window of its own, which gets the input
+    // where the pointer and the focus are.
+    QOpenGLWindow *surface = nullptr;
+    for (QWindow *window : QGuiApplication::allWindows()) {
+        if (auto *drawing = qobject_cast<QOpenGLWindow *>(window); drawing && drawing->parent() &&
+                                                                   drawing->size() == view.size())
+            surface = drawing;
+    }
+    ASSERT_NE(surface, nullptr);
+    QTest::keyClick(surface, Qt::Key_Space);
+    QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QWheelEvent wheel(QPointF(10, 10), surface->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(surface, &wheel);
+    EXPECT_EQ(delegate.calls, QStringList({"playAction", "fullScreenAction", "scrollWheelAction -120"}));
 }

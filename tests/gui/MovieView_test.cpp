@@ -18,10 +18,12 @@ namespace {
 // A movie layer showing one still picture, handed out once per show().
 class StillPictureLayer : public PictureLayer {
 public:
-    StillPictureLayer(const Bars &bars) : _size(bars.width, bars.height)
+    // Rows of the stride given, or padded to a multiple of 32 pixels as the
+    // decoder lays them out.
+    StillPictureLayer(const Bars &bars, int stride = 0) : _size(bars.width, bars.height)
     {
-        // Rows padded to a multiple of 32 pixels, as the decoder lays them out.
-        const int stride = (bars.width + 31) / 32 * 32 * 2;
+        if (stride == 0)
+            stride = (bars.width + 31) / 32 * 32 * 2;
         _memory.fill('\0', stride * bars.height);
         for (int row = 0; row < bars.height; ++row)
             memcpy(_memory.data() + row * stride, bars.uyvy.constData() + row * bars.width * 2, bars.width * 2);
@@ -60,17 +62,18 @@ protected:
 
 TEST_F(MovieViewTest, BarsFillThePictureRectangle)
 {
-    struct Case { const char *source; int width, height; };
+    struct Case { const char *source; int width, height, stride; };
     const Case cases[] = {
-        {"smptebars", 640, 360},      // 16:9, full height
-        {"smptebars", 640, 480},      // 4:3, bars left and right
-        {"smptebars", 720, 300},      // 2.4:1, bars above and below
-        {"smptehdbars", 1280, 720},   // high definition: the other matrix
+        {"smptebars", 640, 360, 0},        // 16:9, full height
+        {"smptebars", 640, 480, 0},        // 4:3, bars left and right
+        {"smptebars", 720, 300, 0},        // 2.4:1, bars above and below
+        {"smptehdbars", 1280, 720, 0},     // high definition: the other matrix
+        {"smptebars", 640, 360, 1282},     // rows padded by one pixel: not whole pairs
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         const Bars bars = makeBars(c.source, c.width, c.height);
-        view.setMovieLayer(std::make_shared<StillPictureLayer>(bars));
+        view.setMovieLayer(std::make_shared<StillPictureLayer>(bars, c.stride));
         view.hideLogo();
         const QRectF frame = LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(c.width, c.height));
         expectBarsShown(view.grabFramebuffer(), bars, frame);
@@ -86,7 +89,7 @@ TEST_F(MovieViewTest, LastPictureStaysWhenNothingNewComes)
     view.grabFramebuffer();
     const int requests = layer->requests;
     const QImage again = view.grabFramebuffer();
-    EXPECT_GT(layer->requests, requests);
+    EXPECT_EQ(layer->requests, requests);   // drawing again takes nothing from the source
     expectBarsShown(again, bars, LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(640, 360)));
     EXPECT_EQ(layer->picturesShown(), 1u);
 }

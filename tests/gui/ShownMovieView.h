@@ -14,7 +14,7 @@ class ShownMovieViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        QObject::connect(&view, &QOpenGLWidget::frameSwapped, [this] { ++framesDrawn; });
+        QObject::connect(&view, &ZMovieView::frameSwapped, [this] { ++framesDrawn; });
         view.resize(750, 420);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -16,4 +16,9 @@ QString twoCameraRecording()
                                          "30", "-pix_fmt", "yuv420p", "-b:v:0", "8M", "-b:v:1", "4M"});
 }
 
+QString benchRecording(int argc, char **argv)
+{
+    return argc > 1 ? QString::fromLocal8Bit(argv[1]) : twoCameraRecording();
+}
+
 }

@@ -8,5 +8,8 @@ namespace TestSupport {
 
 // The path of the recording; empty when ffmpeg failed.
 QString twoCameraRecording();
+// The file a benchmark plays: the one its command line names, else the
+// recording above.
+QString benchRecording(int argc, char **argv);
 
 }

@@ -1,0 +1,30 @@
+#pragma once
+// One input of a VobSub set: the image of a file on disk or, when the file is
+// missing, of the same-named entry of the RAR archive with the set's base
+// name. Files are read whole: the packet file is walked pack by pack with
+// many short seeks, which a memory image answers at once.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct vsub_source {
+    std::vector<uint8_t> data;   // the file's image
+    uint64_t position = 0;       // read position in the image
+};
+
+// Opens the path; when it cannot be read, extracts the file's name (or,
+// failing that, the first entry with the same extension) from the archive
+// of the path with its extension replaced by ".rar".
+std::unique_ptr<vsub_source> vsub_stream_open(const std::string &path);
+std::unique_ptr<vsub_source> vsub_stream_from_memory(std::vector<uint8_t> data);
+// 1 when one whole record of length bytes was read, else 0.
+int vsub_stream_read(void *buffer, size_t length, vsub_source &source);
+// 0, or -1 (errno EINVAL) for an origin other than SEEK_SET, SEEK_CUR and
+// SEEK_END or a position before the start.
+int vsub_stream_seek(vsub_source &source, int64_t offset, int origin);
+int64_t vsub_stream_tell(vsub_source &source);
+// The next byte (0-255) or -1 at the end.
+int vsub_stream_getc(vsub_source &source);
+bool vsub_stream_at_end(vsub_source &source);

@@ -1,0 +1,28 @@
+#pragma once
+// The OpenGL window the movie view draws in, embedded in the view as a
+// native child window. Its drawing goes straight to its own surface and is
+// shown by one buffer swap: the other widgets of the view's window are not
+// composed with OpenGL along with it, and their repaints cost it nothing.
+// Its input goes to the view.
+#include <QOpenGLWindow>
+
+class ZMovieView;
+
+class ZMovieViewSurface : public QOpenGLWindow {
+public:
+    explicit ZMovieViewSurface(ZMovieView &view);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void toView(QEvent *event);
+
+    ZMovieView &_view;
+};
