@@ -125,6 +125,11 @@ public:
     void prevNextMovieAction(int tag);
     void loadLastPlayedMovieInfo();
     void saveLastPlayedMovieInfo();
+    // At start-up: opens the restored last movie paused. The settings mark
+    // the reopen as under way until a movie plays, so that a movie that
+    // failed or took the program down while being reopened is not reopened
+    // at the next start: the message line says so instead.
+    void reopenLastPlayedMovie();
 
     // Transport, play rate, range repeat and the movie's notifications
     // (AppController_Playback.cpp). Every command does nothing without a movie.
@@ -251,6 +256,11 @@ private:
     void stopObservingMovie();
     void onMainThreadForMovie(uint64_t movieSerial, void (AppController::*handler)());
     void showMessage(const QString &message);
+    // A movie plays: the mark of a reopen under way at start-up goes.
+    void clearReopenMark();
+    // Settings that cannot be written, or were found damaged, are reported
+    // in the message line.
+    void observeSettingsProblems();
     // Transport: the notification handlers.
     void movieIndexDurationChanged();
     void movieRateChanged();
@@ -268,6 +278,9 @@ private:
 
     // Settings store.
     UserDefaults &_defaults;
+    ObserverRegistration _settingsWriteObserver;
+    // The settings hold the mark of a reopen under way at start-up.
+    bool _reopenMarked = false;
 
     // Window commands.
     bool _alwaysOnTopEnabled = false;
