@@ -11,8 +11,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/fuzz"
 export ZELVIK_FUZZ_BUILD=$build
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVIK_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_targets -j "${ZELVIK_BUILD_JOBS:-$(nproc)}" | grep -v '^\[' || true
-cmake --build "$build" --target fuzz_targets >/dev/null
+if ! cmake --build "$build" --target fuzz_targets -j "${ZELVIK_BUILD_JOBS:-$(nproc)}" >"$build/build.log" 2>&1; then
+    cat "$build/build.log"
+    exit 1
+fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=1:suppressions=$top/tests/asan.supp
 export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
@@ -20,8 +22,9 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$top/tests/
 mkdir -p "$build/artifacts" "$build/logs"
 pids=()
 names=()
-for target in "$build"/fuzzers/*_fuzz; do
-    name=$(basename "$target" _fuzz)
+for source in "$top"/tests/fuzz/*_fuzz.cpp; do
+    name=$(basename "$source" _fuzz.cpp)
+    target="$build/fuzzers/${name}_fuzz"
     seeds="$build/seeds/$name"
     corpus="$build/corpus/$name"
     # Seeds are made again when the recipe or the target changed.
