@@ -2,26 +2,14 @@
 // writes, the settings start from the defaults, and the user is told once.
 #include "Platform/UserDefaults.h"
 
+#include "support/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(data), data.size());
-}
 
 // A settings file as a run writes it.
 QByteArray savedSettings(const QString &folder)
@@ -30,7 +18,7 @@ QByteArray savedSettings(const QString &folder)
     defaults.setStorageFolder(folder);
     defaults.setObject(true, "RememberLastPlay");
     defaults.setObject(QString("DejaVu Sans"), "SubtitleFontName");
-    return readAll(defaults.filePath());
+    return TestSupport::readFileBytes(defaults.filePath());
 }
 
 }
@@ -54,11 +42,11 @@ TEST(DamagedSettings, AreKeptAsideAndTheDefaultsAreUsed)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        writeAll(dir.filePath("settings.json"), c.text);
+        TestSupport::writeFileBytes(dir.filePath("settings.json"), c.text);
         defaults.setStorageFolder(dir.path());
         EXPECT_TRUE(defaults.userKeys().isEmpty());
         EXPECT_EQ(defaults.integerForKey("DamagedSettingsKey"), 7);
-        EXPECT_EQ(readAll(dir.filePath("settings.json.damaged")), c.text);
+        EXPECT_EQ(TestSupport::readFileBytes(dir.filePath("settings.json.damaged")), c.text);
         EXPECT_FALSE(QFile::exists(dir.filePath("settings.json")));
         const QString notice = defaults.takeDamagedFileNotice();
         EXPECT_TRUE(notice.contains("settings.json.damaged")) << notice.toStdString();
@@ -66,7 +54,7 @@ TEST(DamagedSettings, AreKeptAsideAndTheDefaultsAreUsed)
 
         // Later writes leave the kept file alone.
         ASSERT_TRUE(defaults.setObject(8, "DamagedSettingsKey"));
-        EXPECT_EQ(readAll(dir.filePath("settings.json.damaged")), c.text);
+        EXPECT_EQ(TestSupport::readFileBytes(dir.filePath("settings.json.damaged")), c.text);
         EXPECT_EQ(defaults.userKeys(), QStringList{"DamagedSettingsKey"});
     }
 }
@@ -74,14 +62,14 @@ TEST(DamagedSettings, AreKeptAsideAndTheDefaultsAreUsed)
 TEST(DamagedSettings, ASecondDamagedFileGetsATimeStamp)
 {
     QTemporaryDir dir;
-    writeAll(dir.filePath("settings.json.damaged"), "first");
-    writeAll(dir.filePath("settings.json"), "{\"a\":");
+    TestSupport::writeFileBytes(dir.filePath("settings.json.damaged"), "first");
+    TestSupport::writeFileBytes(dir.filePath("settings.json"), "{\"a\":");
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setStorageFolder(dir.path());
-    EXPECT_EQ(readAll(dir.filePath("settings.json.damaged")), "first");
+    EXPECT_EQ(TestSupport::readFileBytes(dir.filePath("settings.json.damaged")), "first");
     const QStringList kept = QDir(dir.path()).entryList({"settings.json.damaged-*"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(readAll(dir.filePath(kept.first())), "{\"a\":");
+    EXPECT_EQ(TestSupport::readFileBytes(dir.filePath(kept.first())), "{\"a\":");
     EXPECT_TRUE(defaults.takeDamagedFileNotice().contains(kept.first()));
 }
 
@@ -94,5 +82,5 @@ TEST(DamagedSettings, AWholeFileIsReadAsItIs)
     EXPECT_TRUE(defaults.boolForKey("RememberLastPlay"));
     EXPECT_TRUE(defaults.takeDamagedFileNotice().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"settings.json"});
-    EXPECT_EQ(readAll(defaults.filePath()), whole);
+    EXPECT_EQ(TestSupport::readFileBytes(defaults.filePath()), whole);
 }

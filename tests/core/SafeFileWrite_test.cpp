@@ -7,6 +7,8 @@
 #include "Platform/SafeFileWrite.h"
 #include "Platform/UserDefaults.h"
 
+#include "support/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,20 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(data), data.size());
-}
 
 QStringList filesIn(const QString &folder)
 {
@@ -154,7 +142,7 @@ void expectSetupSaveFails(const QString &folder)
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->is(SetupFile::kErrorDomain, SetupFile::NotWritable));
     EXPECT_FALSE(error->description.isEmpty());
-    EXPECT_EQ(readAll(path), recorderSetupFile());
+    EXPECT_EQ(TestSupport::readFileBytes(path), recorderSetupFile());
 }
 
 }
@@ -164,14 +152,14 @@ TEST(FullDisk, SetupSaveOnAFullTmpfsKeepsTheOldFile)
     SmallDisk disk;
     if (!disk.mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
-    writeAll(disk.path() + "/setup.cfg", recorderSetupFile());
+    TestSupport::writeFileBytes(disk.path() + "/setup.cfg", recorderSetupFile());
     ASSERT_TRUE(disk.fill());
     expectSetupSaveFails(disk.path());
     EXPECT_EQ(filesIn(disk.path()), (QStringList{"filler", "setup.cfg"}));
     // Room again: the same save works.
     QFile::remove(disk.path() + "/filler");
     EXPECT_FALSE(SetupFile::writeSettingFile(disk.path() + "/setup.cfg", changedSettings()));
-    EXPECT_NE(readAll(disk.path() + "/setup.cfg"), recorderSetupFile());
+    EXPECT_NE(TestSupport::readFileBytes(disk.path() + "/setup.cfg"), recorderSetupFile());
 }
 
 TEST(FullDisk, SettingsOnAFullTmpfsKeepTheOldFileAndTellOnce)
@@ -182,7 +170,7 @@ TEST(FullDisk, SettingsOnAFullTmpfsKeepTheOldFileAndTellOnce)
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setStorageFolder(disk.path());
     ASSERT_TRUE(defaults.setObject(1, "FullDiskKey"));
-    const QByteArray saved = readAll(defaults.filePath());
+    const QByteArray saved = TestSupport::readFileBytes(defaults.filePath());
     ASSERT_TRUE(disk.fill());
 
     WriteFailures failures;
@@ -190,7 +178,7 @@ TEST(FullDisk, SettingsOnAFullTmpfsKeepTheOldFileAndTellOnce)
     EXPECT_FALSE(defaults.setObject(3, "FullDiskKey"));
     EXPECT_EQ(failures.count, 1);
     EXPECT_TRUE(failures.description.contains(strerror(ENOSPC))) << failures.description.toStdString();
-    EXPECT_EQ(readAll(defaults.filePath()), saved);
+    EXPECT_EQ(TestSupport::readFileBytes(defaults.filePath()), saved);
     EXPECT_EQ(filesIn(disk.path()), (QStringList{"filler", "settings.json"}));
     EXPECT_EQ(defaults.integerForKey("FullDiskKey"), 3);
 }
@@ -200,7 +188,7 @@ TEST(FailingDisk, SetupSaveKeepsTheOldFile)
     for (const Fault &fault : kFaults) {
         SCOPED_TRACE(fault.name);
         QTemporaryDir dir;
-        writeAll(dir.filePath("setup.cfg"), recorderSetupFile());
+        TestSupport::writeFileBytes(dir.filePath("setup.cfg"), recorderSetupFile());
         {
             InjectedFault injected(fault);
             expectSetupSaveFails(dir.path());
@@ -217,7 +205,7 @@ TEST(FailingDisk, SettingsKeepTheOldFileAndTellOncePerFailure)
         UserDefaults &defaults = UserDefaults::standard();
         defaults.setStorageFolder(dir.path());
         ASSERT_TRUE(defaults.setObject(1, "FailingDiskKey"));
-        const QByteArray saved = readAll(defaults.filePath());
+        const QByteArray saved = TestSupport::readFileBytes(defaults.filePath());
         WriteFailures failures;
         {
             InjectedFault injected(fault);
@@ -225,7 +213,7 @@ TEST(FailingDisk, SettingsKeepTheOldFileAndTellOncePerFailure)
             EXPECT_FALSE(defaults.setObject(3, "FailingDiskKey"));
         }
         EXPECT_EQ(failures.count, 1);
-        EXPECT_EQ(readAll(defaults.filePath()), saved);
+        EXPECT_EQ(TestSupport::readFileBytes(defaults.filePath()), saved);
         EXPECT_EQ(filesIn(dir.path()), QStringList{"settings.json"});
         // A write that works again, then the next failure is told again.
         EXPECT_TRUE(defaults.setObject(4, "FailingDiskKey"));
@@ -241,7 +229,7 @@ TEST(SafeFileWrite, ASaveKeepsTheRightsOfTheFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("setup.cfg");
-    writeAll(path, recorderSetupFile());
+    TestSupport::writeFileBytes(path, recorderSetupFile());
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     ASSERT_FALSE(SetupFile::writeSettingFile(path, changedSettings()));
     struct stat status {};
@@ -253,12 +241,12 @@ TEST(SafeFileWrite, LeftoversOfKilledSavesGoOnTheNextReadAndSave)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("setup.cfg");
-    writeAll(path, recorderSetupFile());
-    writeAll(path + ".zelvik-Ab12Cd", "killed");
-    writeAll(path + ".backup", "the user's");
-    writeAll(path + ".zelvik-toolong1", "not ours");
+    TestSupport::writeFileBytes(path, recorderSetupFile());
+    TestSupport::writeFileBytes(path + ".zelvik-Ab12Cd", "killed");
+    TestSupport::writeFileBytes(path + ".backup", "the user's");
+    TestSupport::writeFileBytes(path + ".zelvik-toolong1", "not ours");
     // A save still running holds the lock on its file.
-    writeAll(path + ".zelvik-Run001", "running");
+    TestSupport::writeFileBytes(path + ".zelvik-Run001", "running");
     const int running = ::open(QFile::encodeName(path + ".zelvik-Run001").constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(running, 0);
     ASSERT_EQ(::flock(running, LOCK_EX), 0);
@@ -272,7 +260,7 @@ TEST(SafeFileWrite, LeftoversOfKilledSavesGoOnTheNextReadAndSave)
     EXPECT_EQ(filesIn(dir.path()), (QStringList{"setup.cfg", "setup.cfg.backup", "setup.cfg.zelvik-toolong1"}));
 
     // The settings file's leftovers go when the settings are read.
-    writeAll(dir.filePath("settings.json.zelvik-Xy34Zw"), "{");
+    TestSupport::writeFileBytes(dir.filePath("settings.json.zelvik-Xy34Zw"), "{");
     UserDefaults::standard().setStorageFolder(dir.path());
     EXPECT_FALSE(QFile::exists(dir.filePath("settings.json.zelvik-Xy34Zw")));
 }

@@ -44,6 +44,11 @@ protected:
         controller->applicationWillTerminate();
         controller.reset();
     }
+    static bool markOnDisk() { return settingsOnDisk().value(kMark).toBool(); }
+    static bool markGoes()
+    {
+        return waitFor([] { return !settingsOnDisk().contains(kMark); }, 20000);
+    }
     bool toldNotReopened() const
     {
         return std::any_of(messages.begin(), messages.end(),
@@ -59,8 +64,8 @@ TEST_F(StartupReopen, AMovieThatPlaysClearsTheMark)
     playAndQuit(path);
     Start start;
     ASSERT_TRUE(start.controller.movie());
-    EXPECT_TRUE(settingsOnDisk().value(kMark).toBool());
-    EXPECT_TRUE(waitFor([] { return !settingsOnDisk().contains(kMark); }, 20000));
+    EXPECT_TRUE(markOnDisk());
+    EXPECT_TRUE(markGoes());
     EXPECT_FALSE(toldNotReopened());
 }
 
@@ -68,12 +73,10 @@ TEST_F(StartupReopen, AReopenThatDiesIsNotTriedAtTheNextStart)
 {
     const QString path = clip("dies", 2);
     playAndQuit(path);
-    {
-        // The program dies during the reopen: only what is on disk remains.
-        Start dying;
-        ASSERT_TRUE(dying.controller.movie());
-        ASSERT_TRUE(settingsOnDisk().value(kMark).toBool());
-    }
+    // The program dies during the reopen: only what is on disk remains.
+    std::optional<Start> dying(std::in_place);
+    ASSERT_TRUE(dying->controller.movie() && markOnDisk());
+    dying.reset();
     messages.clear();
     Start next;
     EXPECT_FALSE(next.controller.movie());
@@ -81,7 +84,7 @@ TEST_F(StartupReopen, AReopenThatDiesIsNotTriedAtTheNextStart)
     // The movie is still listed; opened by hand, it plays and the mark goes.
     ASSERT_EQ(next.controller.displayPlaylist().count(), 1);
     ASSERT_TRUE(next.controller.openCurrentPlaylistItem());
-    EXPECT_TRUE(waitFor([] { return !settingsOnDisk().contains(kMark); }, 20000));
+    EXPECT_TRUE(markGoes());
 }
 
 TEST_F(StartupReopen, AMovieThatFailsToReopenIsNotTriedAgain)
