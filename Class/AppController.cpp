@@ -10,6 +10,7 @@
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/WorkerThread.h"
 #include "ZelvikFunctions.h"
 #include "ZelvikSettings.h"
 
@@ -31,7 +32,8 @@ void AppController::initialize()
 
 AppController::AppController()
     : _defaults(UserDefaults::standard()),
-      _playlist(std::make_unique<Playlist>())
+      _playlist(std::make_unique<Playlist>()),
+      _folderListing(std::make_unique<WorkerThread>())
 {
     initialize();
     zLog("[AppController] init..");

@@ -39,6 +39,7 @@ class RecordingTableView;
 class SeekSlider;
 class TDrawView;
 class UserDefaults;
+class WorkerThread;
 class ZMovie;
 class ZMovieView;
 
@@ -101,12 +102,17 @@ public:
     bool reopenMovieWithMovieClass(const QString &movieClass);
     void closeMovie() override;
     // Each fills the full playlist and returns true when it is not empty;
-    // option: Playlist::InsertOption.
+    // option: Playlist::InsertOption. A folder of more than a few hundred
+    // entries is listed on a worker thread: the playlist and the table fill
+    // when it is done, the table showing its busy indicator meanwhile, and
+    // the result tells whether the playlist will be empty.
     bool openFile(const QString &path);
     bool openFile(const QString &path, int option);
     bool openFiles(const QStringList &paths);
     bool openFiles(const QStringList &paths, int option);
     bool openURL(const QUrl &url);
+    // A folder's listing runs on the worker thread.
+    bool isListingFolder() const;
     void updateDecoderUI();
     void updateDataSizeBpsUI();
     void updateSystemActivity();
@@ -261,6 +267,8 @@ private:
     // Settings that cannot be written, or were found damaged, are reported
     // in the message line.
     void observeSettingsProblems();
+    // The worker's listing is done: its movies fill the full playlist.
+    void insertListedMovies(const std::vector<PlaylistOffer> &offers);
     // Transport: the notification handlers.
     void movieIndexDurationChanged();
     void movieRateChanged();
@@ -305,6 +313,9 @@ private:
 
     // The full playlist and what the next open of a movie restores.
     std::unique_ptr<Playlist> _playlist;
+    // Lists large folders; declared after the playlist its results fill, so
+    // that it goes first.
+    std::unique_ptr<WorkerThread> _folderListing;
     std::set<int> _audioTrackIndexSet;
     QSet<QString> _subtitleNameSet;
     float _playRate = 1.0f;

@@ -5,10 +5,21 @@
 #include "Platform/SystemLog.h"
 
 #include <QMouseEvent>
+#include <QProgressBar>
+
+namespace {
+
+constexpr QSize kBusyIndicatorSize{160, 14};
+
+}
 
 RecordingTableView::RecordingTableView(QWidget *parent)
-    : QListView(parent), _model(new RecordingTableModel(this))
+    : QListView(parent), _model(new RecordingTableModel(this)), _busyIndicator(new QProgressBar(this))
 {
+    // No range: the bar moves to and fro without a value.
+    _busyIndicator->setRange(0, 0);
+    _busyIndicator->setTextVisible(false);
+    _busyIndicator->hide();
     setModel(_model);
     setItemDelegate(new RecordingCellDelegate(this));
     setUniformItemSizes(true);
@@ -25,6 +36,30 @@ RecordingTableView::~RecordingTableView() = default;
 void RecordingTableView::reloadRows(const QStringList &fileNames, qint64 currentRow)
 {
     _model->reloadRows(fileNames, currentRow);
+}
+
+void RecordingTableView::setBusy(bool busy)
+{
+    placeBusyIndicator();
+    _busyIndicator->setVisible(busy);
+}
+
+bool RecordingTableView::isBusy() const
+{
+    return !_busyIndicator->isHidden();
+}
+
+void RecordingTableView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    placeBusyIndicator();
+}
+
+void RecordingTableView::placeBusyIndicator()
+{
+    QRect frame({}, kBusyIndicatorSize.boundedTo(size()));
+    frame.moveCenter(rect().center());
+    _busyIndicator->setGeometry(frame);
 }
 
 void RecordingTableView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QTimer>
 
+class QProgressBar;
 class RecordingTableModel;
 class TRTableCellView;
 
@@ -22,6 +23,12 @@ public:
     void reloadRows(const QStringList &fileNames, qint64 currentRow);
     RecordingTableModel *recordingModel() const { return _model; }
 
+    // While the rows are being worked out elsewhere, a moving busy bar shows
+    // in the middle of the table.
+    void setBusy(bool busy);
+    bool isBusy() const;
+    QProgressBar *busyIndicator() const { return _busyIndicator; }
+
 signals:
     // At once on a double click (row -1 when it hit no row)...
     void rowDoubleClicked(qint64 row);
@@ -30,10 +37,14 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
+    void placeBusyIndicator();
+
     RecordingTableModel *_model;
+    QProgressBar *_busyIndicator;
     QTimer _openTimer;
     qint64 _pendingRow = -1;
 };

@@ -61,6 +61,12 @@ encodings)
         } >"$dir/$position.txt"
     done
     ;;
+MovieFolder)
+    printf '%s\n' inf0_20261216_083000_0001_060.avi inf0_20261216_083000_0001_060.srt \
+        INF0_20261216_083000_0001_060.SMI evt1_20261216_083100_0002_060.avi Trip.avi Tr.avi trip.eng.srt \
+        Clip10.avi clip2.avi .avi setup.cfg >"$dir/card"
+    printf 'a.avi\nA.srt\n\xc3\xa9t\xc3\xa9.avi\n\xc3\x89T\xc3\x89.smi\n' >"$dir/cases"
+    ;;
 *)
     ;;
 esac
