@@ -20,6 +20,7 @@
 #include "ZelvikApp.h"
 #include "ZelvikFunctions.h"
 #include "ZelvikSettings.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -79,7 +80,7 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     const QStringList candidates =
         ZPlayback::movieClassCandidates(probed, movieClass, decoder);
 
-    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey("AutodetectDigitalAudioOut");
+    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey(ZKey::AutodetectDigitalAudioOut);
     for (const QString &name : candidates) {
         const ZMovieClass *candidate = movieClassNamed(name);
         if (!candidate)
@@ -138,7 +139,7 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         _subtitleNameSet.clear();
     }
 
-    _movie->setVolume(_defaults.floatForKey("Volume"));
+    _movie->setVolume(_defaults.floatForKey(ZKey::Volume));
 
     if (_lastPlayedMovieURL.isEmpty() || _lastPlayedMovieURL != url) {
         _lastPlayedMovieURL = url;
@@ -182,7 +183,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
 bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
 {
     closeMovie();
-    if (_defaults.boolForKey("GotoBegginingWhenReopenMovie"))
+    if (_defaults.boolForKey(ZKey::GotoBegginingWhenReopenMovie))
         _lastPlayedMovieURL.clear();
     const PlaylistItemPtr item = mDisplayPlaylist->currentItem();
     if (!item)
@@ -240,7 +241,7 @@ bool AppController::openFile(const QString &path, int option)
 
 bool AppController::openFiles(const QStringList &paths)
 {
-    return openFiles(paths, _defaults.boolForKey("AutodetectMovieSeries") ? Playlist::InsertMovieSeries
+    return openFiles(paths, _defaults.boolForKey(ZKey::AutodetectMovieSeries) ? Playlist::InsertMovieSeries
                                                                             : Playlist::InsertFileAlone);
 }
 
@@ -333,7 +334,7 @@ void AppController::updateDataSizeBpsUI()
 void AppController::updateSystemActivity()
 {
     _displaySleepInhibitor->setKeepAwake(_movie && _movie->rate() != 0 &&
-                                         _defaults.boolForKey("DeactivateScreenSaver"));
+                                         _defaults.boolForKey(ZKey::DeactivateScreenSaver));
 }
 
 void AppController::observeMovie()

@@ -10,13 +10,9 @@
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "ZMovieView.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QMetaObject>
-
-namespace {
-// Set while the last played movie is being reopened at start-up.
-const QString kReopenUnderWay = QStringLiteral("ReopenLastPlayedMovieUnderWay");
-}
 
 bool AppController::openCurrentPlaylistItem()
 {
@@ -138,7 +134,7 @@ void AppController::loadLastPlayedMovieInfo()
 
 void AppController::reopenLastPlayedMovie()
 {
-    if (_defaults.boolForKey(kReopenUnderWay)) {
+    if (_defaults.boolForKey(ZKey::ReopenLastPlayedMovieUnderWay)) {
         // The mark stays until a movie plays: every start skips this one.
         _reopenMarked = true;
         zLog("reopenLastPlayedMovie: %s did not play at the previous start; not reopened",
@@ -147,7 +143,7 @@ void AppController::reopenLastPlayedMovie()
         return;
     }
     _reopenMarked = true;
-    if (!_defaults.setObject(true, kReopenUnderWay))
+    if (!_defaults.setObject(true, ZKey::ReopenLastPlayedMovieUnderWay))
         zLog("reopenLastPlayedMovie: %s", qUtf8Printable(_defaults.lastError().description));
     // The last movie opens paused at its saved time.
     const float rate = _playRate;
@@ -161,7 +157,7 @@ void AppController::clearReopenMark()
     if (!_reopenMarked)
         return;
     _reopenMarked = false;
-    _defaults.removeObjectForKey(kReopenUnderWay);
+    _defaults.removeObjectForKey(ZKey::ReopenLastPlayedMovieUnderWay);
 }
 
 void AppController::observeSettingsProblems()

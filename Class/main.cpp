@@ -2,7 +2,6 @@
 #include "AppController.h"
 #include "MainWindow.h"
 #include "Platform/Localization.h"
-#include "Platform/OpenGLDrivers.h"
 #include "Platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -17,7 +16,5 @@ int main(int argc, char **argv)
     AppController controller;
     controller.setMainWindow(&mainWindow);
     controller.launch(app, app.arguments().mid(1));
-    const int result = app.exec();
-    keepOpenGLDriversLoaded();
-    return result;
+    return app.exec();
 }

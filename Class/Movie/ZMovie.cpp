@@ -7,9 +7,13 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemLog.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +22,20 @@ bool fail(ZError *error, int code, const QString &description)
     if (error)
         *error = ZError{ZMovie::errorDomain, code, description};
     return false;
+}
+
+// Whether the first byte of the path can be read. Permissions alone do not
+// tell: root may open every file, yet reading a folder fails for anyone. A
+// pipe is opened without waiting for a writer.
+bool canReadFrom(const QString &path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    char byte;
+    const bool readable = ::read(descriptor, &byte, 1) >= 0 || errno == EAGAIN;
+    ::close(descriptor);
+    return readable;
 }
 
 // The codec tag as four characters, lowest byte first, when all are printable.
@@ -62,7 +80,7 @@ bool ZMovie::checkMovieURL(const QUrl &url, ZError *error)
     const QFileInfo file(url.toLocalFile());
     if (!file.exists())
         return fail(error, 1, QStringLiteral("%1: the file does not exist").arg(file.filePath()));
-    if (!file.isReadable())
+    if (!canReadFrom(file.filePath()))
         return fail(error, 2, QStringLiteral("%1: the file cannot be read").arg(file.filePath()));
     return true;
 }

@@ -10,6 +10,7 @@
 #include "Playlist/Playlist.h"
 #include "TextEncodings.h"
 #include "ZelvikSettings.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +67,7 @@ int writeSettings(const QString &folder, const QString &card)
         defaults.setObject(it.value(), it.key());
     const std::unique_ptr<Playlist> playlist = cardPlaylist(card);
     playlist->setCurrentItemAtIndex(0);
-    defaults.setObject(true, QStringLiteral("RememberLastPlay"));
+    defaults.setObject(true, ZKey::RememberLastPlay);
     if (!saveLastPlayedState(defaults, {playlist->archivedData(), 42.5f, {3, 7}})) {
         QTextStream(stderr) << "fuzz_seed_writer: " << defaults.lastError().description << "\n";
         return 1;

@@ -9,6 +9,7 @@
 #include "Platform/UserDefaults.h"
 #include "support/GeneratedCard.h"
 #include "support/TestSupport.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -176,7 +177,7 @@ TEST_F(AppControllerRecordings, NextAndPreviousFollowTheDisplayPlaylist)
 TEST_F(AppControllerRecordings, LastPlayedStateSurvivesARestartAndTheFirstReload)
 {
     UserDefaults &defaults = UserDefaults::standard();
-    defaults.setObject(true, "RememberLastPlay");
+    defaults.setObject(true, ZKey::RememberLastPlay);
     QString saved;
     {
         Session session;
@@ -185,7 +186,7 @@ TEST_F(AppControllerRecordings, LastPlayedStateSurvivesARestartAndTheFirstReload
         saved = currentName(session.controller.displayPlaylist());
         session.controller.saveLastPlayedMovieInfo();
     }
-    EXPECT_EQ(defaults.stringForKey("LastPlayedMovieRepeatRange"), "{0, 0}");
+    EXPECT_EQ(defaults.stringForKey(ZKey::LastPlayedMovieRepeatRange), "{0, 0}");
 
     defaults.setStorageFolder(settings.path());
     MainWindow window;
@@ -199,8 +200,8 @@ TEST_F(AppControllerRecordings, LastPlayedStateSurvivesARestartAndTheFirstReload
     EXPECT_EQ(currentName(controller.displayPlaylist()), saved);
     EXPECT_EQ(controller.currentPlayFileCnt(), 3);
 
-    defaults.setObject(false, "RememberLastPlay");
+    defaults.setObject(false, ZKey::RememberLastPlay);
     controller.saveLastPlayedMovieInfo();
-    EXPECT_FALSE(defaults.hasUserValue("Playlist"));
-    EXPECT_FALSE(defaults.hasUserValue("LastPlayedMovieTime"));
+    EXPECT_FALSE(defaults.hasUserValue(ZKey::Playlist));
+    EXPECT_FALSE(defaults.hasUserValue(ZKey::LastPlayedMovieTime));
 }

@@ -3,10 +3,11 @@
 // failed, or the program died while reopening it) does not reopen it but
 // says so in the message line.
 #include "ControllerTestFixture.h"
+#include "ZelvikSettingsKeys.h"
 
 namespace {
 
-const QString kMark = QStringLiteral("ReopenLastPlayedMovieUnderWay");
+const QString kMark = QString::fromLatin1(ZKey::ReopenLastPlayedMovieUnderWay);
 
 // The settings as the file on disk holds them.
 QVariantMap settingsOnDisk()
@@ -37,7 +38,7 @@ protected:
     // Plays the movie and quits with "RememberLastPlay" on.
     void playAndQuit(const QString &path)
     {
-        UserDefaults::standard().setObject(true, "RememberLastPlay");
+        UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
         setDisplayPlaylist({path});
         ASSERT_TRUE(controller->openCurrentPlaylistItem());
         ASSERT_TRUE(waitForTime(0.2f));

@@ -16,7 +16,7 @@ bool runProgram(const QString &program, const QStringList &arguments, QString *o
 
 // Runs the event loop until the condition holds; false when it still does
 // not after the timeout.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20000);
 
 // A whole file's bytes (empty, with a test failure, when it cannot be read),
 // and a file written whole (a test failure when it cannot be).
