@@ -39,6 +39,7 @@ AppController::AppController()
     initialize();
     zLog("[AppController] init..");
     initMovieState();
+    observeSettingsProblems();
     initTarvioData();
 }
 
@@ -146,13 +147,10 @@ void AppController::applicationDidFinishLaunching()
         beginFullNavigation();
         return;
     }
-    if (!_lastPlayedMovieURL.isEmpty()) {
-        // The last movie opens paused at its saved time.
-        const float rate = _playRate;
-        _playRate = 0;
-        openCurrentPlaylistItem();
-        _playRate = rate;
-    }
+    if (!_lastPlayedMovieURL.isEmpty())
+        reopenLastPlayedMovie();
+    if (const QString notice = _defaults.takeDamagedFileNotice(); !notice.isEmpty())
+        showMessage(notice);
 }
 
 void AppController::applicationWillBecomeActive()

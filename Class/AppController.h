@@ -170,6 +170,11 @@ public:
     void prevNextMovieAction(int tag);
     void loadLastPlayedMovieInfo();
     void saveLastPlayedMovieInfo();
+    // At start-up: opens the restored last movie paused. The settings mark
+    // the reopen as under way until a movie plays, so that a movie that
+    // failed or took the program down while being reopened is not reopened
+    // at the next start: the message line says so instead.
+    void reopenLastPlayedMovie();
 
     // Transport, play rate, range repeat and the movie's notifications
     // (AppController_Playback.cpp). Every command does nothing without a movie.
@@ -306,6 +311,11 @@ private:
                                           QString *message);
     // The file chooser of the two subtitle panels; the chosen URLs.
     QList<QUrl> chooseSubtitleFiles();
+    // A movie plays: the mark of a reopen under way at start-up goes.
+    void clearReopenMark();
+    // Settings that cannot be written, or were found damaged, are reported
+    // in the message line.
+    void observeSettingsProblems();
     // The worker's listing is done: its movies fill the full playlist.
     void insertListedMovies(const std::vector<PlaylistOffer> &offers);
     // Transport: the notification handlers.
@@ -327,6 +337,9 @@ private:
 
     // Settings store.
     UserDefaults &_defaults;
+    ObserverRegistration _settingsWriteObserver;
+    // The settings hold the mark of a reopen under way at start-up.
+    bool _reopenMarked = false;
 
     // Window commands.
     bool _alwaysOnTopEnabled = false;

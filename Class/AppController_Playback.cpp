@@ -346,6 +346,7 @@ void AppController::movieCurrentTimeChanged()
     const float currentTime = _movie->currentTime();
     zLogDebug("movieCurrentTimeChanged..");
     zLogDebug("movie currentTime: %f", double(currentTime));
+    clearReopenMark();
     if (_movie->rate() != 0 && _seekSlider && _seekSlider->repeatEnabled() &&
         currentTime > _seekSlider->repeatEnd())
         _movie->gotoTime(_seekSlider->repeatBeginning());

@@ -5,9 +5,14 @@
 #include "Dashcam/RecordingReader.h"
 #include "Dashcam/TDrawView.h"
 #include "LastPlayedState.h"
+#include "Platform/Localization.h"
+#include "Platform/NotificationCenter.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "ZMovieView.h"
+#include "ZelvikSettingsKeys.h"
+
+#include <QMetaObject>
 
 bool AppController::openCurrentPlaylistItem()
 {
@@ -125,4 +130,44 @@ void AppController::loadLastPlayedMovieInfo()
         _lastPlayedMovieURL = current->movieURL();
     _lastPlayedMovieTime = state->lastPlayedMovieTime;
     _lastPlayedMovieRepeatRange = state->lastPlayedMovieRepeatRange;
+}
+
+void AppController::reopenLastPlayedMovie()
+{
+    if (_defaults.boolForKey(ZKey::ReopenLastPlayedMovieUnderWay)) {
+        // The mark stays until a movie plays: every start skips this one.
+        _reopenMarked = true;
+        zLog("reopenLastPlayedMovie: %s did not play at the previous start; not reopened",
+             qUtf8Printable(_lastPlayedMovieURL.toString()));
+        showMessage(ZLocalized("The last movie was not reopened: it did not open at the previous start."));
+        return;
+    }
+    _reopenMarked = true;
+    if (!_defaults.setObject(true, ZKey::ReopenLastPlayedMovieUnderWay))
+        zLog("reopenLastPlayedMovie: %s", qUtf8Printable(_defaults.lastError().description));
+    // The last movie opens paused at its saved time.
+    const float rate = _playRate;
+    _playRate = 0;
+    openCurrentPlaylistItem();
+    _playRate = rate;
+}
+
+void AppController::clearReopenMark()
+{
+    if (!_reopenMarked)
+        return;
+    _reopenMarked = false;
+    _defaults.removeObjectForKey(ZKey::ReopenLastPlayedMovieUnderWay);
+}
+
+void AppController::observeSettingsProblems()
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    _settingsWriteObserver = ObserverRegistration(
+        center, center.addObserver(UserDefaultsWriteFailedNotification, &_defaults, [this](const Notification &note) {
+            const QString reason = note.userInfo.value(QStringLiteral("Description")).toString();
+            QMetaObject::invokeMethod(this, [this, reason] {
+                showMessage(ZLocalized("The settings could not be saved: ") + reason);
+            }, Qt::QueuedConnection);
+        }));
 }

@@ -109,6 +109,9 @@ inline constexpr char MapTileAttribution[] = "MapTileAttribution";
 inline constexpr char Playlist[] = "Playlist";
 inline constexpr char LastPlayedMovieTime[] = "LastPlayedMovieTime";
 inline constexpr char LastPlayedMovieRepeatRange[] = "LastPlayedMovieRepeatRange";
+// Set while the last played movie is being reopened at start-up, until a
+// movie plays.
+inline constexpr char ReopenLastPlayedMovieUnderWay[] = "ReopenLastPlayedMovieUnderWay";
 
 // Keys of older versions, removed and carried over at start-up.
 inline constexpr char LegacyAutoFullScreen[] = "AutoFullScreen";

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and
-# runs the whole test suite under a virtual X server with SDL's dummy audio.
+# runs the whole test suite under a virtual X server with SDL's dummy audio;
+# then every fuzz target runs 20 s from its seeds (tools/fuzz.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh"
@@ -15,3 +16,4 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$top/tests/
 cd "$build"
 xvfb-run -a -s "-screen 0 1600x1200x24" \
     ctest --output-on-failure --timeout 600 -j "$(nproc)"
+"$top/tools/fuzz.sh" 20

@@ -142,8 +142,8 @@ bool RecordingReader::getNotIdxData()
         }
         const std::optional<QString> id = utf8At(pos, 4);
         const uint32_t size = u32At(pos + 4);
-        zLogLine(QStringLiteral("VideoFourCCValue: ") + id.value_or(QString()));
-        zLog("tVideoSizeValue: %d", int32_t(size));
+        zLogDebugLine(QStringLiteral("VideoFourCCValue: ") + id.value_or(QString()));
+        zLogDebug("tVideoSizeValue: %d", int32_t(size));
         if (!id || !isRecordingId(*id))
             return true;
         if (*id == u"00dc")
@@ -177,7 +177,7 @@ bool RecordingReader::getGPSData()
             zLog("Exception: GPS record at %lld is not UTF-8 text", (long long)pos);
             return false;
         }
-        zLogLine(QStringLiteral("tGpsNmeaDataValue: ") + *sentence);
+        zLogDebugLine(QStringLiteral("tGpsNmeaDataValue: ") + *sentence);
         mData.gps.push_back({std::move(*id), int32_t(u32At(pos + 8)), int32_t(u32At(pos + 12)), std::move(*sentence)});
     }
     return true;

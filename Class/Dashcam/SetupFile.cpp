@@ -1,12 +1,14 @@
 #include "Dashcam/SetupFile.h"
 
+#include "Platform/SafeFileWrite.h"
 #include "Platform/SystemLog.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
+
+#include <algorithm>
+#include <limits>
 
 namespace SetupFile {
 namespace {
@@ -99,6 +101,15 @@ int32_t intValue(const QVariantMap &dictionary, const char *key)
     return dictionary.value(QLatin1String(key)).toInt();
 }
 
+// 24 - value both ways between the file and the time-zone item, computed
+// wide and clamped, so that any 32-bit value a file holds gives one too.
+int32_t flippedTimeZone(int32_t value)
+{
+    constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int64_t highest = std::numeric_limits<int32_t>::max();
+    return int32_t(std::clamp<int64_t>(24 - int64_t(value), lowest, highest));
+}
+
 }
 
 bool getSettingDataWithFile(const QByteArray &data, QVariantMap &dictionary, ZError *error)
@@ -134,6 +145,7 @@ bool getSettingDataWithFile(const QByteArray &data, QVariantMap &dictionary, ZEr
 std::optional<ZError> readSettingFile(const QString &path, QVariantMap &dictionary)
 {
     dictionary.clear();
+    SafeFileWrite::removeStaleTemporaryFiles(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return makeError(NotReadable, QStringLiteral("setup.cfg: cannot open %1: %2").arg(path, file.errorString()));
@@ -161,7 +173,7 @@ SetupSettings SetupSettings::fromDictionary(const QVariantMap &dictionary)
             settings.*field.member = intValue(dictionary, field.switchKey) != 0 ? stored : 0;
             break;
         case TimeZoneItem:
-            settings.*field.member = 24 - stored;
+            settings.*field.member = flippedTimeZone(stored);
             break;
         }
     }
@@ -186,7 +198,7 @@ std::vector<SetupPatch> setupPatches(const SetupSettings &settings)
                 patches.push_back({field.offset, value});
             break;
         case TimeZoneItem:
-            patches.push_back({field.offset, 24 - value});
+            patches.push_back({field.offset, flippedTimeZone(value)});
             break;
         }
     }
@@ -216,17 +228,10 @@ std::optional<ZError> writeSettingFile(const QString &path, const std::vector<Se
         qToLittleEndian<qint32>(patch.value, data.data() + patch.offset);
     }
 
-    QSaveFile replacement(path);
-    if (!replacement.open(QIODevice::WriteOnly))
-        return makeError(NotWritable, QStringLiteral("setup.cfg: cannot write next to %1: %2").arg(path, replacement.errorString()));
+    SafeFileWrite::removeStaleTemporaryFiles(path);
     zLog("File Open Success.");
-    if (replacement.write(data) != data.size()) {
-        const QString reason = replacement.errorString();
-        replacement.cancelWriting();
-        return makeError(NotWritable, QStringLiteral("setup.cfg: cannot write %1: %2").arg(path, reason));
-    }
-    if (!replacement.commit())
-        return makeError(NotWritable, QStringLiteral("setup.cfg: cannot replace %1: %2").arg(path, replacement.errorString()));
+    if (const std::optional<QString> failure = SafeFileWrite::replaceFileContents(path, data))
+        return makeError(NotWritable, QStringLiteral("setup.cfg: ") + *failure);
     return std::nullopt;
 }
 

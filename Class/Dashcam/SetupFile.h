@@ -26,7 +26,8 @@ enum ErrorCode { NotReadable = 1, TooShort = 2, NotWritable = 3 };
 bool getSettingDataWithFile(const QByteArray &data, QVariantMap &dictionary, ZError *error = nullptr);
 
 // Reads the file at path into the dictionary. NotReadable when it cannot be
-// read whole, TooShort when a field lies beyond its end.
+// read whole, TooShort when a field lies beyond its end. Reading and saving
+// first remove our temporary files beside it that a killed save left.
 std::optional<ZError> readSettingFile(const QString &path, QVariantMap &dictionary);
 
 // The values the recorder-settings panel edits, named as its fields; the
@@ -51,7 +52,7 @@ struct SetupSettings {
     int32_t mSysColorData = 50;
     int32_t mSysMotionPer = 20;  // Auto_Park_Ratio
     int32_t mSysEventPer = 30;   // Auto_Event_Ratio
-    int32_t mSys31Data = 6;      // time-zone item; the file holds 24 - item
+    int32_t mSys31Data = 6;      // time-zone item; the file holds 24 - item, clamped to 32 bits
     int32_t mSys32Data = 0;      // Is_DST
 
     // The panel's values for a dictionary read from the file; a missing key
@@ -70,7 +71,8 @@ std::vector<SetupPatch> setupPatches(const SetupSettings &settings);
 
 // Writes the patches into the existing file at path. The patched bytes go to
 // a new file in the same folder that replaces the original only once it is
-// complete and flushed, so a failure leaves the original as it was. Answers
+// complete and flushed (every write checked), so a failure, a full card
+// included, leaves the original as it was, byte for byte. Answers
 // the error (NotWritable, NotReadable, TooShort) or nothing on success.
 std::optional<ZError> writeSettingFile(const QString &path, const std::vector<SetupPatch> &patches);
 

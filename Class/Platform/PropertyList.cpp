@@ -7,6 +7,10 @@
 namespace PropertyList {
 namespace {
 
+// Dictionaries and arrays nest at most this deep: each level is a frame of
+// the reader's stack, and no real property list comes near it.
+constexpr int kMaximumDepth = 256;
+
 class Reader {
 public:
     explicit Reader(const QByteArray &xml) : _xml(xml) {}
@@ -31,10 +35,14 @@ private:
     std::optional<QVariant> value()
     {
         const QString tag = _xml.name().toString();
-        if (tag == u"dict")
-            return dictionary();
-        if (tag == u"array")
-            return array();
+        if (tag == u"dict" || tag == u"array") {
+            if (_depth == kMaximumDepth)
+                return fail(QStringLiteral("containers nested deeper than %1").arg(kMaximumDepth));
+            ++_depth;
+            std::optional<QVariant> container = tag == u"dict" ? dictionary() : array();
+            --_depth;
+            return container;
+        }
         if (tag == u"true" || tag == u"false") {
             _xml.skipCurrentElement();
             return QVariant(tag == u"true");
@@ -107,6 +115,7 @@ private:
 
     QXmlStreamReader _xml;
     QString _error;
+    int _depth = 0;
 };
 
 }

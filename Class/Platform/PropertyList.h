@@ -1,7 +1,8 @@
 #pragma once
 // Reads XML property lists: dictionaries (QVariantMap), arrays (QVariantList),
 // strings, integers (qint64), reals (double), booleans, data (QByteArray) and
-// dates (QDateTime, UTC).
+// dates (QDateTime, UTC). Dictionaries and arrays nested more than 256 deep
+// are refused as broken.
 #include "Platform/ZError.h"
 
 #include <QByteArray>

@@ -2,6 +2,8 @@
 
 #include "Platform/SystemLogSocket.h"
 
+#include <QtGlobal>
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -13,8 +15,15 @@ namespace {
 
 std::mutex sinkMutex;
 std::atomic<bool> hasSink{false};
+std::atomic<bool> hasDebugSink{false};
 
 LogSink &sink()
+{
+    static LogSink instance;
+    return instance;
+}
+
+LogSink &debugSink()
 {
     static LogSink instance;
     return instance;
@@ -28,19 +37,30 @@ SystemLogSocket &systemLog()
     return *log;
 }
 
-bool wantsLine()
+bool debugReachesSystemLog()
 {
+    static const bool wanted = !qEnvironmentVariableIsEmpty("ZELVIK_DEBUG_LOG");
+    return wanted;
+}
+
+bool wantsLine(int priority)
+{
+    if (priority == LOG_DEBUG)
+        return hasDebugSink.load(std::memory_order_relaxed) || (debugReachesSystemLog() && systemLog().wantsLine());
     return hasSink.load(std::memory_order_relaxed) || systemLog().wantsLine();
 }
 
 void writeLine(int priority, const QByteArray &utf8)
 {
-    systemLog().send(priority, utf8);
-    if (!hasSink.load())
+    const bool debug = priority == LOG_DEBUG;
+    if (!debug || debugReachesSystemLog())
+        systemLog().send(priority, utf8);
+    if (!(debug ? hasDebugSink : hasSink).load())
         return;
     std::lock_guard lock(sinkMutex);
-    if (sink())
-        sink()(QString::fromUtf8(utf8));
+    LogSink &lineSink = debug ? debugSink() : sink();
+    if (lineSink)
+        lineSink(QString::fromUtf8(utf8));
 }
 
 void writeFormatted(int priority, const char *format, va_list args)
@@ -50,24 +70,40 @@ void writeFormatted(int priority, const char *format, va_list args)
     writeLine(priority, QByteArray(buffer));
 }
 
+void install(LogSink &slot, std::atomic<bool> &flag, LogSink newSink)
+{
+    std::lock_guard lock(sinkMutex);
+    flag = bool(newSink);
+    slot = std::move(newSink);
+}
+
 }
 
 void setLogSink(LogSink newSink)
 {
-    std::lock_guard lock(sinkMutex);
-    hasSink = bool(newSink);
-    sink() = std::move(newSink);
+    install(sink(), hasSink, std::move(newSink));
+}
+
+void setDebugLogSink(LogSink newSink)
+{
+    install(debugSink(), hasDebugSink, std::move(newSink));
 }
 
 void zLogLine(const QString &line)
 {
-    if (wantsLine())
+    if (wantsLine(LOG_NOTICE))
         writeLine(LOG_NOTICE, line.toUtf8());
+}
+
+void zLogDebugLine(const QString &line)
+{
+    if (wantsLine(LOG_DEBUG))
+        writeLine(LOG_DEBUG, line.toUtf8());
 }
 
 void zLog(const char *format, ...)
 {
-    if (!wantsLine())
+    if (!wantsLine(LOG_NOTICE))
         return;
     va_list args;
     va_start(args, format);
@@ -77,7 +113,7 @@ void zLog(const char *format, ...)
 
 void zLogDebug(const char *format, ...)
 {
-    if (!wantsLine())
+    if (!wantsLine(LOG_DEBUG))
         return;
     va_list args;
     va_start(args, format);

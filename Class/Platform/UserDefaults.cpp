@@ -1,12 +1,17 @@
 #include "Platform/UserDefaults.h"
 
+#include "Platform/Localization.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/SafeFileWrite.h"
+#include "Platform/SystemLog.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -123,25 +128,84 @@ QString UserDefaults::filePath() const
 void UserDefaults::load()
 {
     _values.clear();
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    _writesBlocked = false;
+    _lastWriteFailed = false;
+    _damagedFileNotice.clear();
+    const QString path = filePath();
+    SafeFileWrite::removeStaleTemporaryFiles(path);
+    QFile file(path);
+    if (!file.exists())
         return;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    // A file that is there but cannot be read is not replaced either.
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray text = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        zLog("UserDefaults: cannot read %s: %s; the settings are not saved in this run", qUtf8Printable(path),
+             qUtf8Printable(file.errorString()));
+        _writesBlocked = true;
+        return;
+    }
+    file.close();
+    QString reason;
+    if (std::optional<QVariantMap> values = valuesFromSettingsText(text, &reason))
+        _values = std::move(*values);
+    else
+        keepDamagedFile(reason);
+}
+
+std::optional<QVariantMap> UserDefaults::valuesFromSettingsText(const QByteArray &text, QString *reason)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        if (reason)
+            *reason = parseError.error != QJsonParseError::NoError
+                          ? QStringLiteral("%1 at byte %2").arg(parseError.errorString()).arg(parseError.offset)
+                          : QStringLiteral("not a JSON object");
+        return std::nullopt;
+    }
+    QVariantMap values;
+    const QJsonObject root = document.object();
     for (auto it = root.begin(); it != root.end(); ++it)
-        _values.insert(it.key(), decode(it.value()));
+        values.insert(it.key(), decode(it.value()));
+    return values;
+}
+
+void UserDefaults::keepDamagedFile(const QString &reason)
+{
+    const QString path = filePath();
+    QString kept = path + ".damaged";
+    if (QFile::exists(kept))
+        kept += QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss-zzz"));
+    if (!QFile::rename(path, kept)) {
+        // Writing now would destroy the only copy of the user's settings.
+        _writesBlocked = true;
+        zLog("UserDefaults: %s is damaged (%s) and cannot be kept aside; the settings are not saved in this run",
+             qUtf8Printable(path), qUtf8Printable(reason));
+        _damagedFileNotice = ZLocalized("The settings file is damaged; the default settings are used and "
+                                        "changes are not saved.");
+        return;
+    }
+    zLog("UserDefaults: %s is damaged (%s); kept as %s, starting with the default settings", qUtf8Printable(path),
+         qUtf8Printable(reason), qUtf8Printable(kept));
+    _damagedFileNotice = ZLocalized("The settings file was damaged and the default settings are used. "
+                                    "The damaged file was kept as %@.")
+                             .replace(QLatin1String("%@"), QFileInfo(kept).fileName());
 }
 
 bool UserDefaults::save()
 {
+    if (_writesBlocked) {
+        _lastError = ZError{"UserDefaults", 2, filePath() + ": damaged or unreadable, left as it is"};
+        return false;
+    }
     QJsonObject root;
     for (auto it = _values.begin(); it != _values.end(); ++it)
         root.insert(it.key(), encode(it.value()));
     QDir().mkpath(_folder);
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(root).toJson()) < 0
-        || !file.commit()) {
-        _lastError = ZError{"UserDefaults", 1, filePath() + ": " + file.errorString()};
+    if (const std::optional<QString> failure =
+            SafeFileWrite::replaceFileContents(filePath(), QJsonDocument(root).toJson())) {
+        _lastError = ZError{"UserDefaults", 1, *failure};
         return false;
     }
     return true;
@@ -244,12 +308,26 @@ QVariantMap UserDefaults::dictionaryForKey(const QString &key) const
 
 bool UserDefaults::setObject(const QVariant &value, const QString &key)
 {
-    std::lock_guard guard(_mutex);
-    if (!value.isValid())
-        _values.remove(key);
-    else
-        _values.insert(key, value);
-    return save();
+    bool written;
+    bool firstFailure;
+    QString reason;
+    {
+        std::lock_guard guard(_mutex);
+        if (!value.isValid())
+            _values.remove(key);
+        else
+            _values.insert(key, value);
+        written = save();
+        firstFailure = !written && !_lastWriteFailed;
+        _lastWriteFailed = !written;
+        reason = _lastError.description;
+    }
+    if (firstFailure) {
+        zLog("UserDefaults: %s", qUtf8Printable(reason));
+        NotificationCenter::defaultCenter().post(UserDefaultsWriteFailedNotification, this,
+                                                 {{QStringLiteral("Description"), reason}});
+    }
+    return written;
 }
 
 bool UserDefaults::removeObjectForKey(const QString &key)
@@ -261,4 +339,10 @@ ZError UserDefaults::lastError() const
 {
     std::lock_guard guard(_mutex);
     return _lastError;
+}
+
+QString UserDefaults::takeDamagedFileNotice()
+{
+    std::lock_guard guard(_mutex);
+    return std::exchange(_damagedFileNotice, QString());
 }

@@ -1,12 +1,23 @@
 #pragma once
 // The user's settings. Registered defaults live in memory only and are never
 // written; user values are kept, typed, in one JSON file in the XDG config
-// folder, rewritten atomically on each change.
+// folder, replaced on each change by a complete, flushed copy.
+//
+// A settings file that does not read as a whole JSON object (cut short, with
+// garbage after it) is kept aside as "settings.json.damaged" (with a time
+// stamp when that name is taken) before anything writes, and the user values
+// start empty. When it cannot be kept aside, nothing is written in this run.
 #include "Platform/ZError.h"
 
 #include <QVariant>
 #include <QVariantMap>
 #include <mutex>
+#include <optional>
+
+// Posted (sender: the defaults, on the thread that changed a value) when a
+// change could not be written after the last one was; "Description" in the
+// user info says why. The next failures are not posted until a write works.
+inline const QString UserDefaultsWriteFailedNotification = QStringLiteral("UserDefaultsWriteFailedNotification");
 
 class UserDefaults {
 public:
@@ -40,9 +51,18 @@ public:
     bool removeObjectForKey(const QString &key);
     ZError lastError() const;
 
+    // Once after a damaged settings file was kept aside: what to tell the
+    // user. Empty otherwise and on later calls.
+    QString takeDamagedFileNotice();
+
+    // The user values a settings file's text holds; nothing, with the reason,
+    // when it is not a whole JSON object.
+    static std::optional<QVariantMap> valuesFromSettingsText(const QByteArray &text, QString *reason = nullptr);
+
 private:
     UserDefaults();
     void load();
+    void keepDamagedFile(const QString &reason);
     bool save();
 
     mutable std::recursive_mutex _mutex;
@@ -50,4 +70,7 @@ private:
     QVariantMap _registered;
     QVariantMap _values;
     ZError _lastError;
+    bool _lastWriteFailed = false;
+    bool _writesBlocked = false;
+    QString _damagedFileNotice;
 };

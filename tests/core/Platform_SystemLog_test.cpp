@@ -130,14 +130,19 @@ TEST_F(SystemLogSocketTest, AStreamLoggerGetsLinesEndedByANullByte)
     EXPECT_TRUE(line.endsWith(QByteArray("]: File Open Success.") + '\0')) << line.constData();
 }
 
-TEST(SystemLog, SinkSeesLinesOfEveryPriority)
+TEST(SystemLog, SinksSeeTheLinesOfTheirPriority)
 {
-    QStringList lines;
+    QStringList lines, debugLines;
     setLogSink([&](const QString &line) { lines << line; });
+    setDebugLogSink([&](const QString &line) { debugLines << line; });
     zLog("[AppController] init..");
     zLogDebug("movie currentTime: %f", 1.5);
     zLogLine("setAttributedMessage: Play");
+    zLogDebugLine("tGpsNmeaDataValue: $GPRMC");
     setLogSink({});
+    setDebugLogSink({});
     zLogDebug("not seen");
-    EXPECT_EQ(lines, QStringList({"[AppController] init..", "movie currentTime: 1.500000", "setAttributedMessage: Play"}));
+    zLog("not seen");
+    EXPECT_EQ(lines, QStringList({"[AppController] init..", "setAttributedMessage: Play"}));
+    EXPECT_EQ(debugLines, QStringList({"movie currentTime: 1.500000", "tGpsNmeaDataValue: $GPRMC"}));
 }

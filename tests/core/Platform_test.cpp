@@ -209,6 +209,20 @@ TEST(PropertyList, RejectsBrokenDocuments)
     EXPECT_EQ(error.code, 2);
 }
 
+TEST(PropertyList, NestingIsLimited)
+{
+    auto nested = [](int depth) {
+        return "<plist>" + QByteArray("<array>").repeated(depth) + "<true/>" + QByteArray("</array>").repeated(depth)
+               + "</plist>";
+    };
+    EXPECT_TRUE(PropertyList::parse(nested(256)));
+    for (int depth : {257, 10000}) {
+        ZError error;
+        EXPECT_FALSE(PropertyList::parse(nested(depth), &error)) << depth;
+        EXPECT_TRUE(error.description.contains("nested")) << error.description.toStdString();
+    }
+}
+
 TEST(PropertyList, ReadsTheBundleInfo)
 {
     const auto info = PropertyList::read(":/Info.plist");

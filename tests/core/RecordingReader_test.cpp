@@ -66,16 +66,27 @@ protected:
         file.write(bytes);
         return path;
     }
-    void SetUp() override { setLogSink([this](const QString &line) { mLog << line; }); }
-    void TearDown() override { setLogSink({}); }
-    bool logged(const QString &start) const
+    void SetUp() override
     {
-        return std::any_of(mLog.begin(), mLog.end(), [&](const QString &l) { return l.startsWith(start); });
+        setLogSink([this](const QString &line) { mLog << line; });
+        setDebugLogSink([this](const QString &line) { mDebugLog << line; });
     }
+    void TearDown() override
+    {
+        setLogSink({});
+        setDebugLogSink({});
+    }
+    static bool logged(const QStringList &log, const QString &start)
+    {
+        return std::any_of(log.begin(), log.end(), [&](const QString &l) { return l.startsWith(start); });
+    }
+    bool logged(const QString &start) const { return logged(mLog, start); }
 
     QTemporaryDir mDir;
     int mFiles = 0;
     QStringList mLog;
+    // The lines of each record go at debug priority.
+    QStringList mDebugLog;
 };
 
 }
@@ -176,7 +187,8 @@ TEST_F(RecordingReaderTest, GpsAndGSensorRecordsReadBack)
     EXPECT_EQ(data.gSensor[1].x, 0.25f);
     EXPECT_EQ(data.gSensor[1].y, -0.5f);
     EXPECT_EQ(data.gSensor[1].z, 0.98f);
-    EXPECT_TRUE(logged("tGpsNmeaDataValue: $GPRMC,083001.000,A"));
+    EXPECT_TRUE(logged(mDebugLog, "tGpsNmeaDataValue: $GPRMC,083001.000,A"));
+    EXPECT_FALSE(logged("tGpsNmeaDataValue: "));
     EXPECT_TRUE(logged("04stXArr CNT: 2"));
 }
 
@@ -225,6 +237,7 @@ TEST_F(RecordingReaderTest, WalkCountsFrontFramesWithoutAnIndex)
         else
             rec.index();
         mLog.clear();
+        mDebugLog.clear();
         const RecordingData data = RecordingReader::readRecording(write(rec.bytes()));
         EXPECT_TRUE(data.idx00dc.empty());
         ASSERT_EQ(data.data00dc.size(), 60u);
@@ -233,7 +246,8 @@ TEST_F(RecordingReaderTest, WalkCountsFrontFramesWithoutAnIndex)
         EXPECT_TRUE(data.gps.empty());
         EXPECT_TRUE(data.gSensor.empty());
         EXPECT_TRUE(logged("00dcArr Cnt: 60"));
-        EXPECT_TRUE(logged("VideoFourCCValue: idx1"));
+        EXPECT_TRUE(logged(mDebugLog, "VideoFourCCValue: idx1"));
+        EXPECT_FALSE(logged("VideoFourCCValue: "));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -219,4 +220,27 @@ TEST(SetupFile, FailedSaveLeavesTheOriginal)
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->is(SetupFile::kErrorDomain, SetupFile::TooShort));
     EXPECT_EQ(readAll(path), QByteArray(300, '\x5a'));
+}
+
+TEST(SetupFile, TimeZoneValuesAtTheEndsOfTheRangeAreClamped)
+{
+    // 24 - value, both ways, for every 32-bit value: the ends clamp instead
+    // of overflowing.
+    constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+    const std::pair<int32_t, int32_t> cases[] = {
+        {18, 6}, {lowest, highest}, {lowest + 24, highest}, {highest, 24 - highest}, {-highest, highest}};
+    for (const auto &[stored, item] : cases) {
+        const auto settings = SetupFile::SetupSettings::fromDictionary({{"Time_Zone", stored}});
+        EXPECT_EQ(settings.mSys31Data, item) << stored;
+    }
+    SetupFile::SetupSettings settings;
+    for (const auto &[item, written] : {std::pair{lowest, highest}, std::pair{highest, 24 - highest}}) {
+        settings.mSys31Data = item;
+        int32_t timeZone = 0;
+        for (const auto &patch : SetupFile::setupPatches(settings))
+            if (patch.offset == 356)
+                timeZone = patch.value;
+        EXPECT_EQ(timeZone, written) << item;
+    }
 }

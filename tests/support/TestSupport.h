@@ -1,5 +1,6 @@
 #pragma once
 // Shared helpers of the test programs.
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -16,5 +17,10 @@ bool runProgram(const QString &program, const QStringList &arguments, QString *o
 // Runs the event loop until the condition holds; false when it still does
 // not after the timeout.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20000);
+
+// A whole file's bytes (empty, with a test failure, when it cannot be read),
+// and a file written whole (a test failure when it cannot be).
+QByteArray readFileBytes(const QString &path);
+void writeFileBytes(const QString &path, const QByteArray &data);
 
 }

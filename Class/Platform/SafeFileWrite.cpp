@@ -1,0 +1,145 @@
+#include "Platform/SafeFileWrite.h"
+
+#include "Platform/SystemLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace SafeFileWrite {
+namespace {
+
+constexpr char kTemporaryTag[] = ".zelvik-";
+
+std::atomic<WriteCall> writeCall{nullptr};
+std::atomic<FlushCall> flushCall{nullptr};
+
+ssize_t writeSome(int fd, const void *bytes, size_t count)
+{
+    const WriteCall call = writeCall.load();
+    return call ? call(fd, bytes, count) : ::write(fd, bytes, count);
+}
+
+int flush(int fd)
+{
+    const FlushCall call = flushCall.load();
+    return call ? call(fd) : ::fsync(fd);
+}
+
+QString systemError(const QString &what, const QString &path, int error)
+{
+    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Writes every byte, going on after short writes and interruptions.
+bool writeAll(int fd, const QByteArray &data)
+{
+    const char *next = data.constData();
+    size_t left = size_t(data.size());
+    while (left > 0) {
+        const ssize_t written = writeSome(fd, next, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        next += written;
+        left -= size_t(written);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a failure here leaves the new file in
+// place, so it is only logged.
+void flushFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::fsync(fd) != 0)
+        zLog("SafeFileWrite: cannot flush the folder %s: %s", qUtf8Printable(folder), std::strerror(errno));
+    ::close(fd);
+}
+
+// Our temporary files beside path: its name, the tag and six characters.
+QRegularExpression temporaryNamePattern(const QString &fileName)
+{
+    return QRegularExpression(QStringLiteral("^%1%2[A-Za-z0-9]{6}$")
+                                  .arg(QRegularExpression::escape(fileName), QLatin1String(kTemporaryTag)));
+}
+
+}
+
+std::optional<QString> replaceFileContents(const QString &path, const QByteArray &data)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray pattern = target + kTemporaryTag + "XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return systemError(QStringLiteral("cannot make a file beside"), path, errno);
+    // Held until the copy has replaced the file: a stale-file sweep of
+    // another save leaves it alone.
+    ::flock(fd, LOCK_EX);
+    const QString temporary = QFile::decodeName(pattern);
+    auto fail = [&](const QString &what) {
+        const int error = errno;
+        ::unlink(pattern.constData());
+        ::close(fd);
+        return systemError(what, temporary, error);
+    };
+
+    // The copy takes the rights of the file it replaces. Some file systems
+    // (a FAT card) refuse to change them; the copy then has the folder's.
+    struct stat existing {};
+    if (::stat(target.constData(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0)
+        zLog("SafeFileWrite: cannot set the rights of %s: %s", pattern.constData(), std::strerror(errno));
+    if (!writeAll(fd, data))
+        return fail(QStringLiteral("cannot write"));
+    if (flush(fd) != 0)
+        return fail(QStringLiteral("cannot flush"));
+    if (::rename(pattern.constData(), target.constData()) != 0)
+        return fail(QStringLiteral("cannot rename to %1 the file").arg(path));
+    ::close(fd);
+    flushFolder(QFileInfo(path).absolutePath());
+    return std::nullopt;
+}
+
+int removeStaleTemporaryFiles(const QString &path)
+{
+    const QFileInfo info(path);
+    const QRegularExpression ours = temporaryNamePattern(info.fileName());
+    int removed = 0;
+    const QStringList names = info.absoluteDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray leftover = QFile::encodeName(info.absoluteDir().filePath(name));
+        const int fd = ::open(leftover.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(leftover.constData()) == 0) {
+            zLog("SafeFileWrite: removed the stale file %s", leftover.constData());
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+void setSystemCallsForTesting(WriteCall write, FlushCall flush)
+{
+    writeCall = write;
+    flushCall = flush;
+}
+
+}
