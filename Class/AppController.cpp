@@ -90,10 +90,13 @@ void AppController::launch(QApplication &app, const QStringList &files)
 
     awakeFromNib();
     applicationWillFinishLaunching();
-    if (!files.isEmpty())
+    if (!files.isEmpty()) {
         application(files);
+        keepLastPlayedMovieAmongOpenedFiles();
+    }
     _mainWindow->show();
     applicationDidFinishLaunching();
+    answerLaunchFilesTheTableDoesNotShow(files);
 }
 
 void AppController::awakeFromNib()

@@ -99,6 +99,7 @@ public:
                    int subtitleEncoding);
     void updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage);
     bool reopenMovieWithMovieClass(const QString &movieClass);
+    // Closes the open movie and clears its recorder data from the dashboard.
     void closeMovie() override;
     // Each fills the full playlist and returns true when it is not empty;
     // option: Playlist::InsertOption.
@@ -125,6 +126,14 @@ public:
     void prevNextMovieAction(int tag);
     void loadLastPlayedMovieInfo();
     void saveLastPlayedMovieInfo();
+    // After files opened at launch replaced the restored playlist: the last
+    // played movie becomes their current item when they hold it, else it
+    // is forgotten and nothing reopens.
+    void keepLastPlayedMovieAmongOpenedFiles();
+    // The launch files the recording table cannot show: each path that does
+    // not exist gets the open alert, and when nothing opened yet a movie the
+    // table does not list (a plain movie file) opens and plays.
+    void answerLaunchFilesTheTableDoesNotShow(const QStringList &files);
 
     // Transport, play rate, range repeat and the movie's notifications
     // (AppController_Playback.cpp). Every command does nothing without a movie.
@@ -175,6 +184,15 @@ public:
     // Volume and output device.
     void updateVolumeUI();
     void initDigitalAudioOut();
+    bool isCurrentlyDigitalAudioOut() const;
+
+    // Audio tracks (AppController_AudioTracks.cpp). Every track outside the
+    // set is disabled, then every track in it enabled, in track order.
+    void enableAudioTracksInIndexSet(const std::set<int> &set);
+    // After a movie opened: the tracks the user chose last (kept within a
+    // movie series), else the first track only.
+    void autoenableAudioTracks();
+    const std::set<int> &audioTrackIndexSet() const { return _audioTrackIndexSet; }
 
     // Remote control.
     void initRemoteControl();
@@ -212,6 +230,9 @@ public:
     void touchBtnFileTypeE();
     void touchBtnFileTypeP();
     void refreshGPSUIItem();
+    // A closed movie leaves no recorder data behind: no fix, speed or
+    // position, the pin at its default place, an empty graph and no cursor.
+    void clearRecordingDashboard();
     // For every time notification: the GPS record of that second, then the
     // G-sensor cursor.
     void checkCurrTimeAction(float time);
@@ -251,6 +272,9 @@ private:
     void stopObservingMovie();
     void onMainThreadForMovie(uint64_t movieSerial, void (AppController::*handler)());
     void showMessage(const QString &message);
+    // Closes the open movie, remembering its position, range and enabled
+    // audio tracks; the recorder data read for the next movie stay.
+    void releaseMovie();
     // Transport: the notification handlers.
     void movieIndexDurationChanged();
     void movieRateChanged();
@@ -259,6 +283,10 @@ private:
     void followClipEdges(float currentTime);
     void setTimeFields(const QString &left, const QString &right);
     void touchBtnFileType(const QString &kind);
+    // The table selects the current recording's row and scrolls to it; the
+    // row is marked as playing when `marked` (its movie is open, or its open
+    // just failed: the mark follows the recording that failed).
+    void markTableCurrentRow(bool marked);
     // The double-clicked row (or none) becomes current in both playlists,
     // the open movie closes and the row's recording opens.
     void doubleClickTableViewRow(qint64 row);

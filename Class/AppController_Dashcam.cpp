@@ -2,6 +2,8 @@
 // position display with the map pin, and the G-sensor cursor.
 #include "AppController.h"
 
+#include "Dashcam/TDrawView.h"
+
 void AppController::initUIItem()
 {
     initTableViewItem();
@@ -37,4 +39,18 @@ void AppController::setMapItemWithLati(const std::optional<QString> &lati, const
 void AppController::setMapPinItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long)
 {
     mGpsDashboard.setMapPinItemWithLati(lati, Long);
+}
+
+void AppController::clearRecordingDashboard()
+{
+    mRecordingData = RecordingData();
+    mFrameWithTotalTime = 0;
+    refreshGraphWithRecordingData();
+    if (mViewLine) {
+        mViewLine->setGSensorLineWithTotalTime(0, 0);
+        mViewLine->refreshGraph();
+    }
+    setMapPinItemWithLati(std::nullopt, std::nullopt);
+    initGPSData();
+    refreshGPSUIItem();
 }

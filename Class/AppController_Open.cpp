@@ -102,9 +102,10 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         movie->setDuration(mFrameWithTotalTime);
         movie->setIndexDuration(mFrameWithTotalTime);
     }
-    closeMovie();
+    releaseMovie();
 
     if (!movie) {
+        clearRecordingDashboard();
         runOpenErrorAlert(_mainWindow, error, url);
         return false;
     }
@@ -127,6 +128,7 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         _subtitleNameSet.clear();
     }
 
+    autoenableAudioTracks();
     _movie->setVolume(_defaults.floatForKey("Volume"));
 
     if (_lastPlayedMovieURL.isEmpty() || _lastPlayedMovieURL != url) {
@@ -170,7 +172,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
 
 bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
 {
-    closeMovie();
+    releaseMovie();
     if (_defaults.boolForKey("GotoBegginingWhenReopenMovie"))
         _lastPlayedMovieURL.clear();
     const PlaylistItemPtr item = mDisplayPlaylist->currentItem();
@@ -180,6 +182,15 @@ bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
 }
 
 void AppController::closeMovie()
+{
+    if (!_movie)
+        return;
+    releaseMovie();
+    clearRecordingDashboard();
+    markTableCurrentRow(false);
+}
+
+void AppController::releaseMovie()
 {
     if (!_movie)
         return;
@@ -248,6 +259,20 @@ bool AppController::openFiles(const QStringList &paths, int option)
     return _playlist->count() > 0;
 }
 
+void AppController::answerLaunchFilesTheTableDoesNotShow(const QStringList &files)
+{
+    for (const QString &path : files) {
+        const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        if (ZError error; !ZMovie::checkMovieURL(url, &error))
+            runOpenErrorAlert(_mainWindow, error, url);
+    }
+    if (files.isEmpty() || _movie)
+        return;
+    const PlaylistItemPtr current = _playlist->currentItem();
+    if (current && mDisplayPlaylist->indexOfItem(current) < 0)
+        openCurrentPlaylistItem();
+}
+
 bool AppController::openURL(const QUrl &)
 {
     runAlertPanel(_mainWindow, ZLocalized("\"Open URL...\" is not implemented yet."), QString(), ZLocalized("OK"));
@@ -265,7 +290,7 @@ void AppController::openFileAction()
         sheet->addButton(texts.userLanguageStringForStringTableWithKey("ok"), QMessageBox::AcceptRole);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(sheet, &QMessageBox::finished, this, [] { zLog("FileopenFileAction.."); });
-        sheet->open();
+        openAsSheet(sheet);
         return;
     }
     QFileDialog panel(_mainWindow);

@@ -1,5 +1,6 @@
 // Zelvik: the application object, the controller and its main window.
 #include "AppController.h"
+#include "CommandLine.h"
 #include "MainWindow.h"
 #include "Platform/Localization.h"
 #include "Platform/OpenGLDrivers.h"
@@ -11,12 +12,14 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installPlayerTranslation();
+    setApplicationIdentity(app);
+    const QStringList files = filesFromCommandLine(app);
     quitOnTerminationSignals();
     AppController::initialize();
     MainWindow mainWindow;
     AppController controller;
     controller.setMainWindow(&mainWindow);
-    controller.launch(app, app.arguments().mid(1));
+    controller.launch(app, files);
     const int result = app.exec();
     keepOpenGLDriversLoaded();
     return result;

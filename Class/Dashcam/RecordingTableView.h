@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QTimer>
 
+class RecordingCellDelegate;
 class RecordingTableModel;
 class TRTableCellView;
 
@@ -18,9 +19,16 @@ public:
     // The pause between a double click and the opening of its row, in which
     // the controller has disabled its transport buttons.
     static constexpr int kDoubleClickPauseMs = 300;
+    static constexpr qreal kSmallestLabelPointSize = 6.0;
 
     void reloadRows(const QStringList &fileNames, qint64 currentRow);
+    // Selects the row (none for -1) and scrolls it into view; it carries the
+    // current-row highlight only when `marked`.
+    void showCurrentRow(qint64 row, bool marked);
     RecordingTableModel *recordingModel() const { return _model; }
+    // The rows' label font: the view's font, made smaller when the widest
+    // label would not fit the row (the recorder's names are long).
+    const QFont &labelFont() const { return _labelFont; }
 
 signals:
     // At once on a double click (row -1 when it hit no row)...
@@ -30,10 +38,17 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Space and Escape belong to the movie view: they go on to the window.
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
+    void fitLabelFont();
+
     RecordingTableModel *_model;
+    RecordingCellDelegate *_delegate;
+    QFont _labelFont;
     QTimer _openTimer;
     qint64 _pendingRow = -1;
 };

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +20,15 @@ bool fail(ZError *error, int code, const QString &description)
     if (error)
         *error = ZError{ZMovie::errorDomain, code, description};
     return false;
+}
+
+// The library's own words for an error code ("Invalid data found when
+// processing input"); the caller names the file.
+QString libavErrorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromLocal8Bit(text);
 }
 
 // The codec tag as four characters, lowest byte first, when all are printable.
@@ -61,9 +72,9 @@ bool ZMovie::checkMovieURL(const QUrl &url, ZError *error)
         return true;
     const QFileInfo file(url.toLocalFile());
     if (!file.exists())
-        return fail(error, 1, QStringLiteral("%1: the file does not exist").arg(file.filePath()));
+        return fail(error, 1, QString::fromLocal8Bit(std::strerror(ENOENT)));
     if (!file.isReadable())
-        return fail(error, 2, QStringLiteral("%1: the file cannot be read").arg(file.filePath()));
+        return fail(error, 2, QString::fromLocal8Bit(std::strerror(EACCES)));
     return true;
 }
 
@@ -74,11 +85,11 @@ bool ZMovie::getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error)
         return false;
     const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
     AVFormatContext *opened = nullptr;
-    if (avformat_open_input(&opened, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return fail(error, 8, QStringLiteral("%1: the file cannot be opened").arg(path));
+    if (const int code = avformat_open_input(&opened, path.toUtf8().constData(), nullptr, nullptr); code < 0)
+        return fail(error, 8, libavErrorText(code));
     FormatContextPtr context(opened);
-    if (avformat_find_stream_info(context.get(), nullptr) < 0)
-        return fail(error, 9, QStringLiteral("%1: the stream information cannot be read").arg(path));
+    if (const int code = avformat_find_stream_info(context.get(), nullptr); code < 0)
+        return fail(error, 9, libavErrorText(code));
 
     TrackList videoTracks, audioTracks;
     bool hasAC3 = false, hasDTS = false;
@@ -119,7 +130,7 @@ bool ZMovie::getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error)
     }
     zLog("99-2-0. get MovieInfo..Complete");
     if (videoTracks.empty())
-        return fail(error, 10, QStringLiteral("%1: the file has no video stream").arg(path));
+        return fail(error, 10, QStringLiteral("The file has no video stream"));
 
     setNamesForTracks(videoTracks, ZLocalized("Video Track"));
     setNamesForTracks(audioTracks, ZLocalized("Sound Track"));

@@ -1,0 +1,97 @@
+// Space and Escape reach the movie view through the real X server (keys and
+// clicks sent by xdotool) after a click on a table row or on a button: the
+// buttons take no keyboard focus and the table passes these keys on.
+#include "ControllerTestFixture.h"
+
+#include "support/GeneratedCard.h"
+
+#include <QAbstractButton>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWindow>
+
+namespace {
+
+class MainWindowKeys : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "xdotool is a listed package";
+        ASSERT_TRUE(waitFor([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
+        window.activateWindow();
+        ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
+    }
+
+    // Runs xdotool with the arguments, then lets the window take the events.
+    static void xdotool(const QStringList &arguments)
+    {
+        ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
+        runEventsFor(50);
+    }
+    static void clickAt(const QPoint &global, int clicks)
+    {
+        xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+        xdotool({"click", "--repeat", QString::number(clicks), "--delay", "60", "1"});
+    }
+    static void clickOn(QWidget *widget) { clickAt(widget->mapToGlobal(widget->rect().center()), 1); }
+    static void key(const QString &name) { xdotool({"key", name}); }
+
+    bool waitForRate(bool playing)
+    {
+        return waitFor([&] { return controller->movie() && (controller->movie()->rate() != 0) == playing; }, 15000);
+    }
+};
+
+QString keysCard()
+{
+    static const QString folder = TestSupport::generatedCard("card-keys", {"--per-kind", "1", "--seconds", "20"});
+    return folder;
+}
+
+}
+
+TEST_F(MainWindowKeys, SpaceAndEscapeWorkAfterADoubleClickOnARow)
+{
+    ASSERT_FALSE(keysCard().isEmpty());
+    ASSERT_TRUE(controller->openFiles({keysCard()}));
+    RecordingTableView *view = table();
+    const QRect row = view->visualRect(view->recordingModel()->index(0));
+    clickAt(view->viewport()->mapToGlobal(row.center()), 2);
+    ASSERT_TRUE(waitForRate(true)) << "the row's recording plays";
+
+    key("space");
+    EXPECT_TRUE(waitForRate(false)) << "Space pauses";
+    key("space");
+    EXPECT_TRUE(waitForRate(true)) << "Space plays";
+    key("Escape");
+    EXPECT_TRUE(waitFor([&] { return controller->movie() == nullptr; })) << "Escape closes the movie";
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindowKeys, AClickedButtonKeepsNoKeys)
+{
+    ASSERT_FALSE(keysCard().isEmpty());
+    ASSERT_TRUE(controller->openFiles({keysCard()}));
+    // A filter button with nothing playing: the click turns the filter off,
+    // and Space does not click the button again.
+    clickOn(window.dashcamArea()->fileTypeNButton());
+    ASSERT_TRUE(waitFor([&] { return !controller->fileTypeFilter().mIsFileTypeN; }));
+    key("space");
+    runEventsFor(200);
+    EXPECT_FALSE(controller->fileTypeFilter().mIsFileTypeN) << "Space left the filter alone";
+    clickOn(window.dashcamArea()->fileTypeNButton());
+    ASSERT_TRUE(waitFor([&] { return controller->fileTypeFilter().mIsFileTypeN; }));
+
+    // The play button while a recording plays: Space still reaches the movie view.
+    ASSERT_TRUE(controller->openFiles({keysCard()}));
+    controller->displayPlaylist().setCurrentItemAtIndex(0);
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    ASSERT_TRUE(waitForRate(true));
+    clickOn(window.playButton());
+    ASSERT_TRUE(waitForRate(false)) << "the button pauses";
+    key("space");
+    EXPECT_TRUE(waitForRate(true)) << "Space plays";
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->text().toStdString();
+}
