@@ -49,7 +49,8 @@ void AppController::refreshGSensorUIItem()
 {
     if (!mViewLine || !_movie)
         return;
-    mViewLine->setGSensorLineWithTotalTime(gSensorWholeSeconds(_movie->duration()),
-                                           gSensorWholeSeconds(_movie->currentTime()));
+    // Without G-sensor curves the cursor would stand alone: none is drawn.
+    const int32_t total = mRecordingData.gSensor.empty() ? 0 : gSensorWholeSeconds(_movie->duration());
+    mViewLine->setGSensorLineWithTotalTime(total, gSensorWholeSeconds(_movie->currentTime()));
     mViewLine->refreshGraph();
 }

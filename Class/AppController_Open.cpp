@@ -263,8 +263,11 @@ void AppController::answerLaunchFilesTheTableDoesNotShow(const QStringList &file
 {
     for (const QString &path : files) {
         const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        // Reported once the event loop runs, so that a quit request while
+        // the alert shows ends the program.
         if (ZError error; !ZMovie::checkMovieURL(url, &error))
-            runOpenErrorAlert(_mainWindow, error, url);
+            QMetaObject::invokeMethod(this, [this, error, url] { runOpenErrorAlert(_mainWindow, error, url); },
+                                      Qt::QueuedConnection);
     }
     if (files.isEmpty() || _movie)
         return;

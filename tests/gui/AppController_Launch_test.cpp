@@ -4,7 +4,9 @@
 #include "ControllerTestFixture.h"
 
 #include "CommandLine.h"
+#include "Dashcam/TDrawView.h"
 #include "support/GeneratedCard.h"
+#include "support/ViewFixtures.h"
 
 #include <QDir>
 #include <QProcess>
@@ -34,6 +36,8 @@ TEST_F(ControllerTest, APlainMovieFileGivenAtLaunchOpensAndPlays)
     EXPECT_EQ(openedPath(), path);
     EXPECT_TRUE(waitForTime(0.5f)) << currentTime();
     EXPECT_TRUE(alerts.isEmpty());
+    // A movie without G-sensor data shows no graph cursor.
+    EXPECT_FALSE(TestSupport::showsAnything(window.dashcamArea()->graphCursorView()->grab().toImage()));
 }
 
 TEST_F(ControllerTest, AMissingPathGivenAtLaunchIsReportedByName)

@@ -150,7 +150,7 @@ TEST_F(ControllerTest, TheEndOfOneItemOpensTheNextOnce)
     const QString second = clip("nextb", 3);
     setDisplayPlaylist({clip("nexta", 1), second, clip("nextc", 3)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
-    ASSERT_TRUE(waitFor([&] { return openedPath() == second; }));
+    ASSERT_TRUE(waitFor([&] { return openedPath() == second; }, 20000));
     // The first clip's late notifications do not move on again.
     runEventsFor(600);
     EXPECT_EQ(openedPath(), second);

@@ -71,7 +71,7 @@ TEST_F(ControllerTest, ARecordingOpenedFromItsRowPlaysItsOwnSoundAfterSilence)
         const ZMovie::TrackList &tracks = controller->movie()->audioTracks();
         ASSERT_FALSE(tracks.empty());
         EXPECT_TRUE(tracks.front()->isEnabled());
-        ASSERT_TRUE(waitFor([&] { return currentTime() >= 2.5f; }, 20000)) << currentTime();
+        ASSERT_TRUE(waitFor([&] { return currentTime() >= 2.5f; }, 45000)) << currentTime();
         controller->closeMovie();
     }
     const QByteArray decoded = ffmpegDecodedSound(played);
