@@ -10,6 +10,7 @@
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/WorkerThread.h"
 #include "ZelvikFunctions.h"
 #include "ZelvikSettings.h"
 
@@ -31,7 +32,8 @@ void AppController::initialize()
 
 AppController::AppController()
     : _defaults(UserDefaults::standard()),
-      _playlist(std::make_unique<Playlist>())
+      _playlist(std::make_unique<Playlist>()),
+      _folderListing(std::make_unique<WorkerThread>())
 {
     initialize();
     zLog("[AppController] init..");
@@ -90,13 +92,16 @@ void AppController::launch(QApplication &app, const QStringList &files)
 
     awakeFromNib();
     applicationWillFinishLaunching();
-    if (!files.isEmpty()) {
+    if (!files.isEmpty())
         application(files);
-        keepLastPlayedMovieAmongOpenedFiles();
-    }
     _mainWindow->show();
-    applicationDidFinishLaunching();
-    answerLaunchFilesTheTableDoesNotShow(files);
+    // A large folder is still being listed: the rest waits for its movies.
+    whenFolderListed([this, files] {
+        if (!files.isEmpty())
+            keepLastPlayedMovieAmongOpenedFiles();
+        applicationDidFinishLaunching();
+        answerLaunchFilesTheTableDoesNotShow(files);
+    });
 }
 
 void AppController::awakeFromNib()

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,6 +40,7 @@ class RecordingTableView;
 class SeekSlider;
 class TDrawView;
 class UserDefaults;
+class WorkerThread;
 class ZMovie;
 class ZMovieView;
 
@@ -102,12 +104,20 @@ public:
     // Closes the open movie and clears its recorder data from the dashboard.
     void closeMovie() override;
     // Each fills the full playlist and returns true when it is not empty;
-    // option: Playlist::InsertOption.
+    // option: Playlist::InsertOption. A folder of more than a few hundred
+    // entries is listed on a worker thread: the playlist and the table fill
+    // when it is done, the table showing its busy indicator meanwhile, and
+    // the result tells whether the playlist will be empty.
     bool openFile(const QString &path);
     bool openFile(const QString &path, int option);
     bool openFiles(const QStringList &paths);
     bool openFiles(const QStringList &paths, int option);
     bool openURL(const QUrl &url);
+    // A folder's listing runs on the worker thread.
+    bool isListingFolder() const;
+    // Runs the step at once, or when the folder being listed has filled the
+    // playlist (or another open took its place).
+    void whenFolderListed(std::function<void()> step);
     void updateDecoderUI();
     void updateDataSizeBpsUI();
     void updateSystemActivity();
@@ -275,6 +285,9 @@ private:
     // Closes the open movie, remembering its position, range and enabled
     // audio tracks; the recorder data read for the next movie stay.
     void releaseMovie();
+    // The worker's listing is done: its movies fill the full playlist.
+    void insertListedMovies(const std::vector<PlaylistOffer> &offers);
+    void runAfterFolderListing();
     // Transport: the notification handlers.
     void movieIndexDurationChanged();
     void movieRateChanged();
@@ -320,6 +333,10 @@ private:
 
     // The full playlist and what the next open of a movie restores.
     std::unique_ptr<Playlist> _playlist;
+    // Lists large folders; declared after the playlist its results fill, so
+    // that it goes first.
+    std::unique_ptr<WorkerThread> _folderListing;
+    std::function<void()> _afterFolderListing;
     std::set<int> _audioTrackIndexSet;
     QSet<QString> _subtitleNameSet;
     float _playRate = 1.0f;

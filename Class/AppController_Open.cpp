@@ -3,6 +3,7 @@
 #include "AppController.h"
 
 #include "AlertPanel.h"
+#include "Dashcam/RecordingTableView.h"
 #include "Dashcam/TRLanguageManager.h"
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
@@ -14,6 +15,7 @@
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/WorkerThread.h"
 #include "ZMovieView.h"
 #include "ZelvikApp.h"
 #include "ZelvikFunctions.h"
@@ -26,6 +28,16 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Opening more entries than this lists them on the worker thread.
+constexpr qsizetype kEntriesListedInPlace = 300;
+
+}
 
 void AppController::initMovieState()
 {
@@ -251,12 +263,54 @@ bool AppController::openFiles(const QStringList &paths, int option)
         _mainWindow->activateWindow();
     }
     _playlist->removeAllItems();
-    if (paths.size() == 1)
-        _playlist->addFile(paths.front(), option);
-    else
-        _playlist->addFiles(paths);
+    // An earlier listing still running would fill the list emptied here.
+    _folderListing->cancel();
+    if (mTlvFileList)
+        mTlvFileList->setBusy(false);
+    // One path with the option, several each alone.
+    PlaylistInsertion insertion(paths, paths.size() == 1 ? option : Playlist::InsertFileAlone);
+    if (insertion.entryCount() <= kEntriesListedInPlace) {
+        _playlist->insert(insertion, 0);
+        refreshUIItem();
+        runAfterFolderListing();
+        return _playlist->count() > 0;
+    }
+    const bool offersAnything = insertion.offersAnything();
+    auto offers = std::make_shared<std::vector<PlaylistOffer>>();
+    _folderListing->start([insertion = std::move(insertion), offers] { *offers = insertion.offers(); },
+                          [this, offers] { insertListedMovies(*offers); });
+    if (mTlvFileList)
+        mTlvFileList->setBusy(true);
     refreshUIItem();
-    return _playlist->count() > 0;
+    return offersAnything;
+}
+
+void AppController::insertListedMovies(const std::vector<PlaylistOffer> &offers)
+{
+    _playlist->insertOffers(offers, _playlist->count());
+    if (mTlvFileList)
+        mTlvFileList->setBusy(false);
+    refreshUIItem();
+    runAfterFolderListing();
+}
+
+void AppController::whenFolderListed(std::function<void()> step)
+{
+    if (isListingFolder())
+        _afterFolderListing = std::move(step);
+    else
+        step();
+}
+
+void AppController::runAfterFolderListing()
+{
+    if (const std::function<void()> step = std::exchange(_afterFolderListing, nullptr))
+        step();
+}
+
+bool AppController::isListingFolder() const
+{
+    return _folderListing->isBusy();
 }
 
 void AppController::answerLaunchFilesTheTableDoesNotShow(const QStringList &files)

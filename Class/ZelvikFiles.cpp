@@ -49,7 +49,7 @@ void setHiddenListPath(const QString &path)
     hiddenListFile = path;
 }
 
-std::optional<QStringList> sortedDirectoryContentsAtPath(const QString &path)
+std::optional<QStringList> directoryContentsAtPath(const QString &path)
 {
     DIR *folder = opendir(QFile::encodeName(path).constData());
     if (!folder)
@@ -61,11 +61,23 @@ std::optional<QStringList> sortedDirectoryContentsAtPath(const QString &path)
             names.append(name);
     }
     closedir(folder);
+    return names;
+}
+
+void sortDirectoryContents(QStringList &names)
+{
     // Names equal under the numeric order keep a fixed order between runs.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int order = ZString::caseInsensitiveNumericCompare(a, b);
         return order != 0 ? order < 0 : a < b;
     });
+}
+
+std::optional<QStringList> sortedDirectoryContentsAtPath(const QString &path)
+{
+    std::optional<QStringList> names = directoryContentsAtPath(path);
+    if (names)
+        sortDirectoryContents(*names);
     return names;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // File-system listing with the visibility rules of the folder browsers.
-// Main thread.
+// Safe on any thread.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,6 +10,10 @@ namespace ZFileManager {
 // The names of every entry of the folder (hidden ones included), ordered by
 // ZString::caseInsensitiveNumericCompare; nothing when it cannot be read.
 std::optional<QStringList> sortedDirectoryContentsAtPath(const QString &path);
+// The same names in the order the folder gives them, and the sort that puts
+// them in the order above: reading and sorting can run on different threads.
+std::optional<QStringList> directoryContentsAtPath(const QString &path);
+void sortDirectoryContents(QStringList &names);
 
 // False for a missing entry, a name beginning with ".", a path ending in
 // ".app", a name listed in the hidden-names file and the system folders

@@ -8,14 +8,26 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr QSize kBusyIndicatorSize{160, 14};
+
+}
+
 RecordingTableView::RecordingTableView(QWidget *parent)
-    : QListView(parent), _model(new RecordingTableModel(this)), _delegate(new RecordingCellDelegate(this))
+    : QListView(parent), _model(new RecordingTableModel(this)), _delegate(new RecordingCellDelegate(this)),
+      _busyIndicator(new QProgressBar(this))
 {
+    // No range: the bar moves to and fro without a value.
+    _busyIndicator->setRange(0, 0);
+    _busyIndicator->setTextVisible(false);
+    _busyIndicator->hide();
     setModel(_model);
     setItemDelegate(_delegate);
     setUniformItemSizes(true);
@@ -34,12 +46,6 @@ RecordingTableView::~RecordingTableView() = default;
 void RecordingTableView::reloadRows(const QStringList &fileNames, qint64 currentRow)
 {
     _model->reloadRows(fileNames, currentRow);
-    fitLabelFont();
-}
-
-void RecordingTableView::resizeEvent(QResizeEvent *event)
-{
-    QListView::resizeEvent(event);
     fitLabelFont();
 }
 
@@ -88,6 +94,31 @@ void RecordingTableView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void RecordingTableView::setBusy(bool busy)
+{
+    placeBusyIndicator();
+    _busyIndicator->setVisible(busy);
+}
+
+bool RecordingTableView::isBusy() const
+{
+    return !_busyIndicator->isHidden();
+}
+
+void RecordingTableView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    placeBusyIndicator();
+    fitLabelFont();
+}
+
+void RecordingTableView::placeBusyIndicator()
+{
+    QRect frame({}, kBusyIndicatorSize.boundedTo(size()));
+    frame.moveCenter(rect().center());
+    _busyIndicator->setGeometry(frame);
 }
 
 void RecordingTableView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 class RecordingCellDelegate;
+class QProgressBar;
 class RecordingTableModel;
 class TRTableCellView;
 
@@ -30,6 +31,12 @@ public:
     // label would not fit the row (the recorder's names are long).
     const QFont &labelFont() const { return _labelFont; }
 
+    // While the rows are being worked out elsewhere, a moving busy bar shows
+    // in the middle of the table.
+    void setBusy(bool busy);
+    bool isBusy() const;
+    QProgressBar *busyIndicator() const { return _busyIndicator; }
+
 signals:
     // At once on a double click (row -1 when it hit no row)...
     void rowDoubleClicked(qint64 row);
@@ -46,9 +53,12 @@ protected:
 private:
     void fitLabelFont();
 
+    void placeBusyIndicator();
+
     RecordingTableModel *_model;
     RecordingCellDelegate *_delegate;
     QFont _labelFont;
+    QProgressBar *_busyIndicator;
     QTimer _openTimer;
     qint64 _pendingRow = -1;
 };

@@ -1,64 +1,15 @@
 #include "Playlist/Playlist.h"
 
 #include "Platform/NotificationCenter.h"
+#include "Playlist/MovieFolder.h"
 #include "ZelvikApp.h"
-#include "ZelvikFiles.h"
-#include "ZelvikFunctions.h"
-#include "ZelvikString.h"
 
 #include <QCborArray>
 #include <QCborValue>
-#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
-
-namespace {
-
-QStringList movieFileExtensions()
-{
-    return ZApp::supportedFileExtensionsWithPrefix(QStringLiteral("Movie-"));
-}
-
-QStringList subtitleFileExtensions()
-{
-    return ZApp::supportedFileExtensionsWithPrefix(QStringLiteral("Subtitle-"));
-}
-
-// A folder that cannot be listed lists as empty.
-QStringList sortedListing(const QString &folder)
-{
-    return ZFileManager::sortedDirectoryContentsAtPath(folder).value_or(QStringList());
-}
-
-// The order of the subtitle files of one movie: by the whole string where
-// the extensions differ, else the shorter first.
-int compareSubtitleURLs(const QUrl &a, const QUrl &b)
-{
-    const QString left = absoluteString(a);
-    const QString right = absoluteString(b);
-    const QString leftExtension = QFileInfo(a.path()).suffix();
-    const QString rightExtension = QFileInfo(b.path()).suffix();
-    if (leftExtension.compare(rightExtension, Qt::CaseInsensitive) != 0)
-        return left.compare(right, Qt::CaseInsensitive);
-    return left.size() < right.size() ? -1 : left.size() > right.size() ? 1 : 0;
-}
-
-// The comparison above is not a strict weak ordering (with mixed extensions
-// and lengths it can form a cycle), which std::sort must not be given. A
-// stable insertion sort only needs each comparison to be answered: each URL
-// goes before the first one already placed that it orders before.
-void sortSubtitleURLs(QList<QUrl> &urls)
-{
-    for (qsizetype i = 1; i < urls.size(); ++i) {
-        qsizetype j = 0;
-        while (j < i && compareSubtitleURLs(urls[i], urls[j]) >= 0)
-            ++j;
-        urls.move(i, j);
-    }
-}
-
-}
 
 const PlaylistItemPtr &Playlist::itemAtIndex(int index) const
 {
@@ -77,65 +28,79 @@ void Playlist::addFiles(const QStringList &paths)
 
 int Playlist::insertFile(const QString &path, int atIndex, int option)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return 0;
-    const QStringList movieExtensions = movieFileExtensions();
-    int inserted = 0;
-    if (info.isDir()) {
-        const QDir folder(info.absoluteFilePath());
-        for (const QString &name : sortedListing(folder.path())) {
-            const QString entryPath = folder.filePath(name);
-            if (ZString::hasAnyExtension(entryPath, movieExtensions))
-                insertURL(QUrl::fromLocalFile(entryPath), atIndex + inserted++);
-        }
-    } else if (option != InsertFileAlone) {
-        const QFileInfo chosen(QDir::cleanPath(info.absoluteFilePath()));
-        const QDir folder = chosen.dir();
-        for (const QString &name : sortedListing(folder.path())) {
-            const QString entryPath = folder.filePath(name);
-            if (!ZString::hasAnyExtension(entryPath, movieExtensions))
-                continue;
-            const bool passes = option == InsertWholeFolder
-                || (option == InsertMovieSeries && isMovieSeriesName(chosen.fileName(), name));
-            if (!passes)
-                continue;
-            const QUrl url = QUrl::fromLocalFile(entryPath);
-            insertURL(url, atIndex + inserted++);
-            // The chosen file's own item becomes current, wherever it was put.
-            if (name == chosen.fileName())
-                _currentItem = itemWithMovieURL(url);
-        }
-    } else if (ZString::hasAnyExtension(path, movieExtensions)) {
-        insertURL(QUrl::fromLocalFile(info.absoluteFilePath()), atIndex);
-        inserted = 1;
-    }
-    postUpdated();
-    return inserted;
+    return insert(PlaylistInsertion({path}, option), atIndex);
 }
 
 void Playlist::insertFiles(const QStringList &paths, int atIndex)
 {
-    for (const QString &path : paths)
-        atIndex += insertFile(path, atIndex, InsertFileAlone);
+    insert(PlaylistInsertion(paths, InsertFileAlone), atIndex);
 }
 
 void Playlist::insertURLs(const QList<QUrl> &urls, int atIndex)
 {
+    QStringList paths;
+    paths.reserve(urls.size());
     for (const QUrl &url : urls)
-        atIndex += insertFile(url.path(), atIndex, InsertFileAlone);
+        paths << url.path();
+    insertFiles(paths, atIndex);
+}
+
+int Playlist::insert(const PlaylistInsertion &insertion, int atIndex)
+{
+    if (!insertion.namesAnything())
+        return 0;
+    const std::vector<PlaylistOffer> offers = insertion.offers();
+    insertOffers(offers, atIndex);
+    return int(offers.size());
 }
 
 void Playlist::insertURL(const QUrl &url, int atIndex)
 {
     if (containsMovieURL(url))
         return;
-    auto item = std::make_shared<PlaylistItem>(url);
+    PlaylistOffer offer{url, {}, false};
     if (url.isLocalFile())
-        item->setSubtitleURLs(findSubtitleURLsForMoviePath(url.toLocalFile()));
-    _array.insert(_array.begin() + std::clamp(atIndex, 0, count()), item);
-    if (!currentItem())
-        _currentItem = item;
+        offer.subtitleURLs = findSubtitleURLsForMoviePath(url.toLocalFile());
+    insertOffers({offer}, atIndex);
+}
+
+void Playlist::insertOffers(const std::vector<PlaylistOffer> &offers, int atIndex)
+{
+    // The first item of each movie, as the duplicate test and the chosen
+    // file's lookup see the list.
+    QHash<QString, PlaylistItemPtr> itemsByURL;
+    itemsByURL.reserve(qsizetype(_array.size() + offers.size()));
+    for (const PlaylistItemPtr &item : _array) {
+        const QString key = absoluteString(item->movieURL());
+        if (!itemsByURL.contains(key))
+            itemsByURL.insert(key, item);
+    }
+
+    // Each offer goes at the running index, which also advances past a
+    // movie already in the list; the items in between keep their order.
+    std::vector<PlaylistItemPtr> merged;
+    merged.reserve(_array.size() + offers.size());
+    size_t kept = 0;
+    size_t target = size_t(std::max(atIndex, 0));
+    for (const PlaylistOffer &offer : offers) {
+        const size_t at = target++;
+        const QString key = absoluteString(offer.movieURL);
+        if (const auto found = itemsByURL.constFind(key); found != itemsByURL.constEnd()) {
+            if (offer.chosen)
+                _currentItem = *found;
+            continue;
+        }
+        auto item = std::make_shared<PlaylistItem>(offer.movieURL);
+        item->setSubtitleURLs(offer.subtitleURLs);
+        itemsByURL.insert(key, item);
+        while (merged.size() < at && kept < _array.size())
+            merged.push_back(_array[kept++]);
+        merged.push_back(item);
+        if (!currentItem() || offer.chosen)
+            _currentItem = item;
+    }
+    merged.insert(merged.end(), _array.begin() + ptrdiff_t(kept), _array.end());
+    _array = std::move(merged);
     postUpdated();
 }
 
@@ -156,18 +121,8 @@ PlaylistItemPtr Playlist::itemWithMovieURL(const QUrl &url) const
 QList<QUrl> Playlist::findSubtitleURLsForMoviePath(const QString &moviePath)
 {
     const QFileInfo movie(moviePath);
-    const QDir folder = movie.dir();
-    const QString base = movie.completeBaseName();
-    const QStringList subtitleExtensions = subtitleFileExtensions();
-    QList<QUrl> urls;
-    for (const QString &name : sortedListing(folder.path())) {
-        if (ZString::hasAnyExtension(name, subtitleExtensions)
-            && name.size() >= base.size()
-            && name.left(base.size()).compare(base, Qt::CaseInsensitive) == 0)
-            urls.append(QUrl::fromLocalFile(folder.filePath(name)));
-    }
-    sortSubtitleURLs(urls);
-    return urls;
+    const MovieFolder folder(movie.dir(), ZApp::supportedFileExtensionsWithPrefix(QStringLiteral("Subtitle-")));
+    return folder.subtitleURLsForMovieName(movie.fileName());
 }
 
 int Playlist::moveItemsAtIndexes(const std::set<int> &indexes, int toIndex)

@@ -3,7 +3,9 @@
 // Files, folders and the parts of a movie series are added by path; the
 // subtitle files beside a movie come with it. Every change of membership or
 // order posts ZPlaylistUpdatedNotification (sender: the playlist) on the
-// calling thread. Main thread only.
+// calling thread, once per call. Main thread only; what an insertion offers
+// can be worked out elsewhere (PlaylistInsertion) and inserted here.
+#include "Playlist/PlaylistInsertion.h"
 #include "Playlist/PlaylistItem.h"
 
 #include <QByteArray>
@@ -43,6 +45,16 @@ public:
     void insertURLs(const QList<QUrl> &urls, int atIndex);
     // Skips a movie already in the list.
     void insertURL(const QUrl &url, int atIndex);
+    // Inserts the offered movies as one by one at a running index from
+    // atIndex (a negative one counts as 0) that advances past each offer,
+    // skipped or not; a movie already in the list or offered before is
+    // skipped. A new item becomes current when there is none, the chosen
+    // file's item (new or already there) in any case. Linear in the list's
+    // and the offers' length; posts one update.
+    void insertOffers(const std::vector<PlaylistOffer> &offers, int atIndex);
+    // insertOffers with the insertion's offers when it names anything (no
+    // update otherwise); returns the number of offers.
+    int insert(const PlaylistInsertion &insertion, int atIndex);
 
     bool containsMovieURL(const QUrl &url) const;
     // The subtitle files beside a movie whose names start with the movie's

@@ -67,7 +67,7 @@ TEST_F(PlaylistTest, AFolderAddsItsMovieFilesInNumericOrder)
     EXPECT_EQ(names(playlist), QStringList({"clip1.avi", "clip2.avi", "Clip10.avi"}));
     EXPECT_EQ(playlist.currentItem(), playlist.itemAtIndex(0));
     EXPECT_EQ(names(playlist.itemAtIndex(0)->subtitleURLs()), QStringList({"clip1.srt"}));
-    EXPECT_EQ(updates, 4);  // each insertion, then the folder
+    EXPECT_EQ(updates, 1);  // the folder's movies go in at once
 }
 
 TEST_F(PlaylistTest, AFileAloneOrWithItsSeriesOrWithItsFolder)
@@ -124,6 +124,41 @@ TEST_F(PlaylistTest, SubtitleFilesBesideAMovieStartWithItsName)
     EXPECT_EQ(names(Playlist::findSubtitleURLsForMoviePath(root.filePath("a/A.avi"))),
               QStringList({"A.smi", "a.SRT", "AB.srt"}));
     EXPECT_TRUE(Playlist::findSubtitleURLsForMoviePath(root.filePath("nowhere/A.avi")).isEmpty());
+}
+
+TEST_F(PlaylistTest, OneSubtitleFileGoesWithEveryMovieItsNameStartsWith)
+{
+    for (const char *name : {"Tr.avi", "Trip.avi", "TRIP.eng.srt", "trip.SMI", "Tr.ass", "Tr"})
+        make(QString("shared/") + name);
+    EXPECT_EQ(playlist.insertFile(root.filePath("shared"), 0, Playlist::InsertFileAlone), 2);
+    ASSERT_EQ(names(playlist), QStringList({"Tr.avi", "Trip.avi"}));
+    EXPECT_EQ(names(playlist.itemAtIndex(0)->subtitleURLs()), QStringList({"Tr.ass", "TRIP.eng.srt", "trip.SMI"}));
+    EXPECT_EQ(names(playlist.itemAtIndex(1)->subtitleURLs()), QStringList({"TRIP.eng.srt", "trip.SMI"}));
+    for (int i = 0; i < playlist.count(); ++i) {
+        const QString path = playlist.itemAtIndex(i)->movieURL().toLocalFile();
+        EXPECT_EQ(playlist.itemAtIndex(i)->subtitleURLs(), Playlist::findSubtitleURLsForMoviePath(path));
+    }
+}
+
+TEST_F(PlaylistTest, TheRunningIndexAdvancesPastAMovieAlreadyInTheList)
+{
+    for (const char *name : {"a.avi", "b.avi", "c.avi"})
+        make(QString("dir/") + name);
+    playlist.addFile(make("m0.avi"), Playlist::InsertFileAlone);
+    playlist.addFile(root.filePath("dir/b.avi"), Playlist::InsertFileAlone);
+    playlist.addFile(make("m2.avi"), Playlist::InsertFileAlone);
+    const PlaylistItemPtr b = playlist.itemAtIndex(1);
+    updates = 0;
+    EXPECT_EQ(playlist.insertFile(root.filePath("dir"), 0, Playlist::InsertFileAlone), 3);
+    EXPECT_EQ(names(playlist), QStringList({"a.avi", "m0.avi", "c.avi", "b.avi", "m2.avi"}));
+    EXPECT_EQ(playlist.itemAtIndex(3), b);
+    EXPECT_EQ(updates, 1);
+
+    // The chosen file of a whole folder becomes current also when it was
+    // in the list already, as the item that is there.
+    EXPECT_EQ(playlist.insertFile(root.filePath("dir/b.avi"), 0, Playlist::InsertWholeFolder), 3);
+    EXPECT_EQ(playlist.count(), 5);
+    EXPECT_EQ(playlist.currentItem(), b);
 }
 
 TEST_F(PlaylistTest, AMovieAlreadyInTheListIsSkipped)

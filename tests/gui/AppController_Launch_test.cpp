@@ -6,9 +6,11 @@
 #include "CommandLine.h"
 #include "Dashcam/TDrawView.h"
 #include "support/GeneratedCard.h"
+#include "support/RecordingNames.h"
 #include "support/ViewFixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 namespace {
@@ -122,4 +124,31 @@ TEST(CommandLine, TheApplicationIsNamedZelvikInEveryTitle)
     setApplicationIdentity(application());
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Zelvik");
     EXPECT_EQ(QCoreApplication::applicationVersion(), "1.0");
+}
+
+TEST_F(ControllerTest, TheLastRecordingReopensOnceALargeGivenFolderIsListed)
+{
+    QTemporaryDir folder;
+    QStringList names = TestSupport::recordingNames(400);
+    const QString played = folder.filePath(names.takeLast());
+    ASSERT_TRUE(TestSupport::makeEmptyFiles(folder.path(), names));
+    ASSERT_TRUE(QFile::copy(clip("largerestore", 4), played));
+    UserDefaults::standard().setObject(true, "RememberLastPlay");
+    ASSERT_TRUE(controller->openFiles({folder.path()}));
+    ASSERT_TRUE(waitFor([&] { return !controller->isListingFolder(); }, 30000));
+    Playlist &display = controller->displayPlaylist();
+    int row = 0;
+    while (row < display.count() && display.itemAtIndex(row)->movieURL().toLocalFile() != played)
+        ++row;
+    ASSERT_LT(row, display.count());
+    ASSERT_TRUE(doubleClickRow(row));
+    ASSERT_TRUE(waitForTime(1.2f)) << currentTime();
+    controller->applicationWillTerminate();
+
+    controller = std::make_unique<AppController>();
+    controller->setMainWindow(&window);
+    controller->launch(application(), {folder.path()});
+    ASSERT_TRUE(waitFor([&] { return controller->movie() != nullptr; }, 30000));
+    EXPECT_EQ(openedPath(), played);
+    EXPECT_EQ(controller->movie()->rate(), 0) << "it reopens paused";
 }
