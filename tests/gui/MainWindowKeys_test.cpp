@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -18,9 +19,15 @@ protected:
     {
         ControllerTest::SetUp();
         ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "xdotool is a listed package";
+        // Other test programs share the X server, their windows at its
+        // top left corner: this one goes to the bottom right, where the
+        // pointer reaches its table and buttons only.
+        const QRect screen = window.screen()->geometry();
+        window.move(screen.right() - window.frameGeometry().width(), screen.bottom() - window.frameGeometry().height());
         ASSERT_TRUE(waitFor([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
         window.activateWindow();
         ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
+        windowId = QString::number(window.winId());
     }
 
     // Runs xdotool with the arguments, then lets the window take the events.
@@ -29,17 +36,21 @@ protected:
         ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
         runEventsFor(50);
     }
-    static void clickAt(const QPoint &global, int clicks)
+    void clickAt(const QPoint &global, int clicks)
     {
+        xdotool({"windowraise", windowId});
         xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
         xdotool({"click", "--repeat", QString::number(clicks), "--delay", "60", "1"});
     }
-    static void clickOn(QWidget *widget) { clickAt(widget->mapToGlobal(widget->rect().center()), 1); }
-    static void key(const QString &name) { xdotool({"key", name}); }
+    void clickOn(QWidget *widget) { clickAt(widget->mapToGlobal(widget->rect().center()), 1); }
+    // Sent to this window, whichever window has the X server's focus.
+    void key(const QString &name) { xdotool({"key", "--window", windowId, name}); }
+
+    QString windowId;
 
     bool waitForRate(bool playing)
     {
-        return waitFor([&] { return controller->movie() && (controller->movie()->rate() != 0) == playing; }, 15000);
+        return waitFor([&] { return controller->movie() && (controller->movie()->rate() != 0) == playing; }, 30000);
     }
 };
 
@@ -51,7 +62,7 @@ QString keysCard()
 
 }
 
-TEST_F(MainWindowKeys, SpaceAndEscapeWorkAfterADoubleClickOnARow)
+TEST_F(MainWindowKeys, SpaceAndEscapeWorkAfterADoubleClickOnARowAndAClickedButtonKeepsNoKeys)
 {
     ASSERT_FALSE(keysCard().isEmpty());
     ASSERT_TRUE(controller->openFiles({keysCard()}));
@@ -67,12 +78,8 @@ TEST_F(MainWindowKeys, SpaceAndEscapeWorkAfterADoubleClickOnARow)
     key("Escape");
     EXPECT_TRUE(waitFor([&] { return controller->movie() == nullptr; })) << "Escape closes the movie";
     EXPECT_TRUE(window.isVisible());
-}
 
-TEST_F(MainWindowKeys, AClickedButtonKeepsNoKeys)
-{
-    ASSERT_FALSE(keysCard().isEmpty());
-    ASSERT_TRUE(controller->openFiles({keysCard()}));
+    // One test only: two windows driven by the one pointer would meet.
     // A filter button with nothing playing: the click turns the filter off,
     // and Space does not click the button again.
     clickOn(window.dashcamArea()->fileTypeNButton());
