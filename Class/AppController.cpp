@@ -13,6 +13,7 @@
 #include "Platform/WorkerThread.h"
 #include "ZelvikFunctions.h"
 #include "ZelvikSettings.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -51,9 +52,9 @@ AppController::~AppController()
 
 void AppController::initTarvioData()
 {
-    if (!_defaults.hasUserValue("USER_LANG1"))
-        _defaults.setObject(QStringLiteral("1"), "USER_LANG1");
-    TRLanguageManager::sharedInstance().setSelectLangCode(_defaults.stringForKey("USER_LANG1").toInt());
+    if (!_defaults.hasUserValue(ZKey::UserLanguage))
+        _defaults.setObject(QStringLiteral("1"), ZKey::UserLanguage);
+    TRLanguageManager::sharedInstance().setSelectLangCode(_defaults.stringForKey(ZKey::UserLanguage).toInt());
     mFrameWithTotalTime = 0;
     mIs1ChMode = true;
     mIsMapMode = false;
@@ -122,7 +123,7 @@ void AppController::awakeFromNib()
     _lastPlayedMovieURL.clear();
     _lastPlayedMovieTime = 0;
     _lastPlayedMovieRepeatRange.length = 0;
-    _viewDuration = _defaults.boolForKey("ViewDuration");
+    _viewDuration = _defaults.boolForKey(ZKey::ViewDuration);
 
     updateDecoderUI();
     updateDataSizeBpsUI();
@@ -138,7 +139,7 @@ void AppController::applicationWillFinishLaunching()
     // setting takes effect when the user changes it.
     setAlwaysOnTopEnabled(false);
     for (int i = 0; i < 3; ++i)
-        setSeekInterval(_defaults.floatForKey(QStringLiteral("SeekInterval%1").arg(i)), i);
+        setSeekInterval(_defaults.floatForKey(ZKey::SeekIntervals[i]), i);
     checkSubtitleFont();
     updateUI();
     checkForUpdatesOnStartup();
@@ -147,7 +148,7 @@ void AppController::applicationWillFinishLaunching()
 
 void AppController::applicationDidFinishLaunching()
 {
-    if (_defaults.boolForKey("FullNavUse") && _defaults.boolForKey("FullNavOnStartup")) {
+    if (_defaults.boolForKey(ZKey::FullNavUse) && _defaults.boolForKey(ZKey::FullNavOnStartup)) {
         beginFullNavigation();
         return;
     }
@@ -162,19 +163,19 @@ void AppController::applicationDidFinishLaunching()
 
 void AppController::applicationWillBecomeActive()
 {
-    if (_defaults.boolForKey("SupportAppleRemote"))
+    if (_defaults.boolForKey(ZKey::SupportAppleRemote))
         startRemoteControl();
 }
 
 void AppController::applicationWillResignActive()
 {
-    if (_defaults.boolForKey("SupportAppleRemote"))
+    if (_defaults.boolForKey(ZKey::SupportAppleRemote))
         stopRemoteControl();
 }
 
 bool AppController::applicationShouldTerminateAfterLastWindowClosed() const
 {
-    return _defaults.boolForKey("QuitWhenWindowClose");
+    return _defaults.boolForKey(ZKey::QuitWhenWindowClose);
 }
 
 void AppController::applicationWillTerminate()
@@ -207,13 +208,13 @@ void AppController::checkLegacyPreferences()
 
 void AppController::checkSubtitleFont()
 {
-    const QString fontName = _defaults.stringForKey("SubtitleFontName");
+    const QString fontName = _defaults.stringForKey(ZKey::SubtitleFontName);
     if (QFontDatabase::families().contains(fontName, Qt::CaseInsensitive))
         return;
     const QString message = ZLocalized("\"%@\" not found\nSubtitle font setting will be restored to default.");
     runAlertPanel(_mainWindow, ZLocalized("Subtitle Font Not Found"), QString(message).replace("%@", fontName),
                   ZLocalized("OK"));
-    _defaults.setObject(boldSystemFontName(), "SubtitleFontName");
+    _defaults.setObject(boldSystemFontName(), ZKey::SubtitleFontName);
 }
 
 QString AppController::boldSystemFontName()

@@ -217,28 +217,32 @@ public:
     // Update check.
     void checkForUpdatesOnStartup();
 
-    // Dashcam view.
+    // Dashcam view (AppController_Dashcam.cpp).
     void initUIItem();
     // Redraws the dashcam controls; its last step reloads the recording table.
     void refreshUIItem();
-    // The kind buttons show the kinds the table lists.
-    void setButtonItem();
-    void setButtonToolTipItem();
-
-    // GPS, speed and position display, the map pin and the G-sensor cursor.
-    void initGPSData();
-    // Recording table and kind filters.
-    // Outlet: the main window's recording table; initTableViewItem connects it.
-    void setRecordingTable(RecordingTableView *table) { mTlvFileList = table; }
-    void initTableViewItem();
     // Outlet: the main window's G-sensor graph (the curves' view).
     void setGraphView(TDrawView *view) { mViewDraw = view; }
-    // Rebuilds the display playlist from the full playlist by kind and
-    // reloads the table's rows.
-    void setTableViewItem();
+
+    // Kind buttons (AppController_DashcamKinds.cpp): they show the kinds the
+    // table lists.
+    void setButtonItem();
+    void setButtonToolTipItem();
     void touchBtnFileTypeN();
     void touchBtnFileTypeE();
     void touchBtnFileTypeP();
+
+    // Recording table (AppController_RecordingTable.cpp).
+    // Outlet: the main window's recording table; initTableViewItem connects it.
+    void setRecordingTable(RecordingTableView *table) { mTlvFileList = table; }
+    void initTableViewItem();
+    // Rebuilds the display playlist from the full playlist by kind and
+    // reloads the table's rows.
+    void setTableViewItem();
+
+    // GPS, speed and position display, the map pin and the G-sensor cursor
+    // (AppController_DashcamSensors.cpp).
+    void initGPSData();
     void refreshGPSUIItem();
     // A closed movie leaves no recorder data behind: no fix, speed or
     // position, the pin at its default place, an empty graph and no cursor.
@@ -295,6 +299,8 @@ private:
     void movieEnded();
     void followClipEdges(float currentTime);
     void setTimeFields(const QString &left, const QString &right);
+    // Outlets: the kind buttons, each connected to its action.
+    void setKindButtons(QAbstractButton *normal, QAbstractButton *event, QAbstractButton *parking);
     void touchBtnFileType(const QString &kind);
     // The table selects the current recording's row and scrolls to it; the
     // row is marked as playing when `marked` (its movie is open, or its open

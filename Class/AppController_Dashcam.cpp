@@ -1,8 +1,19 @@
-// The dashcam view of the application controller: the GPS fix, speed and
-// position display with the map pin, and the G-sensor cursor.
+// The application controller's hold on the main window's dashcam column:
+// its outlets, the set-up of its controls and their redrawing.
 #include "AppController.h"
 
-#include "Dashcam/TDrawView.h"
+#include "DashcamArea.h"
+
+void AppController::setDashcamArea(DashcamArea *area)
+{
+    if (!area)
+        return;
+    setRecordingTable(area->recordingTable());
+    setGraphView(area->graphView());
+    mViewLine = area->graphCursorView();
+    setGpsDisplayItems(area->gpsDisplayItems());
+    setKindButtons(area->fileTypeNButton(), area->fileTypeEButton(), area->fileTypePButton());
+}
 
 void AppController::initUIItem()
 {
@@ -15,42 +26,8 @@ void AppController::initUIItem()
     disableControlButton();
 }
 
-void AppController::initGPSData()
+void AppController::refreshUIItem()
 {
-    mGpsDashboard.initGPSData();
-}
-
-void AppController::refreshGPSUIItem()
-{
-    mGpsDashboard.refreshGPSUIItem(mIsKmMode);
-}
-
-void AppController::checkCurrTimeAction(float time)
-{
-    mGpsDashboard.showGpsRecordForTime(time, mRecordingData.gps, mIsKmMode);
-    refreshGSensorUIItem();
-}
-
-void AppController::setMapItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long)
-{
-    mGpsDashboard.setMapItemWithLati(lati, Long);
-}
-
-void AppController::setMapPinItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long)
-{
-    mGpsDashboard.setMapPinItemWithLati(lati, Long);
-}
-
-void AppController::clearRecordingDashboard()
-{
-    mRecordingData = RecordingData();
-    mFrameWithTotalTime = 0;
-    refreshGraphWithRecordingData();
-    if (mViewLine) {
-        mViewLine->setGSensorLineWithTotalTime(0, 0);
-        mViewLine->refreshGraph();
-    }
-    setMapPinItemWithLati(std::nullopt, std::nullopt);
-    initGPSData();
-    refreshGPSUIItem();
+    setButtonItem();
+    setTableViewItem();
 }

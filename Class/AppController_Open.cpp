@@ -20,6 +20,7 @@
 #include "ZelvikApp.h"
 #include "ZelvikFunctions.h"
 #include "ZelvikSettings.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -80,7 +81,7 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     const QStringList candidates =
         ZPlayback::movieClassCandidates(probed, movieClass, decoder);
 
-    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey("AutodetectDigitalAudioOut");
+    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey(ZKey::AutodetectDigitalAudioOut);
     for (const QString &name : candidates) {
         const ZMovieClass *candidate = movieClassNamed(name);
         if (!candidate)
@@ -141,7 +142,7 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     }
 
     autoenableAudioTracks();
-    _movie->setVolume(_defaults.floatForKey("Volume"));
+    _movie->setVolume(_defaults.floatForKey(ZKey::Volume));
 
     if (_lastPlayedMovieURL.isEmpty() || _lastPlayedMovieURL != url) {
         _lastPlayedMovieURL = url;
@@ -185,7 +186,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
 bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
 {
     releaseMovie();
-    if (_defaults.boolForKey("GotoBegginingWhenReopenMovie"))
+    if (_defaults.boolForKey(ZKey::GotoBegginingWhenReopenMovie))
         _lastPlayedMovieURL.clear();
     const PlaylistItemPtr item = mDisplayPlaylist->currentItem();
     if (!item)
@@ -252,7 +253,7 @@ bool AppController::openFile(const QString &path, int option)
 
 bool AppController::openFiles(const QStringList &paths)
 {
-    return openFiles(paths, _defaults.boolForKey("AutodetectMovieSeries") ? Playlist::InsertMovieSeries
+    return openFiles(paths, _defaults.boolForKey(ZKey::AutodetectMovieSeries) ? Playlist::InsertMovieSeries
                                                                             : Playlist::InsertFileAlone);
 }
 
@@ -378,7 +379,7 @@ void AppController::updateDataSizeBpsUI()
 void AppController::updateSystemActivity()
 {
     _displaySleepInhibitor->setKeepAwake(_movie && _movie->rate() != 0 &&
-                                         _defaults.boolForKey("DeactivateScreenSaver"));
+                                         _defaults.boolForKey(ZKey::DeactivateScreenSaver));
 }
 
 void AppController::observeMovie()

@@ -1,11 +1,8 @@
 // The recording table of the application controller: the display playlist
-// rebuilt by kind, the rows, the double click and the kind filter buttons.
+// rebuilt by kind, the rows and the double click.
 #include "AppController.h"
 
-#include "Dashcam/DashcamAlert.h"
-#include "Dashcam/DashcamText.h"
 #include "Dashcam/RecordingTableView.h"
-#include "MainWindow.h"
 #include "Platform/SystemLog.h"
 
 namespace {
@@ -19,12 +16,6 @@ QStringList fileNames(const Playlist &playlist)
     return names;
 }
 
-}
-
-void AppController::refreshUIItem()
-{
-    setButtonItem();
-    setTableViewItem();
 }
 
 void AppController::initTableViewItem()
@@ -65,37 +56,4 @@ void AppController::doubleClickTableViewRow(qint64 row)
     _playlist->setCurrentItem(mDisplayPlaylist->currentItem());
     closeMovie();
     openCurrentPlaylistItem();
-}
-
-void AppController::touchBtnFileTypeN()
-{
-    touchBtnFileType(RecordingKind::Normal);
-}
-
-void AppController::touchBtnFileTypeE()
-{
-    touchBtnFileType(RecordingKind::Event);
-}
-
-void AppController::touchBtnFileTypeP()
-{
-    touchBtnFileType(RecordingKind::Parking);
-}
-
-void AppController::touchBtnFileType(const QString &kind)
-{
-    const PlaylistItemPtr current = mDisplayPlaylist->currentItem();
-    const KindFilterState state{_playlist->count() == 0, mIsRunning,
-                                current ? getFileTypeWithFileName(current->movieURL().fileName()) : QString()};
-    switch (::touchBtnFileType(mFileTypeFilter, kind, state)) {
-    case KindFilterChange::Unchanged:
-        break;
-    case KindFilterChange::Refused:
-        showDashcamAlertSheet(_mainWindow, dashcamText(QStringLiteral("msg_currently_playing_video_file")),
-                              [kind] { zLog("File Type %s..", qUtf8Printable(kind)); });
-        break;
-    case KindFilterChange::Toggled:
-        refreshUIItem();
-        break;
-    }
 }

@@ -1,15 +1,9 @@
 #include "LastPlayedState.h"
 
 #include "Platform/UserDefaults.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QRegularExpression>
-
-namespace {
-const QString kRemember = QStringLiteral("RememberLastPlay");
-const QString kPlaylist = QStringLiteral("Playlist");
-const QString kTime = QStringLiteral("LastPlayedMovieTime");
-const QString kRepeatRange = QStringLiteral("LastPlayedMovieRepeatRange");
-}
 
 QString repeatRangeText(const ZRange &range)
 {
@@ -34,25 +28,25 @@ ZRange repeatRangeFromText(const QString &text)
 
 bool saveLastPlayedState(UserDefaults &defaults, const LastPlayedState &state)
 {
-    if (!defaults.boolForKey(kRemember)) {
-        bool written = defaults.removeObjectForKey(kPlaylist);
-        written &= defaults.removeObjectForKey(kTime);
-        written &= defaults.removeObjectForKey(kRepeatRange);
+    if (!defaults.boolForKey(ZKey::RememberLastPlay)) {
+        bool written = defaults.removeObjectForKey(ZKey::Playlist);
+        written &= defaults.removeObjectForKey(ZKey::LastPlayedMovieTime);
+        written &= defaults.removeObjectForKey(ZKey::LastPlayedMovieRepeatRange);
         return written;
     }
-    bool written = defaults.setObject(state.playlistArchive, kPlaylist);
-    written &= defaults.setObject(double(state.lastPlayedMovieTime), kTime);
-    written &= defaults.setObject(repeatRangeText(state.lastPlayedMovieRepeatRange), kRepeatRange);
+    bool written = defaults.setObject(state.playlistArchive, ZKey::Playlist);
+    written &= defaults.setObject(double(state.lastPlayedMovieTime), ZKey::LastPlayedMovieTime);
+    written &= defaults.setObject(repeatRangeText(state.lastPlayedMovieRepeatRange), ZKey::LastPlayedMovieRepeatRange);
     return written;
 }
 
 std::optional<LastPlayedState> loadLastPlayedState(const UserDefaults &defaults)
 {
-    if (!defaults.boolForKey(kRemember))
+    if (!defaults.boolForKey(ZKey::RememberLastPlay))
         return std::nullopt;
     LastPlayedState state;
-    state.playlistArchive = defaults.dataForKey(kPlaylist);
-    state.lastPlayedMovieTime = defaults.floatForKey(kTime);
-    state.lastPlayedMovieRepeatRange = repeatRangeFromText(defaults.stringForKey(kRepeatRange));
+    state.playlistArchive = defaults.dataForKey(ZKey::Playlist);
+    state.lastPlayedMovieTime = defaults.floatForKey(ZKey::LastPlayedMovieTime);
+    state.lastPlayedMovieRepeatRange = repeatRangeFromText(defaults.stringForKey(ZKey::LastPlayedMovieRepeatRange));
     return state;
 }

@@ -31,7 +31,8 @@ std::shared_ptr<ZMovieOSDLayer> makeOSDLayer(int horizontalPlacement, int vertic
 
 }
 
-ZMovieView::ZMovieView(QWidget *parent) : QOpenGLWidget(parent), _rootLayer(std::make_unique<ZMovieViewLayer>())
+ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
+    : QOpenGLWidget(parent), _clock(clock), _rootLayer(std::make_unique<ZMovieViewLayer>()), _displayLink(clock)
 {
     zLogLine("[ZMovieView] awakeFromNib..");
     setFocusPolicy(Qt::StrongFocus);
@@ -118,7 +119,7 @@ std::optional<QSurfaceFormat> ZMovieView::pixelFormat() const
 float ZMovieView::currentFps() const
 {
     // Nothing is drawn while paused: the last count would go stale.
-    if (HostClock::system().nowSeconds() - _lastPictureTime > 1.0)
+    if (_clock.nowSeconds() - _lastPictureTime > 1.0)
         return 0;
     return _currentFps;
 }
@@ -201,7 +202,7 @@ void ZMovieView::displayRefresh(uint64_t hostTime)
 
 void ZMovieView::paintGL()
 {
-    const uint64_t displayTime = _refreshTime.value_or(hostTimeNow());
+    const uint64_t displayTime = _refreshTime.value_or(_clock.now());
     _refreshTime.reset();
     _renderer->begin(_rootLayer->bounds());
     LayerPaintContext paintContext{*_renderer, displayTime};

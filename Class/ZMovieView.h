@@ -3,7 +3,8 @@
 // an OpenGL view drawing the layer tree (the movie layer of the open movie's
 // engine, the logo while no movie plays, the message, error and subtitle
 // layers above). While the movie layer plays it is drawn at every display
-// refresh, each stamped with the host clock; otherwise on request.
+// refresh, each stamped with the host clock; otherwise on request. The host
+// clock is the system's; tests pass one of their own.
 #include "Platform/DisplayLink.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
@@ -24,7 +25,7 @@ class ZMovieViewLayer;
 class ZMovieView : public QOpenGLWidget {
     Q_OBJECT
 public:
-    explicit ZMovieView(QWidget *parent = nullptr);
+    explicit ZMovieView(QWidget *parent = nullptr, HostClock &clock = HostClock::system());
     ~ZMovieView() override;
 
     void setDelegate(ZMovieViewDelegate *delegate) { _delegate = delegate; }
@@ -78,6 +79,7 @@ private:
     void hideMessage();
     void screenChanged();
 
+    HostClock &_clock;
     ZMovieViewDelegate *_delegate = nullptr;
     uint32_t _displayID = 0;
     std::unique_ptr<ZMovieViewLayer> _rootLayer;

@@ -3,6 +3,7 @@
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
 #include "ZelvikDefaults.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -14,8 +15,6 @@
 namespace ZSettings {
 
 namespace {
-
-const char *const CodecBindingKey = "DefaultCodecBinding";
 
 QString codecKey(int codecId)
 {
@@ -36,78 +35,78 @@ QVariantMap zelvikDefaults(const QString &boldSystemFontName)
     const QByteArray white = ZDefaults::archivedColor(QColor::fromRgbF(1, 1, 1, 1));
     const QByteArray black = ZDefaults::archivedColor(QColor::fromRgbF(0, 0, 0, 1));
     return {
-        {"PreferencePane", QString()},
-        {"ControlTab", QString()},
-        {"ViewDuration", false},
-        {"OpeningView", 2},
-        {"AutodetectMovieSeries", false},
-        {"AutoPlayOnFullScreen", false},
-        {"AlwaysOnTop", false},
-        {"AlwaysOnTopOnPlaying", false},
-        {"DeactivateScreenSaver", false},
-        {"QuitWhenWindowClose", true},
-        {"RememberLastPlay", false},
-        {"SupportAppleRemote", false},
-        {"FullNavUse", false},
-        {"FullNavShowiTunesMovies", false},
-        {"FullNavShowiTunesPodcasts", false},
-        {"FullNavShowiTunesTVShows", false},
-        {"FullNavOnStartup", false},
-        {"SeekInterval0", 5.0},
-        {"SeekInterval1", 60.0},
-        {"SeekInterval2", 300.0},
-        {"FullScreenEffect", 2},
-        {"FullScreenFillForWideMovie", 0},
-        {"FullScreenFillForStdMovie", 0},
-        {"FullScreenUnderScan", 0.0},
-        {"FullScreenBlackScreens", false},
-        {"Volume", 1.0},
-        {"AutodetectDigitalAudioOut", true},
-        {"UpdateSystemVolume", false},
-        {"SubtitleEnable", true},
-        {"PrefsSubtitleTab", QString()},
-        {"SubtitleEncoding", subtitleEncodingForSystemEncoding(systemTextEncoding())},
-        {"SubtitleFontName", boldSystemFontName},
-        {"SubtitleFontSize", 24.0},
-        {"SubtitleAutoFontSize", false},
-        {"SubtitleAutoFontSizeChars", 26},
-        {"SubtitleTextColor", white},
-        {"SubtitleStrokeColor", black},
-        {"SubtitleStrokeWidth", 4.0},
-        {"SubtitleShadowColor", black},
-        {"SubtitleShadowBlur", 2.0},
-        {"SubtitleShadowOffset", 1.0},
-        {"SubtitleShadowDarkness", 5},
-        {"SubtitleVPosition", 4},
-        {"SubtitleHMargin", 1.0},
-        {"SubtitleVMargin", 1.0},
-        {"SubtitleLineSpacing", 0.0},
-        {"LetterBoxHeight", 100},
-        {"SubtitleScreenMargin", 0.0},
-        {"PrefsAdvancedTab", QString()},
-        {"UpdateCheckInterval", 2},
-        {"LastUpdateCheckTime", QDateTime::fromSecsSinceEpoch(0, Qt::UTC)},
-        {CodecBindingKey, defaultCodecBinding()},
-        {"ActivateOnDragging", true},
-        {"AutoShowDock", true},
-        {"UsePlayPanel", true},
-        {"FloatingPlaylist", false},
-        {"GotoBegginingWhenReopenMovie", false},
-        {"GotoBegginingWhenOpenSubtitle", false},
-        {"MovieResizeCenter", 0},
-        {"WindowResizeMode", 2},
-        {"ViewDragAction", 0},
-        {"CaptureFormat", 2},
-        {"IncludeLetterBoxOnCapture", true},
-        {"UseFastDecoding", false},
-        {"VideoQueueCapacity", 8},
-        {"UseQuickTimeSubtitles", false},
-        {"AutoLoadMKVEmbeddedSubtitles", true},
-        {"SubtitleReplaceNLWithBR", false},
-        {"DefaultLanguageIdentifiers", localizedOrEmpty("DefaultSubtitleLanguageIdentifiers")},
-        {"AutoLetterBoxHeightMaxLines", 2},
-        {"FullNavPath", QStringLiteral("~/Movies")},
-        {"ShowActualPathForLink", false},
+        {ZKey::PreferencePane, QString()},
+        {ZKey::ControlTab, QString()},
+        {ZKey::ViewDuration, false},
+        {ZKey::OpeningView, 2},
+        {ZKey::AutodetectMovieSeries, false},
+        {ZKey::AutoPlayOnFullScreen, false},
+        {ZKey::AlwaysOnTop, false},
+        {ZKey::AlwaysOnTopOnPlaying, false},
+        {ZKey::DeactivateScreenSaver, false},
+        {ZKey::QuitWhenWindowClose, true},
+        {ZKey::RememberLastPlay, false},
+        {ZKey::SupportAppleRemote, false},
+        {ZKey::FullNavUse, false},
+        {ZKey::FullNavShowiTunesMovies, false},
+        {ZKey::FullNavShowiTunesPodcasts, false},
+        {ZKey::FullNavShowiTunesTVShows, false},
+        {ZKey::FullNavOnStartup, false},
+        {ZKey::SeekInterval0, 5.0},
+        {ZKey::SeekInterval1, 60.0},
+        {ZKey::SeekInterval2, 300.0},
+        {ZKey::FullScreenEffect, 2},
+        {ZKey::FullScreenFillForWideMovie, 0},
+        {ZKey::FullScreenFillForStdMovie, 0},
+        {ZKey::FullScreenUnderScan, 0.0},
+        {ZKey::FullScreenBlackScreens, false},
+        {ZKey::Volume, 1.0},
+        {ZKey::AutodetectDigitalAudioOut, true},
+        {ZKey::UpdateSystemVolume, false},
+        {ZKey::SubtitleEnable, true},
+        {ZKey::PrefsSubtitleTab, QString()},
+        {ZKey::SubtitleEncoding, subtitleEncodingForSystemEncoding(systemTextEncoding())},
+        {ZKey::SubtitleFontName, boldSystemFontName},
+        {ZKey::SubtitleFontSize, 24.0},
+        {ZKey::SubtitleAutoFontSize, false},
+        {ZKey::SubtitleAutoFontSizeChars, 26},
+        {ZKey::SubtitleTextColor, white},
+        {ZKey::SubtitleStrokeColor, black},
+        {ZKey::SubtitleStrokeWidth, 4.0},
+        {ZKey::SubtitleShadowColor, black},
+        {ZKey::SubtitleShadowBlur, 2.0},
+        {ZKey::SubtitleShadowOffset, 1.0},
+        {ZKey::SubtitleShadowDarkness, 5},
+        {ZKey::SubtitleVPosition, 4},
+        {ZKey::SubtitleHMargin, 1.0},
+        {ZKey::SubtitleVMargin, 1.0},
+        {ZKey::SubtitleLineSpacing, 0.0},
+        {ZKey::LetterBoxHeight, 100},
+        {ZKey::SubtitleScreenMargin, 0.0},
+        {ZKey::PrefsAdvancedTab, QString()},
+        {ZKey::UpdateCheckInterval, 2},
+        {ZKey::LastUpdateCheckTime, QDateTime::fromSecsSinceEpoch(0, Qt::UTC)},
+        {ZKey::DefaultCodecBinding, defaultCodecBinding()},
+        {ZKey::ActivateOnDragging, true},
+        {ZKey::AutoShowDock, true},
+        {ZKey::UsePlayPanel, true},
+        {ZKey::FloatingPlaylist, false},
+        {ZKey::GotoBegginingWhenReopenMovie, false},
+        {ZKey::GotoBegginingWhenOpenSubtitle, false},
+        {ZKey::MovieResizeCenter, 0},
+        {ZKey::WindowResizeMode, 2},
+        {ZKey::ViewDragAction, 0},
+        {ZKey::CaptureFormat, 2},
+        {ZKey::IncludeLetterBoxOnCapture, true},
+        {ZKey::UseFastDecoding, false},
+        {ZKey::VideoQueueCapacity, 8},
+        {ZKey::UseQuickTimeSubtitles, false},
+        {ZKey::AutoLoadMKVEmbeddedSubtitles, true},
+        {ZKey::SubtitleReplaceNLWithBR, false},
+        {ZKey::DefaultLanguageIdentifiers, localizedOrEmpty("DefaultSubtitleLanguageIdentifiers")},
+        {ZKey::AutoLetterBoxHeightMaxLines, 2},
+        {ZKey::FullNavPath, QStringLiteral("~/Movies")},
+        {ZKey::ShowActualPathForLink, false},
     };
 }
 
@@ -134,7 +133,7 @@ QVariantMap defaultCodecBinding()
 
 int defaultDecoderForCodecId(int codecId)
 {
-    const QVariantMap binding = UserDefaults::standard().dictionaryForKey(CodecBindingKey);
+    const QVariantMap binding = UserDefaults::standard().dictionaryForKey(ZKey::DefaultCodecBinding);
     auto entry = binding.find(codecKey(codecId));
     if (entry == binding.end())
         entry = binding.find(codecKey(0));
@@ -144,23 +143,23 @@ int defaultDecoderForCodecId(int codecId)
 void setDefaultDecoder(int decoder, int forCodecId)
 {
     UserDefaults &defaults = UserDefaults::standard();
-    QVariantMap binding = defaults.dictionaryForKey(CodecBindingKey);
+    QVariantMap binding = defaults.dictionaryForKey(ZKey::DefaultCodecBinding);
     if (forCodecId < 0) {
         for (QVariant &value : binding)
             value = decoder;
     } else {
         binding.insert(codecKey(forCodecId), decoder);
     }
-    defaults.setObject(binding, CodecBindingKey);
+    defaults.setObject(binding, ZKey::DefaultCodecBinding);
 }
 
 void setDefaultDecoder(int decoder, const std::set<int> &forCodecIdSet)
 {
     UserDefaults &defaults = UserDefaults::standard();
-    QVariantMap binding = defaults.dictionaryForKey(CodecBindingKey);
+    QVariantMap binding = defaults.dictionaryForKey(ZKey::DefaultCodecBinding);
     for (int codecId : forCodecIdSet)
         binding.insert(codecKey(codecId), decoder);
-    defaults.setObject(binding, CodecBindingKey);
+    defaults.setObject(binding, ZKey::DefaultCodecBinding);
 }
 
 void checkLegacyPreferences(UserDefaults &defaults)
@@ -173,36 +172,36 @@ void checkLegacyPreferences(UserDefaults &defaults)
         defaults.removeObjectForKey(key);
         return value;
     };
-    if (auto value = take("AutoFullScreen"); value && *value)
-        defaults.setObject(5, "OpeningView");
-    if (auto value = take("BlackoutSecondaryScreen"); value && *value)
-        defaults.setObject(true, "FullScreenBlackScreens");
-    if (auto value = take("SubtitlePosition")) {
+    if (auto value = take(ZKey::LegacyAutoFullScreen); value && *value)
+        defaults.setObject(5, ZKey::OpeningView);
+    if (auto value = take(ZKey::LegacyBlackoutSecondaryScreen); value && *value)
+        defaults.setObject(true, ZKey::FullScreenBlackScreens);
+    if (auto value = take(ZKey::LegacySubtitlePosition)) {
         if (*value == -1) {
-            defaults.setObject(3, "SubtitleVPosition");
-            defaults.setObject(0, "LetterBoxHeight");
+            defaults.setObject(3, ZKey::SubtitleVPosition);
+            defaults.setObject(0, ZKey::LetterBoxHeight);
         } else if (*value >= 0 && *value <= 3) {
-            defaults.setObject(4, "SubtitleVPosition");
-            defaults.setObject(*value, "LetterBoxHeight");
+            defaults.setObject(4, ZKey::SubtitleVPosition);
+            defaults.setObject(*value, ZKey::LetterBoxHeight);
         }
     }
-    if (auto value = take("OpeningResize")) {
+    if (auto value = take(ZKey::LegacyOpeningResize)) {
         switch (*value) {
-        case 0: defaults.setObject(0, "OpeningView"); break;
-        case 1: defaults.setObject(0, "MovieResizeCenter"); break;
-        case 2: defaults.setObject(3, "MovieResizeCenter"); break;
-        case 3: defaults.setObject(5, "MovieResizeCenter"); break;
+        case 0: defaults.setObject(0, ZKey::OpeningView); break;
+        case 1: defaults.setObject(0, ZKey::MovieResizeCenter); break;
+        case 2: defaults.setObject(3, ZKey::MovieResizeCenter); break;
+        case 3: defaults.setObject(5, ZKey::MovieResizeCenter); break;
         default: break;
         }
     }
-    if (auto value = take("WindowResize"); value && *value != 1)
-        defaults.setObject(*value, "WindowResizeMode");
-    if (auto value = take("DraggingAction"); value && *value != 0)
-        defaults.setObject(*value, "ViewDragAction");
-    if (auto value = take("DisablePerianSubtitle"); value && !*value)
-        defaults.setObject(1, "UseQuickTimeSubtitles");
-    if (auto value = take("AutoSubtitlePositionMaxLines"); value && *value != 2)
-        defaults.setObject(*value, "AutoLetterBoxHeightMaxLines");
+    if (auto value = take(ZKey::LegacyWindowResize); value && *value != 1)
+        defaults.setObject(*value, ZKey::WindowResizeMode);
+    if (auto value = take(ZKey::LegacyDraggingAction); value && *value != 0)
+        defaults.setObject(*value, ZKey::ViewDragAction);
+    if (auto value = take(ZKey::LegacyDisablePerianSubtitle); value && !*value)
+        defaults.setObject(1, ZKey::UseQuickTimeSubtitles);
+    if (auto value = take(ZKey::LegacyAutoSubtitlePositionMaxLines); value && *value != 2)
+        defaults.setObject(*value, ZKey::AutoLetterBoxHeightMaxLines);
 }
 
 int systemTextEncoding()

@@ -3,7 +3,6 @@
 #include "CommandLine.h"
 #include "MainWindow.h"
 #include "Platform/Localization.h"
-#include "Platform/OpenGLDrivers.h"
 #include "Platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -20,7 +19,5 @@ int main(int argc, char **argv)
     AppController controller;
     controller.setMainWindow(&mainWindow);
     controller.launch(app, files);
-    const int result = app.exec();
-    keepOpenGLDriversLoaded();
-    return result;
+    return app.exec();
 }

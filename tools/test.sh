@@ -14,4 +14,4 @@ export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$top/tests/ubsan.supp
 cd "$build"
 xvfb-run -a -s "-screen 0 1600x1200x24" \
-    ctest --output-on-failure --timeout 600 --repeat until-pass:2 -j "$(nproc)"
+    ctest --output-on-failure --timeout 600 -j "$(nproc)"

@@ -7,11 +7,14 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemLog.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +32,20 @@ QString libavErrorText(int code)
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return QString::fromLocal8Bit(text);
+}
+
+// Whether the first byte of the path can be read. Permissions alone do not
+// tell: root may open every file, yet reading a folder fails for anyone. A
+// pipe is opened without waiting for a writer.
+bool canReadFrom(const QString &path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    char byte;
+    const bool readable = ::read(descriptor, &byte, 1) >= 0 || errno == EAGAIN;
+    ::close(descriptor);
+    return readable;
 }
 
 // The codec tag as four characters, lowest byte first, when all are printable.
@@ -73,7 +90,7 @@ bool ZMovie::checkMovieURL(const QUrl &url, ZError *error)
     const QFileInfo file(url.toLocalFile());
     if (!file.exists())
         return fail(error, 1, QString::fromLocal8Bit(std::strerror(ENOENT)));
-    if (!file.isReadable())
+    if (!canReadFrom(file.filePath()))
         return fail(error, 2, QString::fromLocal8Bit(std::strerror(EACCES)));
     return true;
 }

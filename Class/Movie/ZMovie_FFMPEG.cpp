@@ -7,6 +7,7 @@
 #include "Platform/FatalAssert.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ constexpr int maxVideoQueueCapacity = 99;
 
 int videoQueueCapacitySetting()
 {
-    const qint64 capacity = UserDefaults::standard().integerForKey("VideoQueueCapacity");
+    const qint64 capacity = UserDefaults::standard().integerForKey(ZKey::VideoQueueCapacity);
     return int(std::clamp<qint64>(capacity, minVideoQueueCapacity, maxVideoQueueCapacity));
 }
 
@@ -86,7 +87,7 @@ bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digi
 bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut)
 {
     const int capacity = videoQueueCapacitySetting();
-    const bool fast = UserDefaults::standard().integerForKey("UseFastDecoding") != 0;
+    const bool fast = UserDefaults::standard().integerForKey(ZKey::UseFastDecoding) != 0;
     for (const auto &zTrack : _videoTracks) {
         FFVideoTrack *track = videoTrackOf(*zTrack);
         _ffVideoTracks.push_back(track);

@@ -2,6 +2,7 @@
 
 #include "Platform/ImageLoader.h"
 #include "Platform/UserDefaults.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -130,7 +131,7 @@ QPointF GeoMapView::pointForCoordinate(const GeoCoordinate &coordinate) const
 GeoMapView::TileSource GeoMapView::currentTileSource()
 {
     const UserDefaults &defaults = UserDefaults::standard();
-    return {defaults.stringForKey(kTileURLKey).trimmed(), defaults.stringForKey(kTileAttributionKey)};
+    return {defaults.stringForKey(ZKey::MapTileURL).trimmed(), defaults.stringForKey(ZKey::MapTileAttribution)};
 }
 
 void GeoMapView::followTileSource(const TileSource &source)

@@ -32,9 +32,6 @@ public:
 class GeoMapView : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kTileURLKey = QStringLiteral("MapTileURL");
-    static inline const QString kTileAttributionKey = QStringLiteral("MapTileAttribution");
-
     explicit GeoMapView(QWidget *parent = nullptr);
     ~GeoMapView() override;
 

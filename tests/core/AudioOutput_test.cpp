@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -242,6 +243,7 @@ TEST(AudioSink, SdlDiskDriverWritesExactlyWhatTheCallbackProduced)
     QTemporaryDir dir;
     const QString path = dir.filePath("out.raw");
     std::mutex mutex;
+    std::condition_variable called;
     std::vector<float> produced;
     std::atomic<int> calls{0};
     uint64_t firstStamp = 0;
@@ -256,12 +258,15 @@ TEST(AudioSink, SdlDiskDriverWritesExactlyWhatTheCallbackProduced)
                 samples[i] = float(produced.size() + size_t(i)) / 65536.0f;
             produced.insert(produced.end(), samples, samples + frames * 2);
             ++calls;
+            called.notify_all();
         }));
         EXPECT_NEAR(sink.latency(), double(SdlAudioSink::bufferFrames) / 22050, 1e-6);
         const uint64_t started = hostTimeNow();
         ASSERT_TRUE(sink.start());
-        while (calls < 4)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ASSERT_TRUE(called.wait_for(lock, std::chrono::seconds(30), [&] { return calls >= 4; }));
+        }
         sink.stop();
         EXPECT_GE(firstStamp, started + uint64_t(sink.latency() * 1e9));
         sink.close();

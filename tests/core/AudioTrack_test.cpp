@@ -1,13 +1,15 @@
 #include "Movie/FFAudioTrack.h"
 #include "Movie/ZMovie_FFMPEG.h"
+#include "Platform/DisplayLink.h"
 #include "Platform/FakeAudioSink.h"
+#include "Platform/NotificationCenter.h"
 #include "support/AudioClips.h"
 #include "support/AudioSyncProbe.h"
-#include "support/DiskAudio.h"
+#include "support/ManualClock.h"
 #include "support/MovieFixtures.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -17,16 +19,16 @@
 
 namespace {
 
-// Opens a movie on the system clock; the audio track is opened but its
+// Opens a movie on the given clock; the audio track is opened but its
 // output has not started.
-std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path)
+std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path, HostClock &clock)
 {
     MovieInfo info;
     ZError error;
     const QUrl url = QUrl::fromLocalFile(path);
     if (!ZMovie::getMovieInfo(info, url, &error))
         return nullptr;
-    auto movie = std::make_unique<ZMovie_FFmpeg>();
+    auto movie = std::make_unique<ZMovie_FFmpeg>(clock);
     if (!movie->initWithURL(url, info, false, &error) || movie->audioTracks().empty())
         return nullptr;
     return movie;
@@ -37,15 +39,31 @@ FFAudioTrack &audioTrackOf(ZMovie &movie)
     return dynamic_cast<FFAudioTrack &>(*movie.audioTracks().front()->impl());
 }
 
-// Shows pictures on the system clock, as a display would, for `seconds`.
-void displayFor(ZMovie &movie, double seconds)
+// Takes pictures of a playing movie as a display would, moving the clock on
+// after each one by `step` (more than a picture's length, so that another is
+// due); how many came before `wanted` did or 30 s passed.
+int showPictures(ZMovie &movie, TestSupport::ManualClock &clock, int wanted, double step)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        movie.nextImage(hostTimeNow());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int pictures = 0;
+    while (pictures < wanted && std::chrono::steady_clock::now() < deadline) {
+        if (movie.nextImage(clock.now())) {
+            ++pictures;
+            clock.advance(step);
+        } else {
+            std::this_thread::yield();
+        }
     }
+    return pictures;
 }
+
+// PCM in packets of 60000 stereo frames (Matroska keeps them whole):
+// 240000 bytes each once decoded.
+const TestSupport::FfmpegFixture bigChunksFile(
+    "audio-big-chunks.mkv",
+    {"-f", "lavfi", "-i", "color=c=black:s=64x48:r=10:d=4", "-f", "lavfi", "-i",
+     "aevalsrc='0.25*sin(2*PI*440*t)|0.25*sin(2*PI*440*t)':s=48000:d=4:n=60000", "-c:v", "mpeg4", "-c:a",
+     "pcm_s16le"});
 
 double rms(const float *samples, size_t count)
 {
@@ -57,45 +75,36 @@ double rms(const float *samples, size_t count)
 
 }
 
-TEST(AudioTrack, DiskOutputFollowsVolumeAndMuteAfterSilenceBeforeTheFirstPicture)
+TEST(AudioTrack, OutputFollowsVolumeAndMuteAfterSilenceBeforeTheFirstPicture)
 {
     const QString clip = AudioClips::sineClip();
     ASSERT_FALSE(clip.isEmpty());
-    QTemporaryDir dir;
-    const QString output = dir.filePath("sound.raw");
-    {
-        DiskAudio disk(output);
-        auto movie = openMovie(clip);
-        ASSERT_TRUE(movie);
-        movie->audioTracks().front()->setEnabled(true);
-        ASSERT_TRUE(audioTrackOf(*movie).isRunning());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // no picture shown yet
-        movie->setRate(1);
-        displayFor(*movie, 0.8);
-        movie->setVolume(0.5);
-        displayFor(*movie, 0.8);
-        movie->setMuted(true);
-        displayFor(*movie, 0.6);
-        movie->cleanup();
-    }
-    QFile file(output);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    const auto *samples = reinterpret_cast<const float *>(bytes.constData());
-    const size_t count = size_t(bytes.size()) / sizeof(float);
-    const size_t window = 2 * 2205; // 50 ms of stereo at 44.1 kHz
-    ASSERT_GT(count, 2 * 44100u * 2);
+    AudioSyncProbe probe(clip);
+    ASSERT_TRUE(probe.isOpen());
+    probe.idle(0.3);  // no picture shown yet
+    probe.play(0.8);
+    probe.movie().setVolume(0.5);
+    probe.run(0.8);
+    probe.movie().setMuted(true);
+    probe.run(0.6);
+
+    const std::vector<float> &samples = probe.output();
+    const size_t frameSamples = size_t(probe.outputFormat().channels);
+    const size_t perSecond = size_t(probe.outputFormat().sampleRate) * frameSamples;
+    const size_t count = samples.size();
+    const size_t window = perSecond / 20;  // 50 ms
+    ASSERT_GT(count, 2 * perSecond);
 
     size_t onset = 0;
     while (onset < count && samples[onset] == 0.0f)
         ++onset;
-    EXPECT_GE(onset, 2 * 44100u / 5) << "at least 0.2 s of exact silence before the first picture";
+    EXPECT_GE(onset, perSecond / 5) << "at least 0.2 s of exact silence before the first picture";
 
     // 50 ms windows from the onset: full level, then half, then exact zeros.
     const double full = AudioClips::toneAmplitude / std::sqrt(2.0);
     int phase = 0, fullWindows = 0, halfWindows = 0, silentWindows = 0;
     for (size_t start = onset + window; start + window <= count; start += window) {
-        const double level = rms(samples + start, window);
+        const double level = rms(samples.data() + start, window);
         if (phase == 0 && std::fabs(level - full) < 0.05 * full)
             ++fullWindows;
         else if (phase <= 1 && std::fabs(level - full / 2) < 0.05 * full / 2)
@@ -106,6 +115,38 @@ TEST(AudioTrack, DiskOutputFollowsVolumeAndMuteAfterSilenceBeforeTheFirstPicture
     EXPECT_GE(fullWindows, 8);
     EXPECT_GE(halfWindows, 8);
     EXPECT_GE(silentWindows, 6) << "muted output is exactly zero";
+}
+
+TEST(AudioTrack, VolumeAndMuteChangeWhileTheOutputThreadPlaysToTheEnd)
+{
+    // SDL's own thread renders (the dummy driver) while the display changes
+    // the volume and the mute flag at every picture.
+    const QString clip = AudioClips::sineClip();
+    ASSERT_FALSE(clip.isEmpty());
+    auto movie = openMovie(clip, HostClock::system());
+    ASSERT_TRUE(movie);
+    movie->audioTracks().front()->setEnabled(true);
+    ASSERT_TRUE(audioTrackOf(*movie).isRunning());
+    std::atomic<int> ends{0};
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    ObserverRegistration observer(center, center.addObserver(ZMovieEndNotification, movie.get(),
+                                                             [&](const Notification &) { ++ends; }));
+    DisplayLink display;
+    int pictures = 0;
+    QObject::connect(&display, &DisplayLink::refresh, [&](uint64_t hostTime) {
+        if (!movie->nextImage(hostTime))
+            return;
+        ++pictures;
+        movie->setMuted(pictures % 2 == 0);
+        movie->setVolume(pictures % 3 == 0 ? 0.5f : 1.0f);
+    });
+    movie->setRate(1);
+    display.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 30000));
+    display.stop();
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(audioTrackOf(*movie).isRunning());
+    movie->cleanup();
 }
 
 TEST(AudioTrack, StaysInStepWithThePictureOverAPlayAndAfterASeek)
@@ -140,33 +181,23 @@ TEST(AudioTrack, AFailedOutputDisablesTheTrackAndTheMoviePlaysOn)
         sink->setRefusesToOpen(true);
         return sink;
     });
-    auto movie = openMovie(clip);
+    TestSupport::ManualClock clock;
+    auto movie = openMovie(clip, clock);
     ASSERT_TRUE(movie);
     movie->audioTracks().front()->setEnabled(true);
     setAudioSinkFactory(nullptr);
     EXPECT_FALSE(movie->audioTracks().front()->isEnabled());
     EXPECT_FALSE(audioTrackOf(*movie).isRunning());
     movie->setRate(1);
-    int pictures = 0;
-    for (int i = 0; i < 100 && pictures < 3; ++i) {
-        pictures += bool(movie->nextImage(hostTimeNow()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_GE(pictures, 3);
+    EXPECT_EQ(showPictures(*movie, clock, 3, 1.5 / 30), 3);
     movie->cleanup();
 }
 
 TEST(AudioTrack, PacketsBeforeTheOutputStartsAreQueuedAndLargeOnesSplit)
 {
-    // PCM in packets of 60000 stereo frames (Matroska keeps them whole):
-    // 240000 bytes each once decoded.
-    const QString clip = TestSupport::ffmpegFixture(
-        "audio-big-chunks.mkv",
-        {"-f", "lavfi", "-i", "color=c=black:s=64x48:r=10:d=4", "-f", "lavfi", "-i",
-         "aevalsrc='0.25*sin(2*PI*440*t)|0.25*sin(2*PI*440*t)':s=48000:d=4:n=60000", "-c:v", "mpeg4", "-c:a",
-         "pcm_s16le"});
+    const QString clip = bigChunksFile.path();
     ASSERT_FALSE(clip.isEmpty());
-    auto movie = openMovie(clip);
+    auto movie = openMovie(clip, HostClock::system());
     ASSERT_TRUE(movie);
     FFAudioTrack &track = audioTrackOf(*movie);
     ASSERT_TRUE(track.isEnabled()) << "the main audio track is enabled when the movie opens";

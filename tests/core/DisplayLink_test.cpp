@@ -1,31 +1,34 @@
 #include "Platform/DisplayLink.h"
+#include "support/ManualClock.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-TEST(DisplayLink, TicksAtTheRefreshRateWithRisingStampsUntilStopped)
+TEST(DisplayLink, StampsEachRefreshWithItsClockUntilStopped)
 {
-    DisplayLink link;
+    TestSupport::ManualClock clock;
+    DisplayLink link(clock);
     link.setRefreshRate(100);
     std::vector<uint64_t> stamps;
-    QObject::connect(&link, &DisplayLink::refresh, [&](uint64_t stamp) { stamps.push_back(stamp); });
-    const uint64_t before = hostTimeNow();
+    // Each refresh takes one period of the clock.
+    QObject::connect(&link, &DisplayLink::refresh, [&](uint64_t stamp) {
+        stamps.push_back(stamp);
+        clock.advance(0.01);
+        if (stamps.size() == 8)
+            link.stop();
+    });
+    std::vector<uint64_t> expected;
+    for (int i = 0; i < 8; ++i)
+        expected.push_back(clock.now() + uint64_t(i) * 10'000'000);
     link.start();
     EXPECT_TRUE(link.isRunning());
-    QTest::qWait(500);
-    link.stop();
-    const size_t ticks = stamps.size();
-    EXPECT_GE(ticks, 20u);   // a loaded machine may miss refreshes, never add them
-    EXPECT_LE(ticks, 52u);
-    ASSERT_FALSE(stamps.empty());
-    EXPECT_GE(stamps.front(), before);
-    for (size_t i = 1; i < stamps.size(); ++i)
-        EXPECT_GT(stamps[i], stamps[i - 1]);
-    QTest::qWait(100);
-    EXPECT_EQ(stamps.size(), ticks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link.isRunning(); }, 20000));
+    EXPECT_EQ(stamps, expected);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stamps.size(), expected.size()) << "no refresh after the stop";
 }
 
 TEST(DisplayLink, UnusableRatesFallBackTo60Hertz)

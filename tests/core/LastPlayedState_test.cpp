@@ -1,6 +1,7 @@
 #include "LastPlayedState.h"
 
 #include "Platform/UserDefaults.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,10 +25,10 @@ TEST(LastPlayedState, SavedOnlyWhileRemembered)
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setStorageFolder(dir.path());
 
-    defaults.setObject(true, "RememberLastPlay");
+    defaults.setObject(true, ZKey::RememberLastPlay);
     const LastPlayedState state{QByteArray("archive\0bytes", 13), 42.5f, {10, 20}};
     ASSERT_TRUE(saveLastPlayedState(defaults, state));
-    EXPECT_EQ(defaults.stringForKey("LastPlayedMovieRepeatRange"), "{10, 20}");
+    EXPECT_EQ(defaults.stringForKey(ZKey::LastPlayedMovieRepeatRange), "{10, 20}");
 
     // A new run reads the same file.
     defaults.setStorageFolder(dir.path());
@@ -37,17 +38,17 @@ TEST(LastPlayedState, SavedOnlyWhileRemembered)
     EXPECT_FLOAT_EQ(loaded->lastPlayedMovieTime, 42.5f);
     EXPECT_EQ(loaded->lastPlayedMovieRepeatRange, (ZRange{10, 20}));
 
-    defaults.setObject(false, "RememberLastPlay");
+    defaults.setObject(false, ZKey::RememberLastPlay);
     EXPECT_FALSE(loadLastPlayedState(defaults));
     ASSERT_TRUE(saveLastPlayedState(defaults, state));
     for (const char *key : {"Playlist", "LastPlayedMovieTime", "LastPlayedMovieRepeatRange"})
         EXPECT_FALSE(defaults.hasUserValue(key)) << key;
 
-    defaults.setObject(true, "RememberLastPlay");
+    defaults.setObject(true, ZKey::RememberLastPlay);
     const auto empty = loadLastPlayedState(defaults);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->playlistArchive.isEmpty());
     EXPECT_EQ(empty->lastPlayedMovieTime, 0);
     EXPECT_EQ(empty->lastPlayedMovieRepeatRange, (ZRange{0, 0}));
-    defaults.removeObjectForKey("RememberLastPlay");
+    defaults.removeObjectForKey(ZKey::RememberLastPlay);
 }

@@ -12,34 +12,40 @@
 #include <cstring>
 #include <thread>
 
-using TestSupport::ffmpegFixture;
+using TestSupport::FfmpegFixture;
 using TestSupport::ManualClock;
 using TestSupport::testSource;
 
 namespace {
 
 // 2 s at 25 pictures a second, a key picture every 0.2 s, with a sound track.
+const FfmpegFixture clipFile("engine-clip.avi", testSource("160x120", 25, 2, 1, 8000) +
+                                                    QStringList{"-c:v", "mpeg4", "-g", "5", "-c:a", "pcm_s16le"});
 QString clip()
 {
-    return ffmpegFixture("engine-clip.avi",
-                         testSource("160x120", 25, 2, 1, 8000) +
-                             QStringList{"-c:v", "mpeg4", "-g", "5", "-c:a", "pcm_s16le"});
+    return clipFile.path();
 }
 
 // The same picture source in MPEG-TS, whose first time stamp is 1.4 s.
-QString transportStreamClip()
-{
-    return ffmpegFixture("engine-clip.ts", testSource("160x120", 25, 2) +
-                                               QStringList{"-c:v", "mpeg4", "-g", "5", "-f", "mpegts"});
-}
+const FfmpegFixture transportStreamFile("engine-clip.ts", testSource("160x120", 25, 2) +
+                                                              QStringList{"-c:v", "mpeg4", "-g", "5", "-f", "mpegts"});
 
 // 8 s at 25 pictures a second, a key picture every 0.2 s: more packets than
 // a video track's packet queue holds.
-QString longClip()
-{
-    return ffmpegFixture("engine-long-clip.avi",
-                         testSource("160x120", 25, 8) + QStringList{"-c:v", "mpeg4", "-g", "5"});
-}
+const FfmpegFixture longClipFile("engine-long-clip.avi",
+                                 testSource("160x120", 25, 8) + QStringList{"-c:v", "mpeg4", "-g", "5"});
+
+// One second of each size, the second with time stamps from 1 s.
+const FfmpegFixture smallFile("engine-small.ts",
+                              testSource("160x120", 25, 1) + QStringList{"-c:v", "mpeg4", "-f", "mpegts"});
+const FfmpegFixture largeFile("engine-large.ts",
+                              testSource("320x240", 25, 1) +
+                                  QStringList{"-c:v", "mpeg4", "-output_ts_offset", "1", "-f", "mpegts"});
+
+// Two cameras, the first one enabled.
+const FfmpegFixture twoCamerasFile("engine-two-cameras.avi",
+                                   testSource("160x120", 25, 2) + testSource("96x64", 25, 2) +
+                                       QStringList{"-map", "0", "-map", "1", "-c:v", "mpeg4"});
 
 // A movie driven by a manual clock, and a display that refreshes 25 times
 // a second of that clock.
@@ -77,6 +83,8 @@ public:
     {
         clock.advance(0.04);
         ZPictureRef picture = movie->nextImage(clock.now());
+        // The engine tells of no picture it has decoded: a short pause a
+        // refresh lets its decode thread keep up with the clock.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (!picture)
             return false;
@@ -84,11 +92,11 @@ public:
         return true;
     }
 
-    // Refreshes until the condition holds; false after 10 s of real time.
+    // Refreshes until the condition holds; false after 30 s of real time.
     template <class Condition>
     bool refreshUntil(Condition condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -97,11 +105,11 @@ public:
         return true;
     }
 
-    // Waits without refreshing; false after 10 s.
+    // Waits without refreshing; false after 30 s.
     template <class Condition>
     static bool waitFor(Condition condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -212,20 +220,19 @@ TEST(MovieEngine, SeekingWhilePlayingPlaysOn)
 
 TEST(MovieEngine, SeekBurstsWhilePlayingLandBetweenKeyPicturesAndPauseTakes)
 {
-    Player player(longClip());
+    Player player(longClipFile.path());
     player.movie->setRate(1);
     ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
     // Targets between key pictures, forward and backward, two at a time with
     // no display refresh between them, as a range repeat may ask while the
-    // decoder has run ahead.
+    // reading has run ahead: the second comes once the first is under way.
     const struct {
         float first, then;
     } seeks[] = {{3.1f, 4.3f}, {1.3f, 0.7f}, {5.1f, 6.7f}, {2.3f, 3.5f}, {6.1f, 1.9f}};
     for (const auto &seek : seeks) {
         SCOPED_TRACE(seek.then);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         player.movie->gotoTime(seek.first);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(Player::waitFor([&] { return player.movie->reservedCommand() == ZMovie_FFmpeg::noCommand; }));
         player.movie->gotoTime(seek.then);
         ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(seek.then); }));
         EXPECT_NEAR(player.movie->currentTime(), seek.then, 0.25);
@@ -268,7 +275,7 @@ TEST(MovieEngine, PauseKeepsThePicture)
 
 TEST(MovieEngine, AFileThatStartsLateShowsZeroAtItsBeginning)
 {
-    Player player(transportStreamClip());
+    Player player(transportStreamFile.path());
     EXPECT_EQ(player.movie->startTime(), 1);
     player.movie->setRate(1);
     ASSERT_TRUE(player.refreshUntil([&] { return player.shown != nullptr; }));
@@ -284,13 +291,8 @@ TEST(MovieEngine, AFileThatStartsLateShowsZeroAtItsBeginning)
 
 TEST(MovieEngine, APictureSizeChangeWithinTheFileIsConverted)
 {
-    const QString small = ffmpegFixture("engine-small.ts",
-                                        testSource("160x120", 25, 1) +
-                                            QStringList{"-c:v", "mpeg4", "-f", "mpegts"});
-    const QString large = ffmpegFixture("engine-large.ts",
-                                        testSource("320x240", 25, 1) +
-                                            QStringList{"-c:v", "mpeg4", "-output_ts_offset", "1",
-                                                        "-f", "mpegts"});
+    const QString small = smallFile.path();
+    const QString large = largeFile.path();
     const QString joined = TestSupport::fixtureFolder() + "/engine-size-change.ts";
     if (!QFile::exists(joined)) {
         QFile a(small), b(large), out(joined + ".part");
@@ -315,9 +317,7 @@ TEST(MovieEngine, APictureSizeChangeWithinTheFileIsConverted)
 
 TEST(MovieEngine, TearDownWhilePlayingStopsEveryThread)
 {
-    const QString path = ffmpegFixture(
-        "engine-two-cameras.avi", testSource("160x120", 25, 2) + testSource("96x64", 25, 2) +
-                                      QStringList{"-map", "0", "-map", "1", "-c:v", "mpeg4"});
+    const QString path = twoCamerasFile.path();
     auto player = std::make_unique<Player>(path);
     const ZMovie::TrackList tracks = player->movie->videoTracks();
     ASSERT_EQ(tracks.size(), 2u);

@@ -4,6 +4,7 @@
 #include "support/MovieFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -68,6 +69,20 @@ std::vector<ProbeCase> probeCases()
     };
 }
 
+// Every file of the table, made before the tests run.
+const std::vector<TestSupport::FfmpegFixture> probeFiles = [] {
+    std::vector<TestSupport::FfmpegFixture> files;
+    for (const ProbeCase &c : probeCases())
+        files.emplace_back(c.file, c.arguments);
+    return files;
+}();
+
+const TestSupport::FfmpegFixture twoCamerasFile("probe-two-cameras.avi",
+                                                testSource("160x120", 25, 1.2) + testSource("96x64", 25, 1.2) +
+                                                    QStringList{"-map", "0", "-map", "1", "-c:v", "mpeg4"});
+const TestSupport::FfmpegFixture audioOnlyFile("probe-audio-only.wav",
+                                               {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=8000:duration=1"});
+
 QUrl fileUrl(const QString &path)
 {
     return QUrl::fromLocalFile(path);
@@ -114,10 +129,7 @@ TEST(MovieProbe, ReportsCodecsSizesAndTimesOfEachFile)
 
 TEST(MovieProbe, NamesSeveralVideoTracksByNumber)
 {
-    const QString path = ffmpegFixture(
-        "probe-two-cameras.avi",
-        testSource("160x120", 25, 1.2) + testSource("96x64", 25, 1.2) +
-            QStringList{"-map", "0", "-map", "1", "-c:v", "mpeg4"});
+    const QString path = twoCamerasFile.path();
     MovieInfo info;
     ASSERT_TRUE(ZMovie::getMovieInfo(info, fileUrl(path), nullptr));
     ASSERT_EQ(info.videoTracks.size(), 2u);
@@ -128,9 +140,7 @@ TEST(MovieProbe, NamesSeveralVideoTracksByNumber)
 
 TEST(MovieProbe, FailsWithTheCodeOfEachFault)
 {
-    const QString audioOnly = ffmpegFixture(
-        "probe-audio-only.wav",
-        {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=8000:duration=1"});
+    const QString audioOnly = audioOnlyFile.path();
     const QString text = TestSupport::fixtureFolder() + "/probe-text.avi";
     {
         QFile file(text);
@@ -160,16 +170,33 @@ TEST(MovieProbe, FailsWithTheCodeOfEachFault)
 
 TEST(MovieProbe, UnreadableFileFailsWithCode2)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    const QString path = TestSupport::fixtureFolder() + "/probe-unreadable.avi";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    file.setPermissions(QFileDevice::WriteOwner);
-    ZError error;
-    EXPECT_FALSE(ZMovie::checkMovieURL(fileUrl(path), &error));
-    EXPECT_TRUE(error.is("Zelvik", 2));
+    // A folder cannot be read as a file by anyone; a file without read
+    // permission only by a user other than root.
+    const QString folder = TestSupport::fixtureFolder() + "/probe-folder.avi";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString locked = TestSupport::fixtureFolder() + "/probe-unreadable.avi";
+    {
+        QFile file(locked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("RIFF");
+        file.close();
+        file.setPermissions(QFileDevice::WriteOwner);
+    }
+    const struct {
+        QString path;
+        bool root;  // also unreadable for root
+    } cases[] = {{folder, true}, {locked, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.path));
+        if (!c.root && geteuid() == 0)
+            continue;
+        ZError error;
+        EXPECT_FALSE(ZMovie::checkMovieURL(fileUrl(c.path), &error));
+        EXPECT_TRUE(error.is("Zelvik", 2)) << error.code;
+        MovieInfo info;
+        EXPECT_FALSE(ZMovie::getMovieInfo(info, fileUrl(c.path), &error));
+        EXPECT_TRUE(error.is("Zelvik", 2)) << error.code;
+    }
 }
 
 TEST(CodecIds, MapsFFmpegCodecsAndFourCCs)
@@ -230,7 +257,7 @@ public:
 
 TEST(ZMovieBase, AspectRatioModesUseSinglePrecisionRatios)
 {
-    const QString path = ffmpegFixture("probe-ntsc.dv", probeCases()[7].arguments);
+    const QString path = probeFiles[7].path();
     MovieInfo info;
     ASSERT_TRUE(ZMovie::getMovieInfo(info, fileUrl(path), nullptr));
     RecordingMovie movie;
@@ -256,7 +283,7 @@ TEST(ZMovieBase, AspectRatioModesUseSinglePrecisionRatios)
 
 TEST(ZMovieBase, TracksTellTheirMovieOnceItIsSet)
 {
-    const QString path = ffmpegFixture("probe-xvid.avi", mpeg4("XVID"));
+    const QString path = probeFiles[1].path();
     MovieInfo info;
     ASSERT_TRUE(ZMovie::getMovieInfo(info, fileUrl(path), nullptr));
     ZTrack &track = *info.videoTracks[0];

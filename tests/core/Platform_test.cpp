@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -148,11 +149,15 @@ TEST(ConditionLock, WaitsForItsCondition)
 
 TEST(HostClock, IsMonotonicNanoseconds)
 {
+    // Read between two readings of the standard library's monotonic clock,
+    // at least 2 ms apart.
+    const auto before = std::chrono::steady_clock::now();
     const uint64_t a = HostClock::system().now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const uint64_t b = HostClock::system().now();
-    EXPECT_GE(b - a, 2'000'000u);
-    EXPECT_LT(b - a, 1'000'000'000u);
+    uint64_t b = a;
+    while (b - a < 2'000'000u)
+        b = HostClock::system().now();
+    const auto after = std::chrono::steady_clock::now();
+    EXPECT_LE(b - a, uint64_t(std::chrono::nanoseconds(after - before).count()));
 }
 
 TEST(PropertyList, ReadsEveryValueType)

@@ -1,6 +1,7 @@
 #include "Platform/UserDefaults.h"
 #include "ZelvikDefaults.h"
 #include "ZelvikSettings.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -38,6 +39,16 @@ Kind kindOf(const QVariant &value)
     }
 }
 
+}
+
+TEST_F(Settings, TheKeyNamesAreExactlyTheRegisteredKeys)
+{
+    QStringList named;
+    for (const char *key : ZKey::Registered)
+        named << key;
+    const QStringList registered = ZSettings::zelvikDefaults("Test Sans Bold").keys();
+    named.sort();
+    EXPECT_EQ(named, registered);
 }
 
 TEST_F(Settings, AFreshUserReadsTheRegisteredDefaultsAndNothingIsWritten)

@@ -10,6 +10,7 @@
 #include "support/GeneratedCard.h"
 #include "support/TestSupport.h"
 #include "support/ViewFixtures.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -171,7 +172,7 @@ TEST_F(AppControllerRecordings, NextAndPreviousFollowTheDisplayPlaylist)
 TEST_F(AppControllerRecordings, LastPlayedStateSurvivesARestartAndTheFirstReload)
 {
     UserDefaults &defaults = UserDefaults::standard();
-    defaults.setObject(true, "RememberLastPlay");
+    defaults.setObject(true, ZKey::RememberLastPlay);
     QString saved;
     {
         Session session;
@@ -180,7 +181,7 @@ TEST_F(AppControllerRecordings, LastPlayedStateSurvivesARestartAndTheFirstReload
         saved = currentName(session.controller.displayPlaylist());
         session.controller.saveLastPlayedMovieInfo();
     }
-    EXPECT_EQ(defaults.stringForKey("LastPlayedMovieRepeatRange"), "{0, 0}");
+    EXPECT_EQ(defaults.stringForKey(ZKey::LastPlayedMovieRepeatRange), "{0, 0}");
 
     defaults.setStorageFolder(settings.path());
     MainWindow window;
@@ -194,8 +195,8 @@ TEST_F(AppControllerRecordings, LastPlayedStateSurvivesARestartAndTheFirstReload
     EXPECT_EQ(currentName(controller.displayPlaylist()), saved);
     EXPECT_EQ(controller.currentPlayFileCnt(), 3);
 
-    defaults.setObject(false, "RememberLastPlay");
+    defaults.setObject(false, ZKey::RememberLastPlay);
     controller.saveLastPlayedMovieInfo();
-    EXPECT_FALSE(defaults.hasUserValue("Playlist"));
-    EXPECT_FALSE(defaults.hasUserValue("LastPlayedMovieTime"));
+    EXPECT_FALSE(defaults.hasUserValue(ZKey::Playlist));
+    EXPECT_FALSE(defaults.hasUserValue(ZKey::LastPlayedMovieTime));
 }

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "Platform/GeoMapView.h"
 #include "Platform/UserDefaults.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -25,7 +26,7 @@ TEST_F(AppControllerDashcamTest, TheStoredLanguageCodeReachesTheStringTables)
         int32_t code;
     } cases[] = {{QVariant(), 1}, {"0", 0}, {"3", 3}, {"not a number", 0}};
     for (const auto &c : cases) {
-        UserDefaults::standard().setObject(c.stored, "USER_LANG1");
+        UserDefaults::standard().setObject(c.stored, ZKey::UserLanguage);
         AppController controller;
         EXPECT_EQ(TRLanguageManager::sharedInstance().getSelectLangCode(), c.code) << c.stored.toString().toStdString();
     }

@@ -4,6 +4,7 @@
 #include "ControllerTestFixture.h"
 
 #include "CommandLine.h"
+#include "ZelvikSettingsKeys.h"
 #include "Dashcam/TDrawView.h"
 #include "support/GeneratedCard.h"
 #include "support/RecordingNames.h"
@@ -67,7 +68,7 @@ TEST_F(ControllerTest, ACardFolderGivenAtLaunchIsListedAndNothingOpens)
 TEST_F(ControllerTest, TheLastRecordingReopensAtItsTimeWhenTheGivenFolderHoldsIt)
 {
     ASSERT_FALSE(launchCard().isEmpty());
-    UserDefaults::standard().setObject(true, "RememberLastPlay");
+    UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
     controller->launch(application(), {launchCard()});
     ASSERT_TRUE(doubleClickRow(1));
     ASSERT_TRUE(waitForTime(1.5f)) << currentTime();
@@ -133,7 +134,7 @@ TEST_F(ControllerTest, TheLastRecordingReopensOnceALargeGivenFolderIsListed)
     const QString played = folder.filePath(names.takeLast());
     ASSERT_TRUE(TestSupport::makeEmptyFiles(folder.path(), names));
     ASSERT_TRUE(QFile::copy(clip("largerestore", 4), played));
-    UserDefaults::standard().setObject(true, "RememberLastPlay");
+    UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
     ASSERT_TRUE(controller->openFiles({folder.path()}));
     ASSERT_TRUE(waitFor([&] { return !controller->isListingFolder(); }, 30000));
     Playlist &display = controller->displayPlaylist();

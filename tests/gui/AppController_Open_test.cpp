@@ -7,6 +7,7 @@
 #include "Platform/DisplaySleepInhibitor.h"
 #include "ZelvikSettings.h"
 #include "support/GeneratedCard.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QAction>
 #include <QDir>
@@ -147,14 +148,14 @@ TEST_F(ControllerTest, AClipClosedAtItsEndReopensAtTheBeginning)
 
 TEST_F(ControllerTest, TheDisplayStaysAwakeOnlyWhileAMovieIsOpen)
 {
-    UserDefaults::standard().setObject(true, "DeactivateScreenSaver");
+    UserDefaults::standard().setObject(true, ZKey::DeactivateScreenSaver);
     setDisplayPlaylist({clip("awake", 3)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
-    EXPECT_TRUE(waitFor([&] { return controller->displaySleepInhibitor().keepAwake(); }, 3000));
+    EXPECT_TRUE(waitFor([&] { return controller->displaySleepInhibitor().keepAwake(); }));
     controller->pause();
-    EXPECT_TRUE(waitFor([&] { return !controller->displaySleepInhibitor().keepAwake(); }, 3000));
+    EXPECT_TRUE(waitFor([&] { return !controller->displaySleepInhibitor().keepAwake(); }));
     controller->play();
-    EXPECT_TRUE(waitFor([&] { return controller->displaySleepInhibitor().keepAwake(); }, 3000));
+    EXPECT_TRUE(waitFor([&] { return controller->displaySleepInhibitor().keepAwake(); }));
     controller->closeMovie();
     EXPECT_FALSE(controller->displaySleepInhibitor().keepAwake());
 }
@@ -166,14 +167,14 @@ TEST_F(ControllerTest, AFileOnTheCommandLineFillsThePlaylistWithItsSeriesAndPlay
     for (const char *name : {"trip_part1.avi", "trip_part2.avi", "zebra.avi", "notes.txt"})
         ASSERT_TRUE(QFile::copy(source, folder.path() + "/" + name));
 
-    UserDefaults::standard().setObject(true, "AutodetectMovieSeries");
+    UserDefaults::standard().setObject(true, ZKey::AutodetectMovieSeries);
     EXPECT_TRUE(controller->application(folder.path() + "/trip_part2.avi"));
     ASSERT_EQ(controller->playlist().count(), 2);
     EXPECT_EQ(controller->playlist().itemAtIndex(0)->movieURL().fileName(), "trip_part1.avi");
     EXPECT_EQ(controller->playlist().itemAtIndex(1)->movieURL().fileName(), "trip_part2.avi");
     EXPECT_EQ(controller->movie(), nullptr);
 
-    UserDefaults::standard().setObject(false, "AutodetectMovieSeries");
+    UserDefaults::standard().setObject(false, ZKey::AutodetectMovieSeries);
     EXPECT_TRUE(controller->application(folder.path() + "/zebra.avi"));
     ASSERT_EQ(controller->playlist().count(), 1);
     EXPECT_EQ(controller->playlist().itemAtIndex(0)->movieURL().fileName(), "zebra.avi");

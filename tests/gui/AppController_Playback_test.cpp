@@ -130,14 +130,14 @@ TEST_F(ControllerTest, RangeRepeatJumpsBackAndPlayStartsInsideTheRange)
     EXPECT_TRUE(waitFor([&] {
         latest = std::max(latest, currentTime());
         return latest > 2.5f && currentTime() < 2.0f;
-    }, 15000)) << latest;
+    })) << latest;
     EXPECT_LT(latest, 3.0f);
 
     // Play before the range starts at its beginning.
     ASSERT_TRUE(pauseAndWait());
     controller->setRangeRepeatRange({4, 1});
     controller->playAction();
-    EXPECT_TRUE(waitFor([&] { return currentTime() >= 3.9f && currentTime() < 5.5f; }, 15000)) << currentTime();
+    EXPECT_TRUE(waitFor([&] { return currentTime() >= 3.9f && currentTime() < 5.5f; })) << currentTime();
 
     controller->setRangeRepeatRange({3, 0});
     EXPECT_FALSE(window.seekSlider()->repeatEnabled());
@@ -150,9 +150,10 @@ TEST_F(ControllerTest, TheEndOfOneItemOpensTheNextOnce)
     const QString second = clip("nextb", 3);
     setDisplayPlaylist({clip("nexta", 1), second, clip("nextc", 3)});
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
-    ASSERT_TRUE(waitFor([&] { return openedPath() == second; }, 20000));
-    // The first clip's late notifications do not move on again.
-    runEventsFor(600);
+    ASSERT_TRUE(waitFor([&] { return openedPath() == second; }));
+    // The first clip's late notifications do not move on again: its threads
+    // have stopped, what they posted is handed out here.
+    settle();
     EXPECT_EQ(openedPath(), second);
     EXPECT_EQ(controller->displayPlaylist().currentItem()->movieURL().toLocalFile(), second);
 }
@@ -166,7 +167,7 @@ TEST_F(ControllerTest, AnEndNotificationOfAClosedMovieIsIgnored)
     NotificationCenter::defaultCenter().post(ZMovieEndNotification, controller->movie());
     controller->openNextPlaylistItem();
     EXPECT_EQ(openedPath(), second);
-    runEventsFor(300);
+    settle();
     EXPECT_EQ(openedPath(), second);
 }
 

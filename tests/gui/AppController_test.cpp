@@ -1,13 +1,14 @@
 #include "AppController.h"
 #include "MainWindow.h"
 #include "Platform/UserDefaults.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -43,11 +44,11 @@ protected:
 
 TEST_F(AppControllerTest, AFirstLaunchRepairsTheLanguageAndOpensNothing)
 {
-    defaults.setObject(true, "AlwaysOnTop");
-    defaults.setObject(true, "AutoFullScreen");
+    defaults.setObject(true, ZKey::AlwaysOnTop);
+    defaults.setObject(true, ZKey::LegacyAutoFullScreen);
     MainWindow window;
     AppController controller;
-    EXPECT_EQ(defaults.stringForKey("USER_LANG1"), "1");
+    EXPECT_EQ(defaults.stringForKey(ZKey::UserLanguage), "1");
     EXPECT_TRUE(controller.isFirstStart());
     launch(controller, window);
 
@@ -60,8 +61,8 @@ TEST_F(AppControllerTest, AFirstLaunchRepairsTheLanguageAndOpensNothing)
     EXPECT_EQ(controller.playRate(), 1.0f);
     EXPECT_EQ(controller.playlist().count(), 0);
     // The keys of older versions are migrated before anything else.
-    EXPECT_FALSE(defaults.hasUserValue("AutoFullScreen"));
-    EXPECT_EQ(defaults.integerForKey("OpeningView"), 5);
+    EXPECT_FALSE(defaults.hasUserValue(ZKey::LegacyAutoFullScreen));
+    EXPECT_EQ(defaults.integerForKey(ZKey::OpeningView), 5);
 
     // Another window description awaking the controller changes nothing.
     controller.awakeFromNib();
@@ -70,14 +71,14 @@ TEST_F(AppControllerTest, AFirstLaunchRepairsTheLanguageAndOpensNothing)
 
 TEST_F(AppControllerTest, AStoredLanguageIsKept)
 {
-    defaults.setObject(QStringLiteral("3"), "USER_LANG1");
+    defaults.setObject(QStringLiteral("3"), ZKey::UserLanguage);
     AppController controller;
-    EXPECT_EQ(defaults.stringForKey("USER_LANG1"), "3");
+    EXPECT_EQ(defaults.stringForKey(ZKey::UserLanguage), "3");
 }
 
 TEST_F(AppControllerTest, AMissingSubtitleFontIsReportedOnceAndRepaired)
 {
-    defaults.setObject(QStringLiteral("No Such Font Zelvik"), "SubtitleFontName");
+    defaults.setObject(QStringLiteral("No Such Font Zelvik"), ZKey::SubtitleFontName);
     {
         MainWindow window;
         AppController controller;
@@ -86,7 +87,7 @@ TEST_F(AppControllerTest, AMissingSubtitleFontIsReportedOnceAndRepaired)
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts[0].contains("Subtitle Font Not Found"));
     EXPECT_TRUE(alerts[0].contains("\"No Such Font Zelvik\" not found\nSubtitle font setting will be restored to default."));
-    EXPECT_EQ(defaults.stringForKey("SubtitleFontName"), AppController::boldSystemFontName());
+    EXPECT_EQ(defaults.stringForKey(ZKey::SubtitleFontName), AppController::boldSystemFontName());
 
     alerts.clear();
     MainWindow window;
@@ -99,12 +100,15 @@ TEST_F(AppControllerTest, ClosingTheLastWindowQuitsUnlessTheSettingSaysOtherwise
 {
     for (bool quitWhenWindowClose : {true, false}) {
         SCOPED_TRACE(quitWhenWindowClose);
-        defaults.setObject(quitWhenWindowClose, "QuitWhenWindowClose");
+        defaults.setObject(quitWhenWindowClose, ZKey::QuitWhenWindowClose);
         MainWindow window;
         AppController controller;
         launch(controller, window);
-        QTimer::singleShot(0, &window, &QWidget::close);
-        QTimer::singleShot(1000, [] { QCoreApplication::exit(7); });
+        QTimer::singleShot(0, &window, [&window] {
+            window.close();
+            // Runs after all the close asked of the event loop, unless it quit.
+            QMetaObject::invokeMethod(&window, [] { QCoreApplication::exit(7); }, Qt::QueuedConnection);
+        });
         EXPECT_EQ(QCoreApplication::exec(), quitWhenWindowClose ? 0 : 7);
     }
 }
@@ -114,16 +118,18 @@ TEST_F(AppControllerTest, TheProgramStartsAndQuitsOnTermination)
     QProcess zelvik;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ZELVIK_CONFIG_DIR", settings.path());
+    // Leaks are checked in the test programs, which keep Mesa's drivers
+    // loaded until the report; the program itself does not.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     zelvik.setProcessEnvironment(environment);
     zelvik.setProcessChannelMode(QProcess::ForwardedChannels);
     zelvik.start(QStringLiteral(ZELVIK_BINARY_DIR) + "/zelvik", {settings.path() + "/absent.avi"});
     ASSERT_TRUE(zelvik.waitForStarted(10000));
     // The settings file appears once the controller has repaired the language.
     const QString settingsFile = settings.path() + "/settings.json";
-    for (int i = 0; i < 300 && !QFile::exists(settingsFile); ++i)
-        QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(settingsFile));
-    QThread::msleep(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(settingsFile); }, 30000));
+    // Its termination handler is installed by then; the signal is handled
+    // once the event loop runs.
     zelvik.terminate();
     ASSERT_TRUE(zelvik.waitForFinished(30000));
     EXPECT_EQ(zelvik.exitStatus(), QProcess::NormalExit);

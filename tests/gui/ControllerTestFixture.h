@@ -51,16 +51,21 @@ protected:
     }
 
     // Processes events until the condition holds; false after the timeout.
-    static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 8000)
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000)
     {
         QDeadlineTimer deadline(timeoutMs);
         while (!condition() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return condition();
     }
-    static void runEventsFor(int milliseconds)
+    // Hands out every event already queued (notifications posted by the
+    // engine's threads among them) and those they queue in turn.
+    static void settle()
     {
-        waitFor([] { return false; }, milliseconds);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
     }
 
     // ffmpeg-made clips: MPEG-4 in AVI with its test picture, every picture
@@ -111,10 +116,10 @@ protected:
     bool pauseAndWait()
     {
         // A movie that just opened is first let to start playing.
-        if (!waitFor([&] { return controller->movie() && controller->movie()->rate() != 0; }, 15000))
+        if (!waitFor([&] { return controller->movie() && controller->movie()->rate() != 0; }))
             return false;
         controller->pause();
-        return waitFor([&] { return controller->movie() && controller->movie()->rate() == 0; }, 15000);
+        return waitFor([&] { return controller->movie() && controller->movie()->rate() == 0; });
     }
     float currentTime() const { return controller->movie() ? controller->movie()->currentTime() : -1; }
     bool waitForTime(float atLeast) { return waitFor([&] { return currentTime() >= atLeast; }); }

@@ -14,6 +14,7 @@
 #include "DashcamArea.h"
 #include "Platform/ImageLoader.h"
 #include "support/GeneratedCard.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -108,7 +109,7 @@ protected:
         controller->gotoTime(time);
         ASSERT_TRUE(waitForTimeNear(time)) << currentTime();
         // The time notification of the landed seek reaches the controller.
-        runEventsFor(50);
+        settle();
     }
 
     bool isCurrentRow(int row) const { return rows()->index(row).data(RecordingTableModel::CurrentRole).toBool(); }
@@ -223,7 +224,7 @@ TEST_F(DashcamWindow, TheEndOfARecordingOpensTheNextOneOfTheTable)
 
 TEST_F(DashcamWindow, TheLastPlayedRecordingReopensPausedNearItsTime)
 {
-    UserDefaults::standard().setObject(true, "RememberLastPlay");
+    UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
     const int row = rowOf("evt");
     ASSERT_GE(row, 0);
     doubleClickRow(row);

@@ -29,7 +29,7 @@ public:
     ZPictureRef nextImage(std::optional<uint64_t> hostTime) override
     {
         std::lock_guard lock(_mutex);
-        stamps.push_back(hostTime);
+        _stamps.push_back(hostTime);
         return std::exchange(_pending, nullptr);
     }
     // A new picture is due, as after a seek: the engine reports its time.
@@ -49,9 +49,14 @@ public:
     size_t requests()
     {
         std::lock_guard lock(_mutex);
-        return stamps.size();
+        return _stamps.size();
     }
-    std::vector<std::optional<uint64_t>> stamps;
+    // The stamp of the last request; none for a request outside a refresh.
+    std::optional<uint64_t> lastStamp()
+    {
+        std::lock_guard lock(_mutex);
+        return _stamps.empty() ? std::nullopt : _stamps.back();
+    }
 
 private:
     void postFromEngine(const QString &name)
@@ -60,6 +65,7 @@ private:
     }
     TestSupport::Bars _bars;
     ZPictureRef _picture, _pending;
+    std::vector<std::optional<uint64_t>> _stamps;
     std::atomic<float> _rate{0};
     std::mutex _mutex;
 };
@@ -86,10 +92,11 @@ TEST_F(FrameLayerTest, PausedLayerRedrawsOncePerTimeNotification)
 {
     EXPECT_FALSE(view.displayLink().isRunning());
     movie.decodePicture();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 3000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 20000));
+    settle();
     const size_t requests = movie.requests();
-    QTest::qWait(300);
+    clock.advance(1);
+    settle();
     EXPECT_EQ(movie.requests(), requests);   // no drawing per refresh while paused
     EXPECT_FALSE(view.displayLink().isRunning());
     TestSupport::expectBarsShown(view.grabFramebuffer(), bars,
@@ -99,57 +106,52 @@ TEST_F(FrameLayerTest, PausedLayerRedrawsOncePerTimeNotification)
 TEST_F(FrameLayerTest, PlayingLayerDrawsAtEveryRefreshWithItsStamp)
 {
     movie.setRateFromEngine(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 3000));
-    const size_t before = movie.requests();
-    QTest::qWait(500);
-    EXPECT_GE(movie.requests() - before, 10u);
-    const std::vector<std::optional<uint64_t>> stamps(movie.stamps.begin() + before, movie.stamps.end());
-    for (size_t i = 0; i < stamps.size(); ++i) {
-        ASSERT_TRUE(stamps[i].has_value());
-        if (i > 0) {
-            EXPECT_GE(*stamps[i], *stamps[i - 1]);
-        }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 20000));
+    for (int refresh = 0; refresh < 10; ++refresh) {
+        SCOPED_TRACE(refresh);
+        clock.advance(1.0 / 60);
+        const uint64_t stamp = clock.now();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return movie.requests() > 0 && movie.lastStamp() == stamp; }, 20000));
     }
 
     movie.setRateFromEngine(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 3000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 20000));
+    settle();
     const size_t paused = movie.requests();
-    QTest::qWait(300);
+    clock.advance(1);
+    settle();
     EXPECT_EQ(movie.requests(), paused);
 }
 
 TEST_F(FrameLayerTest, ShownPicturesGiveTheFrameRate)
 {
     movie.setRateFromEngine(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 3000));
-    // About twenty pictures a second, whatever the refresh rate; the rate
-    // shown follows what was drawn (a loaded machine delivers fewer).
-    QElapsedTimer clock;
-    clock.start();
-    const uint64_t before = layer->picturesShown();
-    while (clock.elapsed() < 2100) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 20000));
+    // A picture every tenth of a second of the clock, however often the
+    // display refreshes.
+    for (int picture = 0; picture < 25; ++picture) {
+        const uint64_t shown = layer->picturesShown();
+        clock.advance(0.1);
         movie.decodePicture();
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() > shown; }, 20000));
     }
-    const double drawnPerSecond = double(layer->picturesShown() - before) * 1000 / double(clock.elapsed());
-    EXPECT_GT(view.currentFps(), 0);
-    EXPECT_NEAR(view.currentFps(), drawnPerSecond, drawnPerSecond * 0.4);
+    EXPECT_NEAR(view.currentFps(), 10, 0.5);
     movie.setRateFromEngine(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 3000));
-    QTest::qWait(1200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 20000));
+    EXPECT_GT(view.currentFps(), 0);
+    clock.advance(1.1);
     EXPECT_EQ(view.currentFps(), 0);   // nothing shown any more
 }
 
 TEST_F(FrameLayerTest, ALayerLeavingTheTreeLetsItsMovieGo)
 {
     movie.decodePicture();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 20000));
     view.setMovieLayer(nullptr);
     EXPECT_EQ(layer->movie(), nullptr);
     const size_t requests = movie.requests();
     movie.decodePicture();   // no longer observed
-    QTest::qWait(200);
+    settle();
     EXPECT_EQ(movie.requests(), requests);
     EXPECT_FALSE(view.openGLContext());
 }

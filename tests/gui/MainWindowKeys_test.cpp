@@ -30,11 +30,11 @@ protected:
         windowId = QString::number(window.winId());
     }
 
-    // Runs xdotool with the arguments, then lets the window take the events.
+    // Runs xdotool with the arguments, then hands out the events queued.
     static void xdotool(const QStringList &arguments)
     {
         ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
-        runEventsFor(50);
+        settle();
     }
     void clickAt(const QPoint &global, int clicks)
     {
@@ -82,13 +82,17 @@ TEST_F(MainWindowKeys, SpaceAndEscapeWorkAfterADoubleClickOnARowAndAClickedButto
     // One test only: two windows driven by the one pointer would meet.
     // A filter button with nothing playing: the click turns the filter off,
     // and Space does not click the button again.
-    clickOn(window.dashcamArea()->fileTypeNButton());
+    QAbstractButton *filter = window.dashcamArea()->fileTypeNButton();
+    clickOn(filter);
     ASSERT_TRUE(waitFor([&] { return !controller->fileTypeFilter().mIsFileTypeN; }));
+    EXPECT_NE(QApplication::focusWidget(), filter);
+    // Space, then a second click: had Space clicked the button, the filter
+    // would end off.
     key("space");
-    runEventsFor(200);
-    EXPECT_FALSE(controller->fileTypeFilter().mIsFileTypeN) << "Space left the filter alone";
-    clickOn(window.dashcamArea()->fileTypeNButton());
+    clickOn(filter);
     ASSERT_TRUE(waitFor([&] { return controller->fileTypeFilter().mIsFileTypeN; }));
+    settle();
+    EXPECT_TRUE(controller->fileTypeFilter().mIsFileTypeN) << "Space left the filter alone";
 
     // The play button while a recording plays: Space still reaches the movie view.
     ASSERT_TRUE(controller->openFiles({keysCard()}));

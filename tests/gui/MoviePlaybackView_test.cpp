@@ -11,29 +11,44 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using TestSupport::ffmpegFixture;
+using TestSupport::FfmpegFixture;
 
 namespace {
 
-std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path)
+std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path, HostClock &clock)
 {
     MovieInfo info;
     ZError error;
     const QUrl url = QUrl::fromLocalFile(path);
-    auto movie = std::make_unique<ZMovie_FFmpeg>();
+    auto movie = std::make_unique<ZMovie_FFmpeg>(clock);
     EXPECT_TRUE(ZMovie::getMovieInfo(info, url, &error) && movie->initWithURL(url, info, false, &error))
         << qPrintable(path) << ": " << qPrintable(error.description);
     return movie;
 }
 
 // One second of red, then one of blue, at 10 pictures a second.
+const FfmpegFixture redThenBlueFile("view-red-blue.avi",
+                                    {"-f", "lavfi", "-i", "color=c=red:s=320x180:r=10:d=1", "-f", "lavfi", "-i",
+                                     "color=c=blue:s=320x180:r=10:d=1", "-filter_complex", "[0][1]concat=n=2",
+                                     "-c:v", "mpeg4", "-q:v", "2", "-g", "5"});
 QString redThenBlue()
 {
-    return ffmpegFixture("view-red-blue.avi",
-                         {"-f", "lavfi", "-i", "color=c=red:s=320x180:r=10:d=1", "-f", "lavfi", "-i",
-                          "color=c=blue:s=320x180:r=10:d=1", "-filter_complex", "[0][1]concat=n=2", "-c:v",
-                          "mpeg4", "-q:v", "2", "-g", "5"});
+    return redThenBlueFile.path();
 }
+
+// Bars of each picture shape: 16:9, 4:3, 2.4:1.
+struct BarsClip {
+    int width, height;
+    FfmpegFixture file;
+};
+BarsClip barsClip(int width, int height)
+{
+    const QString size = QString("%1x%2").arg(width).arg(height);
+    return {width, height,
+            FfmpegFixture("view-bars-" + size + ".avi", {"-f", "lavfi", "-i", "smptebars=size=" + size + ":rate=10",
+                                                         "-t", "1", "-pix_fmt", "yuv422p", "-c:v", "ffv1"})};
+}
+const BarsClip barsClips[] = {barsClip(640, 360), barsClip(640, 480), barsClip(720, 300)};
 
 QRgb centre(ZMovieView &view)
 {
@@ -52,11 +67,11 @@ protected:
     // first picture.
     void open(const QString &path)
     {
-        movie = openMovie(path);
+        movie = openMovie(path, clock);
         view.hideLogo();
         view.setMovie(movie.get());
         movie->gotoTime(0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown() > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown() > 0; }, 20000));
     }
     uint64_t shown() const { return view.rootLayer()->movie()->picturesShown(); }
 
@@ -68,15 +83,10 @@ public:
 
 TEST_F(MoviePlaybackViewTest, BarsOfAClipFillThePictureRectangle)
 {
-    struct Case { int width, height; };
-    const Case cases[] = {{640, 360}, {640, 480}, {720, 300}};   // 16:9, 4:3, 2.4:1
-    for (const Case &c : cases) {
+    for (const BarsClip &c : barsClips) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         const TestSupport::Bars bars = TestSupport::makeBars("smptebars", c.width, c.height);
-        const QString size = QString("%1x%2").arg(c.width).arg(c.height);
-        open(ffmpegFixture("view-bars-" + size + ".avi",
-                           {"-f", "lavfi", "-i", "smptebars=size=" + size + ":rate=10", "-t", "1", "-pix_fmt",
-                            "yuv422p", "-c:v", "ffv1"}));
+        open(c.file.path());
         TestSupport::expectBarsShown(view.grabFramebuffer(), bars,
                                      LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(c.width, c.height)));
         view.setMovie(nullptr);
@@ -100,7 +110,7 @@ TEST_F(MoviePlaybackViewTest, PausedMovieRedrawsAfterASeek)
     const uint64_t before = shown();
     movie->gotoTime(1.5f);
     // Nothing but the event loop runs: the time notification asks for the redraw.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() > before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() > before; }, 20000));
     EXPECT_FALSE(view.displayLink().isRunning());
     EXPECT_NEAR(movie->currentTime(), 1.5, 0.25);
     const QRgb shownColour = centre(view);
@@ -112,15 +122,23 @@ TEST_F(MoviePlaybackViewTest, PlayingDrawsAtEachRefreshAndPausingStops)
 {
     open(redThenBlue());
     movie->setRate(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 2000));
-    QTest::qWait(1200);
-    EXPECT_GT(view.currentFps(), 6);
-    EXPECT_LT(view.currentFps(), 14);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.displayLink().isRunning(); }, 20000));
+    // Steps of a picture's length, halfway between two pictures: each step
+    // makes one more picture due, drawn at a refresh once it is decoded.
+    clock.advance(0.05);
+    for (int step = 0; step < 12; ++step) {
+        SCOPED_TRACE(step);
+        const uint64_t before = shown();
+        clock.advance(0.1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown() > before; }, 20000));
+    }
+    EXPECT_NEAR(view.currentFps(), 10, 1);
     movie->setRate(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 2000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.displayLink().isRunning(); }, 20000));
+    settle();
     const uint64_t paused = shown();
-    QTest::qWait(300);
+    clock.advance(1);
+    settle();
     EXPECT_EQ(shown(), paused);
 }
 

@@ -124,6 +124,5 @@ TEST_F(MovieViewTest, MessageHangsFromTheTopOfThePictureAndHides)
     const QRectF frame = message->frame();
     EXPECT_DOUBLE_EQ(frame.left(), 0);
     EXPECT_DOUBLE_EQ(frame.bottom(), 53.75 + 312.5);
-    QTest::qWait(400);
-    EXPECT_TRUE(message->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message->isHidden(); }, 20000));
 }

@@ -1,6 +1,7 @@
 #include "Platform/GeoMapView.h"
 #include "Platform/UserDefaults.h"
 #include "support/TestSupport.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -66,13 +67,13 @@ private:
 struct TileSourceScope {
     TileSourceScope(const QString &urlTemplate, const QString &attribution = QString())
     {
-        UserDefaults::standard().setObject(urlTemplate, GeoMapView::kTileURLKey);
-        UserDefaults::standard().setObject(attribution, GeoMapView::kTileAttributionKey);
+        UserDefaults::standard().setObject(urlTemplate, ZKey::MapTileURL);
+        UserDefaults::standard().setObject(attribution, ZKey::MapTileAttribution);
     }
     ~TileSourceScope()
     {
-        UserDefaults::standard().removeObjectForKey(GeoMapView::kTileURLKey);
-        UserDefaults::standard().removeObjectForKey(GeoMapView::kTileAttributionKey);
+        UserDefaults::standard().removeObjectForKey(ZKey::MapTileURL);
+        UserDefaults::standard().removeObjectForKey(ZKey::MapTileAttribution);
     }
 };
 

@@ -1,8 +1,12 @@
 #pragma once
 // A test with a movie view shown on screen at the size of the main window's
-// movie view (750x420), ready to be drawn and grabbed.
+// movie view (750x420), ready to be drawn and grabbed. The view's display
+// refreshes are stamped with a manual clock: its time moves only when the
+// test says.
 #include "ZMovieView.h"
+#include "support/ManualClock.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -10,11 +14,32 @@ class ShownMovieViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        QObject::connect(&view, &QOpenGLWidget::frameSwapped, [this] { ++framesDrawn; });
         view.resize(750, 420);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
+    // Waits for the view to draw one more frame than it has.
+    bool waitForFrame(int timeoutMs = 20000)
+    {
+        const int before = framesDrawn;
+        return QTest::qWaitFor([&] { return framesDrawn > before; }, timeoutMs);
+    }
+
+    // Hands out every event already queued (notifications from other
+    // threads, timers due, paints asked for), so that what they were going
+    // to do has been done.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
 public:
-    ZMovieView view;
+    TestSupport::ManualClock clock;
+    ZMovieView view{nullptr, clock};
+    int framesDrawn = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "Movie/FFAudioTrack.h"
 #include "Platform/UserDefaults.h"
+#include "ZelvikSettingsKeys.h"
 
 #include <QUrl>
 
@@ -28,7 +29,7 @@ AudioSyncProbe::AudioSyncProbe(const QString &path)
         return sink;
     });
     // A deep picture queue lets the decoder run well ahead of the clock.
-    UserDefaults::standard().setObject(99, "VideoQueueCapacity");
+    UserDefaults::standard().setObject(99, ZKey::VideoQueueCapacity);
     MovieInfo info;
     ZError error;
     const QUrl url = QUrl::fromLocalFile(path);
@@ -48,12 +49,25 @@ AudioSyncProbe::~AudioSyncProbe()
         _movie->cleanup();
     _movie.reset();
     setAudioSinkFactory(nullptr);
-    UserDefaults::standard().removeObjectForKey("VideoQueueCapacity");
+    UserDefaults::standard().removeObjectForKey(ZKey::VideoQueueCapacity);
+}
+
+void AudioSyncProbe::idle(double seconds)
+{
+    const int steps = int(std::lround(seconds * 60));
+    for (int i = 0; i < steps; ++i)
+        step(false);
 }
 
 void AudioSyncProbe::play(double seconds)
 {
     _movie->setRate(1);
+    _playing = true;
+    run(seconds);
+}
+
+void AudioSyncProbe::run(double seconds)
+{
     const int steps = int(std::lround(seconds * 60));
     for (int i = 0; i < steps; ++i)
         step();
@@ -62,24 +76,22 @@ void AudioSyncProbe::play(double seconds)
 void AudioSyncProbe::seekAndPlay(double time, double seconds)
 {
     _movie->gotoTime(float(time));
-    const int steps = int(std::lround(seconds * 60));
-    for (int i = 0; i < steps; ++i)
-        step();
+    run(seconds);
 }
 
-void AudioSyncProbe::step()
+void AudioSyncProbe::step(bool showPictures)
 {
-    // The engine's threads run in real time: before the clock moves on, let
-    // the reading run a second ahead (it reads the pictures with the sound),
-    // unless the file is about to end.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // The engine's threads run in real time: before the clock of a playing
+    // movie moves on, let the reading run a second ahead (it reads the
+    // pictures with the sound), unless the file is about to end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     const uint32_t aSecond = uint32_t(_audioTrack->outputSampleRate() * _audioTrack->outputChannels() * 2);
-    while (_audioTrack->queuedBytes() < aSecond && _movie->currentTime() < _movie->duration() - 1.5f &&
-           std::chrono::steady_clock::now() < deadline)
+    while (_playing && _audioTrack->queuedBytes() < aSecond &&
+           _movie->currentTime() < _movie->duration() - 1.5f && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     _clock.advance(1.0 / 60);
     const double now = _clock.nowSeconds();
-    if (ZPictureRef picture = _movie->nextImage(_clock.now())) {
+    if (ZPictureRef picture = showPictures ? _movie->nextImage(_clock.now()) : nullptr) {
         const bool white = isWhite(*picture);
         if (white && !_white) {
             _flashes.push_back(now);
@@ -88,6 +100,7 @@ void AudioSyncProbe::step()
         _white = white;
     }
     const std::vector<float> &samples = _sink->pull(bufferFrames);
+    _output.insert(_output.end(), samples.begin(), samples.end());
     const int channels = _sink->format().channels;
     const double rate = _sink->format().sampleRate;
     const double stamp = now + outputLatency;
@@ -100,6 +113,8 @@ void AudioSyncProbe::step()
             _toneStarts.push_back(time);
         _lastLoud = time;
     }
+    // The engine tells of no picture it has decoded: a short pause a step
+    // lets its decode thread keep up with the clock.
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 

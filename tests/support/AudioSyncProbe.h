@@ -29,10 +29,19 @@ public:
     bool isOpen() const { return _opened; }
     ZMovie_FFmpeg &movie() { return *_movie; }
 
+    // Steps through `seconds` of the clock, pulling sound but taking no
+    // picture, as before the display shows the movie.
+    void idle(double seconds);
     // Starts playing and steps through `seconds` of the clock.
     void play(double seconds);
+    // Steps through `seconds` of the clock as it plays on.
+    void run(double seconds);
     // Asks for a seek while playing, then steps through `seconds`.
     void seekAndPlay(double time, double seconds);
+
+    // Every sample pulled from the output, interleaved, and its format.
+    const std::vector<float> &output() const { return _output; }
+    const AudioSink::Format &outputFormat() const { return _sink->format(); }
 
     // Tone start - flash, in seconds, for every flash seen, matched with the
     // tone start nearest to it (none farther than 0.25 s: such a flash has
@@ -41,16 +50,18 @@ public:
     std::vector<double> offsets(std::vector<double> *flashTimes = nullptr) const;
 
 private:
-    void step();
+    void step(bool showPictures = true);
 
     TestSupport::ManualClock _clock;
     FakeAudioSink *_sink = nullptr; // owned by the audio track while its output runs
     FFAudioTrack *_audioTrack = nullptr;
     std::unique_ptr<ZMovie_FFmpeg> _movie;
     bool _opened = false;
+    bool _playing = false;
     bool _white = false;
     double _lastLoud = -1e9;          // host seconds of the last loud sample
     std::vector<double> _flashes;     // host seconds
     std::vector<double> _flashTimes;  // movie seconds of the white pictures
     std::vector<double> _toneStarts;  // host seconds
+    std::vector<float> _output;
 };

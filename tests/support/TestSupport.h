@@ -15,6 +15,6 @@ bool runProgram(const QString &program, const QStringList &arguments, QString *o
 
 // Runs the event loop until the condition holds; false when it still does
 // not after the timeout.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20000);
 
 }

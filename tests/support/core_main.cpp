@@ -1,6 +1,7 @@
 // Test program without a window: a QCoreApplication for resources and
 // translations, and settings kept in a temporary folder.
 #include "Platform/UserDefaults.h"
+#include "support/MovieFixtures.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -9,6 +10,8 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (const std::optional<int> status = TestSupport::makeFixturesWhenAsked(argc, argv))
+        return *status;
     QCoreApplication app(argc, argv);
     QTemporaryDir settings;
     UserDefaults::standard().setStorageFolder(settings.path());

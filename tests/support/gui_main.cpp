@@ -1,7 +1,8 @@
 // Test program with windows (run under xvfb-run): a QApplication, and
 // settings kept in a temporary folder.
-#include "Platform/OpenGLDrivers.h"
 #include "Platform/UserDefaults.h"
+#include "support/MovieFixtures.h"
+#include "support/OpenGLDrivers.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -10,6 +11,8 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (const std::optional<int> status = TestSupport::makeFixturesWhenAsked(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     QTemporaryDir settings;
     UserDefaults::standard().setStorageFolder(settings.path());

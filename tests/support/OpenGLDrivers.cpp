@@ -1,4 +1,4 @@
-#include "Platform/OpenGLDrivers.h"
+#include "support/OpenGLDrivers.h"
 
 #include <cstring>
 #include <dlfcn.h>

@@ -1,0 +1,71 @@
+// The kind buttons of the application controller (normal, event, parking):
+// connected, shown, and their filter toggled when clicked.
+#include "AppController.h"
+
+#include "Dashcam/DashcamAlert.h"
+#include "Dashcam/DashcamText.h"
+#include "MainWindow.h"
+#include "Platform/SystemLog.h"
+
+#include <QAbstractButton>
+
+void AppController::setKindButtons(QAbstractButton *normal, QAbstractButton *event, QAbstractButton *parking)
+{
+    mBtnFileTypeN = normal;
+    mBtnFileTypeE = event;
+    mBtnFileTypeP = parking;
+    connect(mBtnFileTypeN, &QAbstractButton::clicked, this, &AppController::touchBtnFileTypeN);
+    connect(mBtnFileTypeE, &QAbstractButton::clicked, this, &AppController::touchBtnFileTypeE);
+    connect(mBtnFileTypeP, &QAbstractButton::clicked, this, &AppController::touchBtnFileTypeP);
+}
+
+void AppController::setButtonItem()
+{
+    if (!mBtnFileTypeN)
+        return;
+    mBtnFileTypeN->setChecked(mFileTypeFilter.mIsFileTypeN);
+    mBtnFileTypeE->setChecked(mFileTypeFilter.mIsFileTypeE);
+    mBtnFileTypeP->setChecked(mFileTypeFilter.mIsFileTypeP);
+}
+
+void AppController::setButtonToolTipItem()
+{
+    if (!mBtnFileTypeN)
+        return;
+    mBtnFileTypeN->setToolTip(dashcamText(QStringLiteral("manually_file")));
+    mBtnFileTypeE->setToolTip(dashcamText(QStringLiteral("event_file")));
+    mBtnFileTypeP->setToolTip(dashcamText(QStringLiteral("parking_file")));
+}
+
+void AppController::touchBtnFileTypeN()
+{
+    touchBtnFileType(RecordingKind::Normal);
+}
+
+void AppController::touchBtnFileTypeE()
+{
+    touchBtnFileType(RecordingKind::Event);
+}
+
+void AppController::touchBtnFileTypeP()
+{
+    touchBtnFileType(RecordingKind::Parking);
+}
+
+void AppController::touchBtnFileType(const QString &kind)
+{
+    const PlaylistItemPtr current = mDisplayPlaylist->currentItem();
+    const KindFilterState state{_playlist->count() == 0, mIsRunning,
+                                current ? getFileTypeWithFileName(current->movieURL().fileName()) : QString()};
+    switch (::touchBtnFileType(mFileTypeFilter, kind, state)) {
+    case KindFilterChange::Unchanged:
+        break;
+    case KindFilterChange::Refused:
+        showDashcamAlertSheet(_mainWindow, dashcamText(QStringLiteral("msg_currently_playing_video_file")),
+                              [kind] { zLog("File Type %s..", qUtf8Printable(kind)); });
+        break;
+    case KindFilterChange::Toggled:
+        refreshUIItem();
+        break;
+    }
+}
