@@ -320,7 +320,7 @@ void AppController::answerLaunchFilesTheTableDoesNotShow(const QStringList &file
         const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
         // Reported once the event loop runs, so that a quit request while
         // the alert shows ends the program.
-        if (ZError error; !ZMovie::checkMovieURL(url, &error))
+        if (ZError error; !QFileInfo(path).isDir() && !ZMovie::checkMovieURL(url, &error))
             QMetaObject::invokeMethod(this, [this, error, url] { runOpenErrorAlert(_mainWindow, error, url); },
                                       Qt::QueuedConnection);
     }

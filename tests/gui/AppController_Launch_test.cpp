@@ -38,7 +38,7 @@ TEST_F(ControllerTest, APlainMovieFileGivenAtLaunchOpensAndPlays)
     ASSERT_NE(controller->movie(), nullptr);
     EXPECT_EQ(openedPath(), path);
     EXPECT_TRUE(waitForTime(0.5f)) << currentTime();
-    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
     // A movie without G-sensor data shows no graph cursor.
     EXPECT_FALSE(TestSupport::showsAnything(window.dashcamArea()->graphCursorView()->grab().toImage()));
 }
@@ -62,7 +62,7 @@ TEST_F(ControllerTest, ACardFolderGivenAtLaunchIsListedAndNothingOpens)
     EXPECT_EQ(table()->recordingModel()->rowCount(), 3);
     EXPECT_EQ(controller->movie(), nullptr);
     EXPECT_EQ(table()->recordingModel()->currentRow(), -1) << "no row is marked while nothing plays";
-    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
 }
 
 TEST_F(ControllerTest, TheLastRecordingReopensAtItsTimeWhenTheGivenFolderHoldsIt)
@@ -98,7 +98,7 @@ TEST_F(ControllerTest, TheLastRecordingReopensAtItsTimeWhenTheGivenFolderHoldsIt
     controller->launch(application(), {other});
     EXPECT_EQ(controller->movie(), nullptr);
     EXPECT_EQ(controller->displayPlaylist().count(), 3);
-    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
 }
 
 TEST(CommandLine, HelpAndVersionAnswerAndEnd)
