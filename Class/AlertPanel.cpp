@@ -23,7 +23,7 @@ int runMessageBox(QWidget *window, const QString &title, const QString &message,
                   const QString &alternateButton, const QString &otherButton)
 {
     QMessageBox box(window);
-    box.setWindowTitle(ZApp::localizedAppName());
+    setAlertWindowLook(&box);
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(title);
@@ -48,6 +48,19 @@ int runMessageBox(QWidget *window, const QString &title, const QString &message,
     return ZAlertDefaultReturn;
 }
 
+}
+
+void setAlertWindowLook(QDialog *alert)
+{
+    alert->setWindowTitle(ZApp::localizedAppName());
+    alert->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+void openAsSheet(QMessageBox *sheet)
+{
+    setAlertWindowLook(sheet);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
 }
 
 int runAlertPanel(QWidget *window, const QString &title, const QString &message, const QString &defaultButton,

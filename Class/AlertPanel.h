@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+class QDialog;
+class QMessageBox;
 class QWidget;
 
 // The button the user chose.
@@ -24,3 +26,11 @@ int runAlertPanel(QWidget *window, const QString &title, const QString &message,
 // "Cannot open file" with the error's description and the URL's path (a file
 // URL) or its whole text (any other URL).
 int runOpenErrorAlert(QWidget *window, const ZError &error, const QUrl &url);
+
+// Every alert's window: titled with the application's name, a dialog of its
+// window without minimise and maximise buttons.
+void setAlertWindowLook(QDialog *alert);
+
+// Opens the alert as a sheet of its parent window: window-modal, without
+// waiting; the caller's finished handler sees the answer.
+void openAsSheet(QMessageBox *sheet);

@@ -97,7 +97,13 @@ void AppController::launch(QApplication &app, const QStringList &files)
     if (!files.isEmpty())
         application(files);
     _mainWindow->show();
-    applicationDidFinishLaunching();
+    // A large folder is still being listed: the rest waits for its movies.
+    whenFolderListed([this, files] {
+        if (!files.isEmpty())
+            keepLastPlayedMovieAmongOpenedFiles();
+        applicationDidFinishLaunching();
+        answerLaunchFilesTheTableDoesNotShow(files);
+    });
 }
 
 void AppController::awakeFromNib()

@@ -25,6 +25,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -105,6 +106,7 @@ public:
                    int subtitleEncoding);
     void updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage);
     bool reopenMovieWithMovieClass(const QString &movieClass);
+    // Closes the open movie and clears its recorder data from the dashboard.
     void closeMovie() override;
     // Each fills the full playlist and returns true when it is not empty;
     // option: Playlist::InsertOption. A folder of more than a few hundred
@@ -118,6 +120,9 @@ public:
     bool openURL(const QUrl &url);
     // A folder's listing runs on the worker thread.
     bool isListingFolder() const;
+    // Runs the step at once, or when the folder being listed has filled the
+    // playlist (or another open took its place).
+    void whenFolderListed(std::function<void()> step);
     void updateDecoderUI();
     void updateDataSizeBpsUI();
     void updateSystemActivity();
@@ -175,6 +180,14 @@ public:
     // failed or took the program down while being reopened is not reopened
     // at the next start: the message line says so instead.
     void reopenLastPlayedMovie();
+    // After files opened at launch replaced the restored playlist: the last
+    // played movie becomes their current item when they hold it, else it
+    // is forgotten and nothing reopens.
+    void keepLastPlayedMovieAmongOpenedFiles();
+    // The launch files the recording table cannot show: each path that does
+    // not exist gets the open alert, and when nothing opened yet a movie the
+    // table does not list (a plain movie file) opens and plays.
+    void answerLaunchFilesTheTableDoesNotShow(const QStringList &files);
 
     // Transport, play rate, range repeat and the movie's notifications
     // (AppController_Playback.cpp). Every command does nothing without a movie.
@@ -225,6 +238,15 @@ public:
     // Volume and output device.
     void updateVolumeUI();
     void initDigitalAudioOut();
+    bool isCurrentlyDigitalAudioOut() const;
+
+    // Audio tracks (AppController_AudioTracks.cpp). Every track outside the
+    // set is disabled, then every track in it enabled, in track order.
+    void enableAudioTracksInIndexSet(const std::set<int> &set);
+    // After a movie opened: the tracks the user chose last (kept within a
+    // movie series), else the first track only.
+    void autoenableAudioTracks();
+    const std::set<int> &audioTrackIndexSet() const { return _audioTrackIndexSet; }
 
     // Remote control.
     void initRemoteControl();
@@ -266,6 +288,9 @@ public:
     // (AppController_DashcamSensors.cpp).
     void initGPSData();
     void refreshGPSUIItem();
+    // A closed movie leaves no recorder data behind: no fix, speed or
+    // position, the pin at its default place, an empty graph and no cursor.
+    void clearRecordingDashboard();
     // For every time notification: the GPS record of that second, then the
     // G-sensor cursor.
     void checkCurrTimeAction(float time);
@@ -316,8 +341,12 @@ private:
     // Settings that cannot be written, or were found damaged, are reported
     // in the message line.
     void observeSettingsProblems();
+    // Closes the open movie, remembering its position, range and enabled
+    // audio tracks; the recorder data read for the next movie stay.
+    void releaseMovie();
     // The worker's listing is done: its movies fill the full playlist.
     void insertListedMovies(const std::vector<PlaylistOffer> &offers);
+    void runAfterFolderListing();
     // Transport: the notification handlers.
     void movieIndexDurationChanged();
     void movieRateChanged();
@@ -328,6 +357,10 @@ private:
     // Outlets: the kind buttons, each connected to its action.
     void setKindButtons(QAbstractButton *normal, QAbstractButton *event, QAbstractButton *parking);
     void touchBtnFileType(const QString &kind);
+    // The table selects the current recording's row and scrolls to it; the
+    // row is marked as playing when `marked` (its movie is open, or its open
+    // just failed: the mark follows the recording that failed).
+    void markTableCurrentRow(bool marked);
     // The double-clicked row (or none) becomes current in both playlists,
     // the open movie closes and the row's recording opens.
     void doubleClickTableViewRow(qint64 row);
@@ -369,6 +402,7 @@ private:
     // Lists large folders; declared after the playlist its results fill, so
     // that it goes first.
     std::unique_ptr<WorkerThread> _folderListing;
+    std::function<void()> _afterFolderListing;
     std::set<int> _audioTrackIndexSet;
     QSet<QString> _subtitleNameSet;
     std::optional<ZSubtitleList> _subtitles;

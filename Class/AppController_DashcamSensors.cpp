@@ -37,7 +37,22 @@ void AppController::refreshGSensorUIItem()
 {
     if (!mViewLine || !_movie)
         return;
-    mViewLine->setGSensorLineWithTotalTime(gSensorWholeSeconds(_movie->duration()),
-                                           gSensorWholeSeconds(_movie->currentTime()));
+    // Without G-sensor curves the cursor would stand alone: none is drawn.
+    const int32_t total = mRecordingData.gSensor.empty() ? 0 : gSensorWholeSeconds(_movie->duration());
+    mViewLine->setGSensorLineWithTotalTime(total, gSensorWholeSeconds(_movie->currentTime()));
     mViewLine->refreshGraph();
+}
+
+void AppController::clearRecordingDashboard()
+{
+    mRecordingData = RecordingData();
+    mFrameWithTotalTime = 0;
+    refreshGraphWithRecordingData();
+    if (mViewLine) {
+        mViewLine->setGSensorLineWithTotalTime(0, 0);
+        mViewLine->refreshGraph();
+    }
+    setMapPinItemWithLati(std::nullopt, std::nullopt);
+    initGPSData();
+    refreshGPSUIItem();
 }

@@ -33,6 +33,7 @@
 
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -159,9 +160,10 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         movie->setDuration(mFrameWithTotalTime);
         movie->setIndexDuration(mFrameWithTotalTime);
     }
-    closeMovie();
+    releaseMovie();
 
     if (!movie) {
+        clearRecordingDashboard();
         runOpenErrorAlert(_mainWindow, error, url);
         return false;
     }
@@ -184,6 +186,7 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         _subtitleNameSet.clear();
     }
 
+    autoenableAudioTracks();
     _movie->setVolume(_defaults.floatForKey(ZKey::Volume));
 
     if (_lastPlayedMovieURL.isEmpty() || _lastPlayedMovieURL != url) {
@@ -238,7 +241,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
 
 bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
 {
-    closeMovie();
+    releaseMovie();
     if (_defaults.boolForKey(ZKey::GotoBegginingWhenReopenMovie))
         _lastPlayedMovieURL.clear();
     const PlaylistItemPtr item = mDisplayPlaylist->currentItem();
@@ -251,6 +254,15 @@ void AppController::closeMovie()
 {
     if (_openCancel)
         *_openCancel = true;
+    if (!_movie)
+        return;
+    releaseMovie();
+    clearRecordingDashboard();
+    markTableCurrentRow(false);
+}
+
+void AppController::releaseMovie()
+{
     if (!_movie)
         return;
     _movie->setRate(0);
@@ -324,6 +336,7 @@ bool AppController::openFiles(const QStringList &paths, int option)
     if (insertion.entryCount() <= kEntriesListedInPlace) {
         _playlist->insert(insertion, 0);
         refreshUIItem();
+        runAfterFolderListing();
         return _playlist->count() > 0;
     }
     const bool offersAnything = insertion.offersAnything();
@@ -342,11 +355,43 @@ void AppController::insertListedMovies(const std::vector<PlaylistOffer> &offers)
     if (mTlvFileList)
         mTlvFileList->setBusy(false);
     refreshUIItem();
+    runAfterFolderListing();
+}
+
+void AppController::whenFolderListed(std::function<void()> step)
+{
+    if (isListingFolder())
+        _afterFolderListing = std::move(step);
+    else
+        step();
+}
+
+void AppController::runAfterFolderListing()
+{
+    if (const std::function<void()> step = std::exchange(_afterFolderListing, nullptr))
+        step();
 }
 
 bool AppController::isListingFolder() const
 {
     return _folderListing->isBusy();
+}
+
+void AppController::answerLaunchFilesTheTableDoesNotShow(const QStringList &files)
+{
+    for (const QString &path : files) {
+        const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        // Reported once the event loop runs, so that a quit request while
+        // the alert shows ends the program.
+        if (ZError error; !QFileInfo(path).isDir() && !ZMovie::checkMovieURL(url, &error))
+            QMetaObject::invokeMethod(this, [this, error, url] { runOpenErrorAlert(_mainWindow, error, url); },
+                                      Qt::QueuedConnection);
+    }
+    if (files.isEmpty() || _movie)
+        return;
+    const PlaylistItemPtr current = _playlist->currentItem();
+    if (current && mDisplayPlaylist->indexOfItem(current) < 0)
+        openCurrentPlaylistItem();
 }
 
 bool AppController::openURL(const QUrl &)
@@ -366,7 +411,7 @@ void AppController::openFileAction()
         sheet->addButton(texts.userLanguageStringForStringTableWithKey("ok"), QMessageBox::AcceptRole);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(sheet, &QMessageBox::finished, this, [] { zLog("FileopenFileAction.."); });
-        sheet->open();
+        openAsSheet(sheet);
         return;
     }
     QFileDialog panel(_mainWindow);

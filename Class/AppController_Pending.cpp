@@ -10,6 +10,7 @@ void AppController::updateUI() {}
 // Volume and output device.
 void AppController::updateVolumeUI() {}
 void AppController::initDigitalAudioOut() {}
+bool AppController::isCurrentlyDigitalAudioOut() const { return false; }
 
 // Remote control.
 void AppController::initRemoteControl() {}

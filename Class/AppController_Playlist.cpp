@@ -25,8 +25,11 @@ bool AppController::openCurrentPlaylistItem()
     mRecordingData = RecordingReader::readRecording(item->movieURL().toLocalFile());
     mFrameWithTotalTime = mRecordingData.mFrameWithTotalTime;
     refreshGraphWithRecordingData();
-    if (!openMovie(item->movieURL(), QString(), item->subtitleURLs(), -1))
+    if (!openMovie(item->movieURL(), QString(), item->subtitleURLs(), -1)) {
+        mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(item);
+        markTableCurrentRow(true);
         return false;
+    }
     mIsRunning = true;
     mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(item);
     zLog("Current File Cnt : %lld", static_cast<long long>(mCurrPlayFileCnt));
@@ -170,4 +173,20 @@ void AppController::observeSettingsProblems()
                 showMessage(ZLocalized("The settings could not be saved: ") + reason);
             }, Qt::QueuedConnection);
         }));
+}
+
+void AppController::keepLastPlayedMovieAmongOpenedFiles()
+{
+    if (_lastPlayedMovieURL.isEmpty())
+        return;
+    for (int i = 0; i < _playlist->count(); ++i) {
+        if (_playlist->itemAtIndex(i)->movieURL() == _lastPlayedMovieURL) {
+            _playlist->setCurrentItem(_playlist->itemAtIndex(i));
+            setTableViewItem();
+            return;
+        }
+    }
+    _lastPlayedMovieURL.clear();
+    _lastPlayedMovieTime = 0;
+    _lastPlayedMovieRepeatRange = ZRange();
 }

@@ -39,7 +39,14 @@ void AppController::setTableViewItem()
     mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(mDisplayPlaylist->currentItem());
     zLog("Current File Cnt : %lld", static_cast<long long>(mCurrPlayFileCnt));
     if (mTlvFileList)
-        mTlvFileList->reloadRows(fileNames(*mDisplayPlaylist), mCurrPlayFileCnt);
+        mTlvFileList->reloadRows(fileNames(*mDisplayPlaylist), -1);
+    markTableCurrentRow(_movie != nullptr);
+}
+
+void AppController::markTableCurrentRow(bool marked)
+{
+    if (mTlvFileList)
+        mTlvFileList->showCurrentRow(mCurrPlayFileCnt, marked);
 }
 
 void AppController::doubleClickTableViewRow(qint64 row)

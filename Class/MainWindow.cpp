@@ -7,6 +7,8 @@
 #include "ZelvikApp.h"
 #include "ZelvikFunctions.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -55,6 +57,21 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     _prevSeekButton->setEnabled(false);
     _nextSeekButton->setEnabled(false);
     _dashcamArea = new DashcamArea(content);
+    // The window's controls answer the mouse only: the keys go to the movie
+    // view, as controls keep no keyboard focus on the original platform.
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        button->setFocusPolicy(Qt::NoFocus);
+    _seekSlider->setFocusPolicy(Qt::NoFocus);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Space and Escape that another control passed on reach the movie view.
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Escape) {
+        QCoreApplication::sendEvent(_movieView, event);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -10,6 +10,7 @@ namespace {
 
 struct BundleInfo {
     QString name;
+    QString version;
     std::vector<std::pair<QString, QStringList>> documentTypes;  // type name, extensions
 };
 
@@ -18,6 +19,7 @@ BundleInfo readBundleInfo()
     BundleInfo info;
     const QVariantMap root = PropertyList::read(QStringLiteral(":/Info.plist")).value_or(QVariant()).toMap();
     info.name = root.value(QStringLiteral("CFBundleName")).toString();
+    info.version = root.value(QStringLiteral("CFBundleVersion")).toString();
     for (const QVariant &type : root.value(QStringLiteral("CFBundleDocumentTypes")).toList()) {
         const QVariantMap entry = type.toMap();
         info.documentTypes.emplace_back(entry.value(QStringLiteral("CFBundleTypeName")).toString(),
@@ -40,6 +42,11 @@ QString localizedAppName()
 {
     const QString &name = bundleInfo().name;
     return name.isEmpty() ? QStringLiteral("Zelvik") : name;
+}
+
+QString appVersion()
+{
+    return bundleInfo().version;
 }
 
 QStringList supportedFileExtensionsWithPrefix(const QString &prefix)

@@ -7,6 +7,8 @@ namespace ZApp {
 
 // "CFBundleName" of the bundle information, "Zelvik" when it has none.
 QString localizedAppName();
+// "CFBundleVersion" of the bundle information.
+QString appVersion();
 
 // The extensions of every document type whose "CFBundleTypeName" begins with
 // prefix, in declaration order ("Movie-", "Subtitle-"). The document types

@@ -1,5 +1,6 @@
 // Zelvik: the application object, the controller and its main window.
 #include "AppController.h"
+#include "CommandLine.h"
 #include "MainWindow.h"
 #include "Platform/Localization.h"
 #include "Platform/TerminationSignals.h"
@@ -10,11 +11,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installPlayerTranslation();
+    setApplicationIdentity(app);
+    const QStringList files = filesFromCommandLine(app);
     quitOnTerminationSignals();
     AppController::initialize();
     MainWindow mainWindow;
     AppController controller;
     controller.setMainWindow(&mainWindow);
-    controller.launch(app, app.arguments().mid(1));
+    controller.launch(app, files);
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "Dashcam/DashcamAlert.h"
 
+#include "AlertPanel.h"
+
 #include "Dashcam/DashcamText.h"
 
 #include <QMessageBox>
@@ -14,6 +16,6 @@ QMessageBox *showDashcamAlertSheet(QWidget *window, const QString &message, std:
         if (onClose)
             onClose();
     });
-    alert->open();
+    openAsSheet(alert);
     return alert;
 }

@@ -4,6 +4,7 @@
 #include "Interface/TRTableCellView.h"
 #include "Platform/ImageLoader.h"
 
+#include <QLabel>
 #include <QPainter>
 
 RecordingCellDelegate::RecordingCellDelegate(QObject *parent)
@@ -33,7 +34,13 @@ void RecordingCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->drawImage(option.rect.topLeft(), _rowImage);
 }
 
-QSize RecordingCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize RecordingCellDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return QSize(option.rect.width(), TRTableCellView::kRowHeight);
+    // As wide as the list makes it: the rows never scroll sideways.
+    return QSize(1, TRTableCellView::kRowHeight);
+}
+
+void RecordingCellDelegate::setLabelFont(const QFont &font)
+{
+    _cell->mTxfLabel()->setFont(font);
 }

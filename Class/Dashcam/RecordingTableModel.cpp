@@ -3,6 +3,8 @@
 #include "Dashcam/RecordingKind.h"
 #include "Platform/ImageLoader.h"
 
+#include <utility>
+
 RecordingTableModel::RecordingTableModel(QObject *parent) : QAbstractListModel(parent) {}
 
 void RecordingTableModel::reloadRows(const QStringList &fileNames, qint64 currentRow)
@@ -16,6 +18,17 @@ void RecordingTableModel::reloadRows(const QStringList &fileNames, qint64 curren
     }
     _currentRow = currentRow;
     endResetModel();
+}
+
+void RecordingTableModel::setCurrentRow(qint64 row)
+{
+    if (row == _currentRow)
+        return;
+    const qint64 previous = std::exchange(_currentRow, row);
+    for (const qint64 changed : {previous, row}) {
+        if (changed >= 0 && changed < qint64(_rows.size()))
+            emit dataChanged(index(int(changed)), index(int(changed)), {CurrentRole});
+    }
 }
 
 const QImage &RecordingTableModel::kindIcon(const QString &kind)

@@ -18,6 +18,8 @@ public:
     // row of its current item (-1 when there is none).
     void reloadRows(const QStringList &fileNames, qint64 currentRow);
     qint64 currentRow() const { return _currentRow; }
+    // Moves the current-row mark (-1: no row is marked).
+    void setCurrentRow(qint64 row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

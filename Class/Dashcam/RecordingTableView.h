@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QTimer>
 
+class RecordingCellDelegate;
 class QProgressBar;
 class RecordingTableModel;
 class TRTableCellView;
@@ -19,9 +20,16 @@ public:
     // The pause between a double click and the opening of its row, in which
     // the controller has disabled its transport buttons.
     static constexpr int kDoubleClickPauseMs = 300;
+    static constexpr qreal kSmallestLabelPointSize = 6.0;
 
     void reloadRows(const QStringList &fileNames, qint64 currentRow);
+    // Selects the row (none for -1) and scrolls it into view; it carries the
+    // current-row highlight only when `marked`.
+    void showCurrentRow(qint64 row, bool marked);
     RecordingTableModel *recordingModel() const { return _model; }
+    // The rows' label font: the view's font, made smaller when the widest
+    // label would not fit the row (the recorder's names are long).
+    const QFont &labelFont() const { return _labelFont; }
 
     // While the rows are being worked out elsewhere, a moving busy bar shows
     // in the middle of the table.
@@ -37,13 +45,19 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Space and Escape belong to the movie view: they go on to the window.
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
+    void fitLabelFont();
+
     void placeBusyIndicator();
 
     RecordingTableModel *_model;
+    RecordingCellDelegate *_delegate;
+    QFont _labelFont;
     QProgressBar *_busyIndicator;
     QTimer _openTimer;
     qint64 _pendingRow = -1;

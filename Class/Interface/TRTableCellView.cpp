@@ -6,6 +6,7 @@
 namespace {
 constexpr int kIconSize = 16;
 constexpr int kMargin = 4;
+constexpr int kLabelLeft = kMargin * 2 + kIconSize;
 }
 
 TRTableCellView::TRTableCellView(QWidget *parent)
@@ -25,12 +26,16 @@ void TRTableCellView::setRow(const QImage &icon, const QString &label, const QIm
     _mImvBackground->setPixmap(QPixmap::fromImage(background));
 }
 
+int TRTableCellView::labelWidthForRowWidth(int rowWidth)
+{
+    return std::max(0, rowWidth - kLabelLeft - kMargin);
+}
+
 void TRTableCellView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     _mImvBackground->setGeometry(rect());
     const int iconTop = (height() - kIconSize) / 2;
     _mImvIcon->setGeometry(kMargin, iconTop, kIconSize, kIconSize);
-    const int labelLeft = kMargin * 2 + kIconSize;
-    _mTxfLabel->setGeometry(labelLeft, 0, std::max(0, width() - labelLeft - kMargin), height());
+    _mTxfLabel->setGeometry(kLabelLeft, 0, labelWidthForRowWidth(width()), height());
 }

@@ -18,6 +18,8 @@ public:
     void setRow(const QImage &icon, const QString &label, const QImage &background);
 
     static constexpr int kRowHeight = 24;
+    // The width the label gets in a row of the given width.
+    static int labelWidthForRowWidth(int rowWidth);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +23,15 @@ bool fail(ZError *error, int code, const QString &description)
     if (error)
         *error = ZError{ZMovie::errorDomain, code, description};
     return false;
+}
+
+// The library's own words for an error code ("Invalid data found when
+// processing input"); the caller names the file.
+QString libavErrorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromLocal8Bit(text);
 }
 
 // Whether the first byte of the path can be read. Permissions alone do not
@@ -83,9 +93,9 @@ bool ZMovie::checkMovieURL(const QUrl &url, ZError *error)
         return true;
     const QFileInfo file(url.toLocalFile());
     if (!file.exists())
-        return fail(error, 1, QStringLiteral("%1: the file does not exist").arg(file.filePath()));
+        return fail(error, 1, QString::fromLocal8Bit(std::strerror(ENOENT)));
     if (!canReadFrom(file.filePath()))
-        return fail(error, 2, QStringLiteral("%1: the file cannot be read").arg(file.filePath()));
+        return fail(error, 2, QString::fromLocal8Bit(std::strerror(EACCES)));
     return true;
 }
 
@@ -102,15 +112,16 @@ bool ZMovie::getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error, const
     interrupt->setCancelFlag(limits.cancel);
     AVFormatContext *opened = avformat_alloc_context();
     if (!opened)
-        return fail(error, 8, QStringLiteral("%1: the file cannot be opened").arg(path));
+        return fail(error, 8, libavErrorText(AVERROR(ENOMEM)));
     opened->interrupt_callback = interrupt->callback();
     opened->probesize = probeBytes;
     opened->max_analyze_duration = probeMicroseconds;
-    if (avformat_open_input(&opened, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return fail(error, 8, QStringLiteral("%1: the file cannot be opened").arg(path));
+    if (const int code = avformat_open_input(&opened, path.toUtf8().constData(), nullptr, nullptr); code < 0)
+        return fail(error, 8, libavErrorText(code));
     FormatContextPtr context(opened);
-    if (avformat_find_stream_info(context.get(), nullptr) < 0 || interrupt->isInterrupted())
-        return fail(error, 9, QStringLiteral("%1: the stream information cannot be read").arg(path));
+    const int code = avformat_find_stream_info(context.get(), nullptr);
+    if (code < 0 || interrupt->isInterrupted())
+        return fail(error, 9, libavErrorText(code < 0 ? code : AVERROR_EXIT));
     // The engine that takes the context sets its own limits.
     interrupt->clearDeadline();
     interrupt->setCancelFlag(nullptr);
@@ -154,7 +165,7 @@ bool ZMovie::getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error, const
     }
     zLog("99-2-0. get MovieInfo..Complete");
     if (videoTracks.empty())
-        return fail(error, 10, QStringLiteral("%1: the file has no video stream").arg(path));
+        return fail(error, 10, QStringLiteral("The file has no video stream"));
 
     setNamesForTracks(videoTracks, ZLocalized("Video Track"));
     setNamesForTracks(audioTracks, ZLocalized("Sound Track"));

@@ -49,7 +49,7 @@ bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digi
 {
     if (!url.isLocalFile()) {
         if (error)
-            *error = ZError{name(), 10000, QStringLiteral("%1: not a file").arg(url.toString())};
+            *error = ZError{name(), 10000, QStringLiteral("Not a local file")};
         return false;
     }
     if (!ZMovie::initWithURL(url, movieInfo, digitalAudioOut, error))
@@ -68,9 +68,7 @@ bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digi
         interrupt.setCancelFlag(nullptr);
         if (error)
             *error = ZError{name(), code,
-                            QStringLiteral("%1: the decoders could not be opened (%2)")
-                                .arg(url.toLocalFile())
-                                .arg(code)};
+                            QStringLiteral("The decoders could not be opened (%1)").arg(code)};
         // The tracks that opened are closed again; the record keeps its
         // demuxing context for the next engine.
         _quitRequested = true;

@@ -45,7 +45,7 @@ TEST_F(ControllerTest, ALargeCardIsListedOnTheWorkerAndFillsTheTableAsASmallOneD
     EXPECT_EQ(controller->playlist().count(), 2000);
     EXPECT_EQ(controller->displayPlaylist().count(), 2000);
     EXPECT_EQ(controller->currentPlayFileCnt(), 0);
-    EXPECT_EQ(table->recordingModel()->currentRow(), 0);
+    EXPECT_EQ(table->recordingModel()->currentRow(), -1) << "no row is marked while nothing plays";
     const QStringList largeRows = rows(*table->recordingModel());
     ASSERT_EQ(largeRows.size(), 2000);
 
@@ -60,7 +60,7 @@ TEST_F(ControllerTest, ALargeCardIsListedOnTheWorkerAndFillsTheTableAsASmallOneD
     EXPECT_FALSE(table->isBusy());
     const QStringList smallRows = rows(*table->recordingModel());
     ASSERT_EQ(smallRows.size(), fewNames.size());
-    EXPECT_EQ(table->recordingModel()->currentRow(), 0);
+    EXPECT_EQ(table->recordingModel()->currentRow(), -1);
 
     // The large card's rows of those names, in its order, are the small
     // card's rows.

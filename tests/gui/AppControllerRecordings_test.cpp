@@ -9,6 +9,7 @@
 #include "Platform/UserDefaults.h"
 #include "support/GeneratedCard.h"
 #include "support/TestSupport.h"
+#include "support/ViewFixtures.h"
 #include "ZelvikSettingsKeys.h"
 
 #include <QApplication>
@@ -50,13 +51,7 @@ QString localPath(const Playlist &playlist, int row)
 // Whether the graph shows any curve (anything but its background).
 bool drawsCurves(TDrawView &graph)
 {
-    const QImage image = graph.grab().toImage();
-    const QRgb background = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
-                return true;
-    return false;
+    return TestSupport::showsAnything(graph.grab().toImage());
 }
 
 class AppControllerRecordings : public ::testing::Test {

@@ -3,6 +3,9 @@
 // messages collected from the log, modal alerts collected and dismissed, and
 // helpers that wait for the playing movie.
 #include "AppController.h"
+#include "Dashcam/RecordingTableModel.h"
+#include "Dashcam/RecordingTableView.h"
+#include "DashcamArea.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/SystemLog.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -82,6 +86,25 @@ protected:
     {
         ASSERT_TRUE(controller->openFiles(paths, Playlist::InsertFileAlone));
         ASSERT_EQ(controller->displayPlaylist().count(), paths.size());
+    }
+
+    RecordingTableView *table() const { return window.dashcamArea()->recordingTable(); }
+    // Double-clicks the table's row as the user does and waits for the
+    // table to ask for its opening.
+    bool doubleClickRow(int row)
+    {
+        RecordingTableView *view = table();
+        view->scrollTo(view->recordingModel()->index(row));
+        const QPoint point = view->visualRect(view->recordingModel()->index(row)).center();
+        QMouseEvent click(QEvent::MouseButtonDblClick, point, view->viewport()->mapToGlobal(point), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        bool requested = false;
+        const QMetaObject::Connection connection =
+            QObject::connect(view, &RecordingTableView::rowOpenRequested, [&] { requested = true; });
+        QApplication::sendEvent(view->viewport(), &click);
+        const bool opened = waitFor([&] { return requested; }, 15000);
+        QObject::disconnect(connection);
+        return opened;
     }
 
     QString openedPath() const

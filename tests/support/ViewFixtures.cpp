@@ -83,4 +83,14 @@ void expectBarsShown(const QImage &grab, const Bars &bars, const QRectF &frame)
     }
 }
 
+bool showsAnything(const QImage &image)
+{
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                return true;
+    return false;
+}
+
 }

@@ -22,4 +22,8 @@ Bars makeBars(const QString &source, int width, int height);
 // (given with the origin at the bottom left).
 void expectBarsShown(const QImage &grab, const Bars &bars, const QRectF &frame);
 
+// Whether the image shows anything but its background (the colour of its
+// top-left pixel).
+bool showsAnything(const QImage &image);
+
 }

@@ -1,0 +1,37 @@
+#include "CommandLine.h"
+
+#include "Platform/Localization.h"
+#include "ZelvikApp.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+
+#include <cstdlib>
+
+void setApplicationIdentity(QApplication &application)
+{
+    application.setApplicationDisplayName(ZApp::localizedAppName());
+    application.setApplicationVersion(ZApp::appVersion());
+}
+
+QStringList filesFromCommandLine(const QApplication &application)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        ZLocalized("Plays the recordings of a two-channel car dashcam with their GPS and G-sensor data."));
+    parser.addHelpOption();
+    // The parser's own version option would print the program file's name.
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     ZLocalized("Displays version information."));
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("files"), ZLocalized("Movie files or a card folder to open."),
+                                 QStringLiteral("[files or folder...]"));
+    parser.process(application);
+    if (parser.isSet(version)) {
+        QTextStream(stdout) << QGuiApplication::applicationDisplayName() << ' ' << application.applicationVersion()
+                            << Qt::endl;
+        std::exit(EXIT_SUCCESS);
+    }
+    return parser.positionalArguments();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The program's command line: the application's name and version as every
+// window and "--version" show them, "--help", and the files to open.
+#include <QStringList>
+
+class QApplication;
+
+// Sets the display name ("Zelvik", the title of every window and alert) and
+// the version of the running application.
+void setApplicationIdentity(QApplication &application);
+
+// The movie files or card folder given. "--help" and "--version" print their
+// text and end the program, as does an unknown option (with the usage).
+QStringList filesFromCommandLine(const QApplication &application);

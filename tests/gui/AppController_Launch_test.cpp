@@ -1,0 +1,155 @@
+// The launch as the command line starts it: a plain movie file, a missing
+// path, a card folder, the last recording restored inside a given folder,
+// and the program's --help and --version.
+#include "ControllerTestFixture.h"
+
+#include "CommandLine.h"
+#include "ZelvikSettingsKeys.h"
+#include "Dashcam/TDrawView.h"
+#include "support/GeneratedCard.h"
+#include "support/RecordingNames.h"
+#include "support/ViewFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+QApplication &application()
+{
+    return *static_cast<QApplication *>(QCoreApplication::instance());
+}
+
+QString launchCard()
+{
+    static const QString folder = TestSupport::generatedCard("card-launch", {"--per-kind", "1", "--seconds", "4"});
+    return folder;
+}
+
+}
+
+TEST_F(ControllerTest, APlainMovieFileGivenAtLaunchOpensAndPlays)
+{
+    const QString path = TestSupport::ffmpegFixture("plain-movie.mp4", TestSupport::testSource("160x120", 25, 3));
+    ASSERT_FALSE(path.isEmpty());
+    controller->launch(application(), {path});
+    EXPECT_EQ(table()->recordingModel()->rowCount(), 0) << "the table lists recordings only";
+    ASSERT_NE(controller->movie(), nullptr);
+    EXPECT_EQ(openedPath(), path);
+    EXPECT_TRUE(waitForTime(0.5f)) << currentTime();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
+    // A movie without G-sensor data shows no graph cursor.
+    EXPECT_FALSE(TestSupport::showsAnything(window.dashcamArea()->graphCursorView()->grab().toImage()));
+}
+
+TEST_F(ControllerTest, AMissingPathGivenAtLaunchIsReportedByName)
+{
+    QTemporaryDir dir;
+    for (const QString &missing : {dir.filePath("gone.avi"), dir.filePath("no-card-folder")}) {
+        alerts.clear();
+        controller->launch(application(), {missing});
+        ASSERT_TRUE(waitFor([&] { return !alerts.isEmpty(); }));
+        EXPECT_EQ(alerts.first().toStdString(), ("Cannot open file|No such file or directory\n\n" + missing).toStdString());
+        EXPECT_EQ(controller->movie(), nullptr);
+    }
+}
+
+TEST_F(ControllerTest, ACardFolderGivenAtLaunchIsListedAndNothingOpens)
+{
+    ASSERT_FALSE(launchCard().isEmpty());
+    controller->launch(application(), {launchCard()});
+    EXPECT_EQ(table()->recordingModel()->rowCount(), 3);
+    EXPECT_EQ(controller->movie(), nullptr);
+    EXPECT_EQ(table()->recordingModel()->currentRow(), -1) << "no row is marked while nothing plays";
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
+}
+
+TEST_F(ControllerTest, TheLastRecordingReopensAtItsTimeWhenTheGivenFolderHoldsIt)
+{
+    ASSERT_FALSE(launchCard().isEmpty());
+    UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
+    controller->launch(application(), {launchCard()});
+    ASSERT_TRUE(doubleClickRow(1));
+    ASSERT_TRUE(waitForTime(1.5f)) << currentTime();
+    const QString played = openedPath();
+    controller->applicationWillTerminate();
+    const float closedAt = controller->lastPlayedMovieTime();
+    ASSERT_GE(closedAt, 1.5f);
+
+    // The next launch on the same folder, as tools/demo.sh starts it.
+    controller = std::make_unique<AppController>();
+    controller->setMainWindow(&window);
+    controller->launch(application(), {launchCard()});
+    ASSERT_NE(controller->movie(), nullptr);
+    EXPECT_EQ(openedPath(), played);
+    // The seek lands on the recording's key picture at or before that time.
+    EXPECT_TRUE(waitFor([&] { return currentTime() > 0; })) << closedAt;
+    EXPECT_NEAR(currentTime(), closedAt, 1.0);
+    EXPECT_EQ(controller->movie()->rate(), 0) << "it reopens paused";
+    EXPECT_EQ(table()->recordingModel()->currentRow(), 1);
+
+    // A folder without that recording: nothing reopens.
+    controller->applicationWillTerminate();
+    const QString other = TestSupport::generatedCard("card-launch-other", {"--per-kind", "1", "--seconds", "2"});
+    ASSERT_FALSE(other.isEmpty());
+    controller = std::make_unique<AppController>();
+    controller->setMainWindow(&window);
+    controller->launch(application(), {other});
+    EXPECT_EQ(controller->movie(), nullptr);
+    EXPECT_EQ(controller->displayPlaylist().count(), 3);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
+}
+
+TEST(CommandLine, HelpAndVersionAnswerAndEnd)
+{
+    const struct {
+        QString option;
+        QString expected;
+    } cases[] = {{"--help", "Usage: "}, {"--version", "Zelvik 1.0"}, {"--no-such-option", "Unknown option"}};
+    for (const auto &c : cases) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.start(ZELVIK_PROGRAM, {c.option});
+        ASSERT_TRUE(program.waitForFinished(60000)) << c.option.toStdString();
+        const QString output = program.readAllStandardOutput() + program.readAllStandardError();
+        EXPECT_TRUE(output.contains(c.expected)) << c.option.toStdString() << ": " << output.toStdString();
+        EXPECT_EQ(program.exitCode(), c.option == "--no-such-option" ? 1 : 0) << c.option.toStdString();
+    }
+}
+
+TEST(CommandLine, TheApplicationIsNamedZelvikInEveryTitle)
+{
+    setApplicationIdentity(application());
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Zelvik");
+    EXPECT_EQ(QCoreApplication::applicationVersion(), "1.0");
+}
+
+TEST_F(ControllerTest, TheLastRecordingReopensOnceALargeGivenFolderIsListed)
+{
+    QTemporaryDir folder;
+    QStringList names = TestSupport::recordingNames(400);
+    const QString played = folder.filePath(names.takeLast());
+    ASSERT_TRUE(TestSupport::makeEmptyFiles(folder.path(), names));
+    ASSERT_TRUE(QFile::copy(clip("largerestore", 4), played));
+    UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
+    ASSERT_TRUE(controller->openFiles({folder.path()}));
+    ASSERT_TRUE(waitFor([&] { return !controller->isListingFolder(); }, 30000));
+    Playlist &display = controller->displayPlaylist();
+    int row = 0;
+    while (row < display.count() && display.itemAtIndex(row)->movieURL().toLocalFile() != played)
+        ++row;
+    ASSERT_LT(row, display.count());
+    ASSERT_TRUE(doubleClickRow(row));
+    ASSERT_TRUE(waitForTime(1.2f)) << currentTime();
+    controller->applicationWillTerminate();
+
+    controller = std::make_unique<AppController>();
+    controller->setMainWindow(&window);
+    controller->launch(application(), {folder.path()});
+    ASSERT_TRUE(waitFor([&] { return controller->movie() != nullptr; }, 30000));
+    EXPECT_EQ(openedPath(), played);
+    EXPECT_EQ(controller->movie()->rate(), 0) << "it reopens paused";
+}
