@@ -1,24 +1,9 @@
 #include "Subtitle/ZSubtitleParser_SMI.h"
+#include "support/SubtitleCue.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Cue {
-    QString text;
-    float begin;
-    float end;
-
-    bool operator==(const Cue &other) const
-    {
-        return text == other.text && std::abs(begin - other.begin) < 1e-4f && std::abs(end - other.end) < 1e-4f;
-    }
-};
-
-std::ostream &operator<<(std::ostream &out, const Cue &cue)
-{
-    return out << '"' << cue.text.toStdString() << "\" " << cue.begin << ".." << cue.end;
-}
 
 ZSubtitleList parse(const QString &text, std::optional<bool> replaceNewLineWithBR = std::nullopt)
 {

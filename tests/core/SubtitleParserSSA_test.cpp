@@ -1,5 +1,6 @@
 #include "Subtitle/ZSubtitleParser_SSA.h"
 #include "TextEncodings.h"
+#include "support/SubtitleCue.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -8,22 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Cue {
-    QString text;
-    float begin;
-    float end;
-
-    bool operator==(const Cue &other) const
-    {
-        return text == other.text && std::abs(begin - other.begin) < 1e-4f && std::abs(end - other.end) < 1e-4f;
-    }
-};
-
-std::ostream &operator<<(std::ostream &out, const Cue &cue)
-{
-    return out << '"' << cue.text.toStdString() << "\" " << cue.begin << ".." << cue.end;
-}
 
 ZSubtitleList parse(const QString &text)
 {

@@ -1,6 +1,7 @@
 // Test program without a window: a QCoreApplication for resources and
 // translations, and settings kept in a temporary folder.
 #include "Platform/UserDefaults.h"
+#include "support/LeakCheck.h"
 #include "support/MovieFixtures.h"
 
 #include <QCoreApplication>
@@ -15,5 +16,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir settings;
     UserDefaults::standard().setStorageFolder(settings.path());
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    checkLeaksBeforeExit();
+    return result;
 }
