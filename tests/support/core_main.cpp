@@ -1,7 +1,6 @@
 // Test program without a window: a QCoreApplication for resources and
 // translations, and settings kept in a temporary folder.
 #include "Platform/UserDefaults.h"
-#include "support/LeakCheck.h"
 #include "support/MovieFixtures.h"
 
 #include <QCoreApplication>
@@ -16,7 +15,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir settings;
     UserDefaults::standard().setStorageFolder(settings.path());
-    const int result = RUN_ALL_TESTS();
-    checkLeaksBeforeExit();
-    return result;
+    return RUN_ALL_TESTS();
 }

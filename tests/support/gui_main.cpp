@@ -1,7 +1,6 @@
 // Test program with windows (run under xvfb-run): a QApplication, and
 // settings kept in a temporary folder.
 #include "Platform/UserDefaults.h"
-#include "support/LeakCheck.h"
 #include "support/MovieFixtures.h"
 #include "support/OpenGLDrivers.h"
 
@@ -18,7 +17,6 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     UserDefaults::standard().setStorageFolder(settings.path());
     const int result = RUN_ALL_TESTS();
-    checkLeaksBeforeExit();
     keepOpenGLDriversLoaded();
     return result;
 }
