@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +40,13 @@ QString libavErrorText(int code)
 // pipe is opened without waiting for a writer.
 bool canReadFrom(const QString &path)
 {
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    // A pipe or a device is left alone: opening a pipe would pair with its
+    // writer, and a read would take bytes meant for the movie.
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return true;
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return false;
