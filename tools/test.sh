@@ -14,6 +14,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppr
 export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$top/tests/ubsan.supp
 cd "$build"
-xvfb-run -a -s "-screen 0 1600x1200x24" \
+xvfb-run -a -s "-screen 0 1600x1200x24 -maxclients 512" \
     ctest --output-on-failure --timeout 600 -j "$(nproc)"
 "$top/tools/fuzz.sh" 20
