@@ -48,7 +48,7 @@ for i in "${!pids[@]}"; do
     else
         failed=1
         echo "fuzz ${names[$i]}: FAILED (log: $build/logs/${names[$i]}.log)"
-        grep -E 'ERROR|SUMMARY|Test unit written|^#[0-9]+ +0x' "$build/logs/${names[$i]}.log" | head -n 30 || true
+        grep -E 'ERROR|SUMMARY|Test unit written|^ *#[0-9]+ +0x' "$build/logs/${names[$i]}.log" | head -n 30 || true
     fi
 done
 exit $failed
