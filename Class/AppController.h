@@ -33,6 +33,7 @@
 
 class DashcamArea;
 class DisplaySleepInhibitor;
+class HoverButton;
 class MainWindow;
 class QAbstractButton;
 class QAction;
@@ -420,7 +421,7 @@ private:
     SeekSlider *_seekSlider = nullptr;
     QLabel *_lTimeTextField = nullptr;
     QLabel *_rTimeTextField = nullptr;
-    QAbstractButton *_playButton = nullptr;
+    HoverButton *_playButton = nullptr;
     QAbstractButton *_prevSeekButton = nullptr;
     QAbstractButton *_nextSeekButton = nullptr;
     QLabel *_repeatBeginningTextField = nullptr;

@@ -3,6 +3,7 @@
 #include "AppController.h"
 
 #include "DashcamArea.h"
+#include "Interface/HoverButton.h"
 
 void AppController::setDashcamArea(DashcamArea *area)
 {
@@ -13,6 +14,8 @@ void AppController::setDashcamArea(DashcamArea *area)
     mViewLine = area->graphCursorView();
     setGpsDisplayItems(area->gpsDisplayItems());
     setKindButtons(area->fileTypeNButton(), area->fileTypeEButton(), area->fileTypePButton());
+    connect(area->fileListButton(), &QAbstractButton::clicked, this, [area] { area->setMapShown(false); });
+    connect(area->mapButton(), &QAbstractButton::clicked, this, [area] { area->setMapShown(true); });
 }
 
 void AppController::initUIItem()

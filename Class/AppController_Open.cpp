@@ -5,6 +5,7 @@
 #include "AlertPanel.h"
 #include "Dashcam/RecordingTableView.h"
 #include "Dashcam/TRLanguageManager.h"
+#include "Interface/HoverButton.h"
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
@@ -57,7 +58,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     _seekSlider = mainWindow ? mainWindow->seekSlider() : nullptr;
     _lTimeTextField = mainWindow ? mainWindow->lTimeTextField() : nullptr;
     _rTimeTextField = mainWindow ? mainWindow->rTimeTextField() : nullptr;
-    _playButton = mainWindow ? mainWindow->playButton() : nullptr;
+    _playButton = mainWindow ? mainWindow->button(QStringLiteral("mBtnPlay")) : nullptr;
     _prevSeekButton = mainWindow ? mainWindow->prevSeekButton() : nullptr;
     _nextSeekButton = mainWindow ? mainWindow->nextSeekButton() : nullptr;
     if (!mainWindow)
@@ -218,6 +219,8 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
 
 void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage)
 {
+    if (_mainWindow)
+        _mainWindow->setMovieURL(_movie->url());
     if (_movieView) {
         _movieView->hideLogo();
         _movieView->setMovie(_movie.get());
@@ -257,6 +260,8 @@ void AppController::closeMovie()
     if (!_movie)
         return;
     releaseMovie();
+    if (_mainWindow)
+        _mainWindow->setMovieURL({});
     clearRecordingDashboard();
     markTableCurrentRow(false);
 }

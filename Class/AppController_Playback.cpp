@@ -3,6 +3,7 @@
 // move on to the next item at the end.
 #include "AppController.h"
 
+#include "Interface/HoverButton.h"
 #include "Interface/SeekSlider.h"
 #include "Movie/ZMovie.h"
 #include "PlaybackRules.h"
@@ -257,8 +258,10 @@ void AppController::updateTimeUI()
 void AppController::updatePlayUI()
 {
     const bool playing = _movie && _movie->rate() != 0;
-    if (_playButton)
+    if (_playButton) {
         _playButton->setText(playing ? ZLocalized("Pause") : ZLocalized("Play"));
+        _playButton->setImageName(playing ? QStringLiteral("pause_btn") : QStringLiteral("play_btn"));
+    }
     if (_prevSeekButton)
         _prevSeekButton->setEnabled(bool(_movie));
     if (_nextSeekButton)

@@ -2,86 +2,114 @@
 
 #include "Dashcam/RecordingTableView.h"
 #include "Dashcam/TDrawView.h"
+#include "Interface/HoverButton.h"
 #include "MainWindow.h"
 #include "Platform/GeoMapView.h"
 #include "Platform/ImageLoader.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
 using namespace DashcamAreaLayout;
 
 template <typename Widget>
-Widget *placed(Widget *widget, const QRect &frame)
+Widget *placed(Widget *widget, const QRect &frame, const char *name)
 {
-    widget->setGeometry(MainWindowLayout::widgetGeometry(frame, areaFrame.height()));
+    widget->setGeometry(frame);
+    widget->setObjectName(QLatin1String(name));
     return widget;
 }
 
-// A button that shows the state the controller gives it: a click asks the
-// controller and does not toggle the button itself (the controller may
-// refuse the change).
-class StateButton : public QPushButton {
-public:
-    StateButton(const QString &title, QWidget *parent) : QPushButton(title, parent)
-    {
-        setCheckable(true);
-        setStyleSheet(QStringLiteral("QPushButton:checked { background: #3a78c8; color: white; border: 1px solid "
-                                     "#2a5a98; border-radius: 3px; }"));
-    }
-
-protected:
-    void nextCheckState() override {}
-};
+// A button that shows the on or off image of the state the controller gives
+// it: a click asks the controller, which may refuse the change.
+HoverButton *stateButton(QWidget *parent, const QRect &frame, const char *name, const QString &images,
+                         bool checked)
+{
+    auto *button = placed(new HoverButton(parent), frame, name);
+    button->setStateImageNames(images + "_on", images + "_off");
+    button->setChecked(checked);
+    return button;
+}
 
 // An image field showing its image until the GPS display sets another.
-QLabel *imageField(QWidget *parent, const QRect &frame, const QString &image)
+QLabel *imageField(QWidget *parent, const QRect &frame, const QString &image, const char *name)
 {
-    auto *label = placed(new QLabel(parent), frame);
-    label->setAlignment(Qt::AlignCenter);
+    auto *label = placed(new QLabel(parent), frame, name);
+    label->setScaledContents(true);
     label->setPixmap(loadNamedPixmap(image));
     return label;
 }
 
-QLabel *textField(QWidget *parent, const QRect &frame)
+QLabel *textField(QWidget *parent, const QRect &frame, const char *name)
 {
-    auto *label = placed(new QLabel(QStringLiteral("-"), parent), frame);
+    auto *label = placed(new QLabel(QStringLiteral("-"), parent), frame, name);
     label->setAlignment(Qt::AlignCenter);
-    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setProperty("gpsField", true);
     return label;
 }
 
 QRect below(const QRect &frame, int rows)
 {
-    return frame.translated(0, -rows * rowSpacing);
+    return frame.translated(0, rows * rowSpacing);
 }
 
 }
 
-DashcamArea::DashcamArea(QWidget *parent) : QWidget(parent)
+DashcamArea::DashcamArea(QWidget *parent, QWidget *gpsPanel) : QWidget(parent)
 {
-    setGeometry(MainWindowLayout::widgetGeometry(areaFrame, MainWindow::Height));
-    mBtnFileTypeN = placed(new StateButton(QStringLiteral("N"), this), fileTypeNButtonFrame);
-    mBtnFileTypeE = placed(new StateButton(QStringLiteral("E"), this), fileTypeEButtonFrame);
-    mBtnFileTypeP = placed(new StateButton(QStringLiteral("P"), this), fileTypePButtonFrame);
-    mTlvFileList = placed(new RecordingTableView(this), fileListFrame);
-    mGpsItems.mMpvDriveMap = placed(new GeoMapView(this), driveMapFrame);
+    setGeometry(MainWindowLayout::dashcamColumnFrame);
+    mBtnFileTypeN = stateButton(this, fileTypeNButtonFrame, "mBtnFileTypeN", QStringLiteral("type_n"), true);
+    mBtnFileTypeE = stateButton(this, fileTypeEButtonFrame, "mBtnFileTypeE", QStringLiteral("type_e"), true);
+    mBtnFileTypeP = stateButton(this, fileTypePButtonFrame, "mBtnFileTypeP", QStringLiteral("type_p"), true);
+    mBtnFileList = stateButton(this, fileListButtonFrame, "mBtnFileList", QStringLiteral("file"), true);
+    mBtnMap = stateButton(this, mapButtonFrame, "mBtnMap", QStringLiteral("map"), false);
+    mTlvFileList = placed(new RecordingTableView(this), fileAreaFrame, "mViewFileArea");
+    mGpsItems.mMpvDriveMap = placed(new GeoMapView(this), fileAreaFrame, "mViewMapArea");
+    setMapShown(false);
+    auto *graphBack = placed(new QLabel(this), graphFrame, "graphBackground");
+    graphBack->setStyleSheet(QStringLiteral("background: #101214; border: 1px solid #2a2e33;"));
     // The cursor view is made second, so it is drawn over the curves.
-    mViewDraw = placed(new TDrawView(this), graphFrame);
-    mViewLine = placed(new TDrawView(this), graphFrame);
-    mGpsItems.mImvGpsSignal = imageField(this, gpsSignalFrame, QStringLiteral("gps_off"));
+    mViewDraw = placed(new TDrawView(this), graphFrame, "mViewDraw");
+    mViewLine = placed(new TDrawView(this), graphFrame, "mViewLine");
+
+    mGpsItems.mImvGpsSignal = imageField(gpsPanel, gpsSignalFrame, QStringLiteral("gps_off"), "mImvGpsSignal");
     const QString zero = QStringLiteral("number_0");
-    mGpsItems.mImv100vel = imageField(this, speedDigitFrame, zero);
-    mGpsItems.mImv10vel = imageField(this, speedDigitFrame.translated(speedDigitSpacing, 0), zero);
-    mGpsItems.mImv1vel = imageField(this, speedDigitFrame.translated(2 * speedDigitSpacing, 0), zero);
-    mGpsItems.mTxfLatitude1 = textField(this, degreesFieldFrame);
-    mGpsItems.mTxfLatitude2 = textField(this, minutesFieldFrame);
-    mGpsItems.mTxfLatitude3 = textField(this, secondsFieldFrame);
-    mGpsItems.mTxfLatiHemi = textField(this, hemisphereFieldFrame);
-    mGpsItems.mTxfLongitude1 = textField(this, below(degreesFieldFrame, 1));
-    mGpsItems.mTxfLongitude2 = textField(this, below(minutesFieldFrame, 1));
-    mGpsItems.mTxfLongitude3 = textField(this, below(secondsFieldFrame, 1));
-    mGpsItems.mTxfLongHemi = textField(this, below(hemisphereFieldFrame, 1));
+    mGpsItems.mImv100vel = imageField(gpsPanel, speedDigitFrame, zero, "mImv100vel");
+    mGpsItems.mImv10vel = imageField(gpsPanel, speedDigitFrame.translated(speedDigitSpacing, 0), zero, "mImv10vel");
+    mGpsItems.mImv1vel = imageField(gpsPanel, speedDigitFrame.translated(2 * speedDigitSpacing, 0), zero, "mImv1vel");
+    mBtnVelocity = placed(new HoverButton(gpsPanel), velocityButtonFrame, "mBtnVelocity");
+    mBtnVelocity->setStateImageNames(QStringLiteral("km_h"), QStringLiteral("mi_h"));
+    mBtnVelocity->setChecked(true);
+    mGpsItems.mTxfLatitude1 = textField(gpsPanel, degreesFieldFrame, "mTxfLatitude1");
+    mGpsItems.mTxfLatitude2 = textField(gpsPanel, minutesFieldFrame, "mTxfLatitude2");
+    mGpsItems.mTxfLatitude3 = textField(gpsPanel, secondsFieldFrame, "mTxfLatitude3");
+    mGpsItems.mTxfLatiHemi = textField(gpsPanel, hemisphereFieldFrame, "mTxfLatiHemi");
+    mGpsItems.mTxfLongitude1 = textField(gpsPanel, below(degreesFieldFrame, 1), "mTxfLongitude1");
+    mGpsItems.mTxfLongitude2 = textField(gpsPanel, below(minutesFieldFrame, 1), "mTxfLongitude2");
+    mGpsItems.mTxfLongitude3 = textField(gpsPanel, below(secondsFieldFrame, 1), "mTxfLongitude3");
+    mGpsItems.mTxfLongHemi = textField(gpsPanel, below(hemisphereFieldFrame, 1), "mTxfLongHemi");
+}
+
+QAbstractButton *DashcamArea::fileTypeNButton() const
+{
+    return mBtnFileTypeN;
+}
+
+QAbstractButton *DashcamArea::fileTypeEButton() const
+{
+    return mBtnFileTypeE;
+}
+
+QAbstractButton *DashcamArea::fileTypePButton() const
+{
+    return mBtnFileTypeP;
+}
+
+void DashcamArea::setMapShown(bool shown)
+{
+    mTlvFileList->setVisible(!shown);
+    mGpsItems.mMpvDriveMap->setVisible(shown);
+    mBtnFileList->setChecked(!shown);
+    mBtnMap->setChecked(shown);
 }

@@ -1,60 +1,76 @@
 #pragma once
-// The dashcam column of the main window, beside the movie view: the three
-// recording-kind filter buttons, the recording table, the drive map, the
-// G-sensor graph (a cursor view stacked over a curve view), the GPS fix
-// icon, the three speed digits and the latitude and longitude fields. The
-// controller takes its items as outlets.
+// The dashcam items of the main window. The column at the window's right
+// holds the three recording-kind filter buttons, the file-list and map
+// buttons, the recording table or, in its place, the drive map, and the
+// G-sensor graph (a cursor view stacked over a curve view). The GPS panel
+// below the movie holds the GPS fix icon, the three speed digits with the
+// speed-unit button and the latitude and longitude fields. The controller
+// takes the items as outlets.
 #include "Dashcam/GpsDashboard.h"
 
 #include <QRect>
 #include <QWidget>
 
+class HoverButton;
 class QAbstractButton;
 class RecordingTableView;
 class TDrawView;
 
-// The places of the column's items in the column's coordinates, origin at
-// its bottom left.
+// The places of the items, origin at the top left of the column or of the
+// GPS panel.
 namespace DashcamAreaLayout {
 
-inline constexpr QRect areaFrame{766, 8, 250, 707};
-inline constexpr QRect fileTypeNButtonFrame{0, 675, 78, 26};
-inline constexpr QRect fileTypeEButtonFrame{86, 675, 78, 26};
-inline constexpr QRect fileTypePButtonFrame{172, 675, 78, 26};
-inline constexpr QRect fileListFrame{0, 467, 250, 200};
-inline constexpr QRect driveMapFrame{0, 259, 250, 200};
-inline constexpr QRect graphFrame{0, 161, 250, 90};
-inline constexpr QRect gpsSignalFrame{0, 113, 40, 40};
+inline constexpr QRect fileTypeNButtonFrame{0, 0, 80, 28};
+inline constexpr QRect fileTypeEButtonFrame{85, 0, 80, 28};
+inline constexpr QRect fileTypePButtonFrame{170, 0, 80, 28};
+inline constexpr QRect fileListButtonFrame{0, 34, 121, 28};
+inline constexpr QRect mapButtonFrame{129, 34, 121, 28};
+// The recording table and the map take turns in one place.
+inline constexpr QRect fileAreaFrame{0, 70, 250, 460};
+inline constexpr QRect graphFrame{0, 538, 250, 169};
+
+// In the GPS panel.
+inline constexpr QRect gpsSignalFrame{16, 14, 44, 44};
 // The hundreds digit; the tens and ones follow to its right.
-inline constexpr QRect speedDigitFrame{60, 113, 22, 40};
-inline constexpr int speedDigitSpacing = 24;
+inline constexpr QRect speedDigitFrame{78, 10, 30, 46};
+inline constexpr int speedDigitSpacing = 32;
+inline constexpr QRect velocityButtonFrame{184, 22, 64, 30};
 // The degrees, minutes, seconds and hemisphere fields of the latitude row;
 // the longitude row lies rowSpacing below.
-inline constexpr QRect degreesFieldFrame{0, 81, 44, 22};
-inline constexpr QRect minutesFieldFrame{48, 81, 44, 22};
-inline constexpr QRect secondsFieldFrame{96, 81, 90, 22};
-inline constexpr QRect hemisphereFieldFrame{190, 81, 30, 22};
-inline constexpr int rowSpacing = 26;
+inline constexpr QRect degreesFieldFrame{16, 78, 60, 24};
+inline constexpr QRect minutesFieldFrame{82, 78, 60, 24};
+inline constexpr QRect secondsFieldFrame{148, 78, 150, 24};
+inline constexpr QRect hemisphereFieldFrame{304, 78, 52, 24};
+inline constexpr int rowSpacing = 32;
 
 }
 
 class DashcamArea : public QWidget {
 public:
-    explicit DashcamArea(QWidget *parent = nullptr);
+    // The column is a child of parent; the GPS items go into gpsPanel.
+    DashcamArea(QWidget *parent, QWidget *gpsPanel);
 
-    QAbstractButton *fileTypeNButton() const { return mBtnFileTypeN; }
-    QAbstractButton *fileTypeEButton() const { return mBtnFileTypeE; }
-    QAbstractButton *fileTypePButton() const { return mBtnFileTypeP; }
+    QAbstractButton *fileTypeNButton() const;
+    QAbstractButton *fileTypeEButton() const;
+    QAbstractButton *fileTypePButton() const;
+    HoverButton *fileListButton() const { return mBtnFileList; }
+    HoverButton *mapButton() const { return mBtnMap; }
+    HoverButton *velocityButton() const { return mBtnVelocity; }
     RecordingTableView *recordingTable() const { return mTlvFileList; }
+    // The file list or the map in the column's one place.
+    void setMapShown(bool shown);
     // The curves' view and the cursor's view above it.
     TDrawView *graphView() const { return mViewDraw; }
     TDrawView *graphCursorView() const { return mViewLine; }
     const GpsDisplayItems &gpsDisplayItems() const { return mGpsItems; }
 
 private:
-    QAbstractButton *mBtnFileTypeN;
-    QAbstractButton *mBtnFileTypeE;
-    QAbstractButton *mBtnFileTypeP;
+    HoverButton *mBtnFileTypeN;
+    HoverButton *mBtnFileTypeE;
+    HoverButton *mBtnFileTypeP;
+    HoverButton *mBtnFileList;
+    HoverButton *mBtnMap;
+    HoverButton *mBtnVelocity;
     RecordingTableView *mTlvFileList;
     TDrawView *mViewDraw;
     TDrawView *mViewLine;

@@ -1,32 +1,54 @@
 #pragma once
-// The application's one main window, of a fixed size. It holds the movie
-// view, the seek bar, the transport buttons, the two time fields and the
-// dashcam column beside the movie view; the controller takes them as its
-// outlets. Closing the window closes the movie.
+// The application's one main window, of a fixed size (1024 x 723). It holds
+// the toolbar above the movie view, the movie view, the seek bar with the two
+// time fields, the transport buttons, the colour sliders and the GPS panel
+// below it, and the dashcam column at its right; the controller takes them
+// as its outlets (every control also has its object name, such as
+// "mBtn1Ch"). The window is moved by dragging its background, never above
+// the top of its screen, may stay on top of other windows, and closing it
+// closes the movie.
+#include "Interface/WindowDrag.h"
+#include "MainWindowFrames.h"
+
 #include <QMainWindow>
 #include <QRect>
+#include <QUrl>
 
 class DashcamArea;
+class HoverButton;
 class QAbstractButton;
 class QLabel;
+class QPushButton;
 class SeekSlider;
+class TimeTextField;
+class TRSlider;
 class ZMovieView;
 
-// The places of the main window's controls, in the window's coordinates with
-// the origin at the bottom left of its content, as the window is laid out.
+// The places of the main window's controls in its content, origin at the
+// top left.
 namespace MainWindowLayout {
 
-inline constexpr QRect movieViewFrame{8, 190, 750, 420};
-inline constexpr QRect lTimeTextFieldFrame{8, 162, 66, 18};
-inline constexpr QRect seekSliderFrame{80, 162, 606, 18};
-inline constexpr QRect rTimeTextFieldFrame{692, 162, 66, 18};
-inline constexpr QRect prevSeekButtonFrame{301, 122, 44, 30};
-inline constexpr QRect playButtonFrame{353, 122, 64, 30};
-inline constexpr QRect nextSeekButtonFrame{425, 122, 44, 30};
-
-// A frame with a bottom-left origin as widget geometry in a content of the
-// given height.
-QRect widgetGeometry(const QRect &frame, int contentHeight);
+inline constexpr QRect fileOpenButtonFrame{8, 13, 262, 22};
+inline constexpr QRect oneChannelButtonFrame{282, 8, 46, 32};
+inline constexpr QRect twoChannelButtonFrame{330, 8, 46, 32};
+inline constexpr QRect verticalButtonFrame{390, 8, 36, 32};
+inline constexpr QRect horizontalButtonFrame{428, 8, 36, 32};
+// Zoom, capture, print, setup, viewer settings and full screen, from the
+// left, each toolButtonSpacing further.
+inline constexpr QRect zoomButtonFrame{532, 8, 36, 32};
+inline constexpr int toolButtonSpacing = 38;
+inline constexpr QRect movieViewFrame{8, 48, 750, 422};
+inline constexpr QRect lTimeTextFieldFrame{8, 478, 66, 18};
+inline constexpr QRect seekSliderFrame{80, 478, 606, 18};
+inline constexpr QRect rTimeTextFieldFrame{692, 478, 66, 18};
+// Previous, back, play, stop, forward and next, centred under the movie.
+inline constexpr int transportTop = 502;
+inline constexpr int transportHeight = 40;
+inline constexpr int transportSpacing = 6;
+inline constexpr QRect volumeButtonFrame{726, 508, 32, 28};
+inline constexpr QRect colorPanelFrame{8, 552, 370, 163};
+inline constexpr QRect gpsPanelFrame{386, 552, 372, 163};
+inline constexpr QRect dashcamColumnFrame{766, 8, 250, 707};
 
 }
 
@@ -40,12 +62,36 @@ public:
 
     ZMovieView *movieView() const { return _movieView; }
     SeekSlider *seekSlider() const { return _seekSlider; }
-    QLabel *lTimeTextField() const { return _lTimeTextField; }
-    QLabel *rTimeTextField() const { return _rTimeTextField; }
-    QAbstractButton *playButton() const { return _playButton; }
-    QAbstractButton *prevSeekButton() const { return _prevSeekButton; }
-    QAbstractButton *nextSeekButton() const { return _nextSeekButton; }
+    QLabel *lTimeTextField() const;
+    QLabel *rTimeTextField() const;
+    QAbstractButton *playButton() const;
+    QAbstractButton *prevSeekButton() const;
+    QAbstractButton *nextSeekButton() const;
     DashcamArea *dashcamArea() const { return _dashcamArea; }
+    // A control by its object name ("mBtnStop", "mSldBrightness" ...).
+    HoverButton *button(const QString &objectName) const;
+    QPushButton *fileOpenButton() const { return _fileOpenButton; }
+    TRSlider *colorSlider(int tag) const;
+
+    // The title: a file's name, the last part of another URL, or the
+    // application's name without a movie.
+    void setMovieURL(const QUrl &url);
+
+    bool alwaysOnTop() const { return _alwaysOnTop; }
+    void setAlwaysOnTop(bool onTop);
+    void setDesktopBackground(bool desktopBackground) { _desktopBackground = desktopBackground; }
+    // The level asked for, capped as the window allows.
+    void setLevel(MainWindowFrames::Level level);
+    MainWindowFrames::Level level() const { return _level; }
+    // Brings the window forward, unless it stays on top or lies on the desktop.
+    void orderFrontRegardless();
+    void makeKeyAndOrderFront();
+
+    // The frame centred in the screen's visible area.
+    QRect frameRectForScreen() const;
+    // Moves between the centred frame and the frame it had before; nothing
+    // without a movie in the movie view.
+    void zoom();
 
 signals:
     // The window is about to close.
@@ -54,14 +100,24 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    void buildToolbar(QWidget *content);
+    void buildTransport(QWidget *content);
+    void buildColorPanel(QWidget *content);
+    void applyLevel();
+
     ZMovieView *_movieView;
     SeekSlider *_seekSlider;
-    QLabel *_lTimeTextField;
-    QLabel *_rTimeTextField;
-    QAbstractButton *_playButton;
-    QAbstractButton *_prevSeekButton;
-    QAbstractButton *_nextSeekButton;
+    TimeTextField *_lTimeTextField;
+    TimeTextField *_rTimeTextField;
+    QPushButton *_fileOpenButton;
     DashcamArea *_dashcamArea;
+    QWidget *_content;
+    WindowDrag _drag;
+    QRect _zoomRestoreRect;
+    bool _alwaysOnTop = false;
+    bool _desktopBackground = false;
+    MainWindowFrames::Level _level = MainWindowFrames::Level::Normal;
 };

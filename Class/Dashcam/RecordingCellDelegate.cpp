@@ -20,6 +20,13 @@ void RecordingCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
 {
     const bool current = index.data(RecordingTableModel::CurrentRole).toBool();
     _cell->resize(option.rect.size());
+    // The row is drawn in the colours of the table it stands in; every role
+    // is marked as set, or the cell would fall back to the default colours.
+    if (_cell->palette() != option.palette) {
+        QPalette palette = option.palette;
+        palette.setResolveMask(~QPalette::ResolveMask(0));
+        _cell->setPalette(palette);
+    }
     _cell->setRow(index.data(RecordingTableModel::IconRole).value<QImage>(),
                   index.data(RecordingTableModel::LabelRole).toString(),
                   current ? _highlight : QImage());

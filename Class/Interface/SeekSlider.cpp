@@ -1,5 +1,9 @@
 #include "Interface/SeekSlider.h"
 
+#include "Platform/ImageLoader.h"
+#include "ZelvikFunctions.h"
+
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -46,14 +50,56 @@ void SeekRepeatRange::setEnd(float time, float min)
         _beginning = min;
 }
 
-SeekSlider::SeekSlider(float knobSize, QWidget *parent) : QWidget(parent), _knobSize(knobSize)
+SeekBarImages SeekBarImages::named()
 {
-    setMouseTracking(false);
+    const QPixmap on = loadNamedPixmap(QStringLiteral("bar_on6"));
+    const QPixmap off = loadNamedPixmap(QStringLiteral("bar_off5"));
+    return {on, on, on, off, off, loadNamedPixmap(QStringLiteral("bar_icon"))};
+}
+
+std::vector<int> seekBarTileStarts(float p, int unit, int end)
+{
+    std::vector<int> starts;
+    if (unit <= 0)
+        return starts;
+    const int whole = p > 0 ? int(p) : 0;
+    for (int x = whole - whole % unit; x < end; x += unit)
+        starts.push_back(x);
+    return starts;
+}
+
+SeekSlider::SeekSlider(float knobSize, QWidget *parent, const QColor &repeatBandColor)
+    : QWidget(parent), _knobSize(knobSize), _repeatBandColor(repeatBandColor), _images(SeekBarImages::named()),
+      _toolTip(new QLabel)
+{
+    setMouseTracking(true);
+    _toolTip->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    _toolTip->setAttribute(Qt::WA_ShowWithoutActivating);
+    _toolTip->setFixedSize(58, 14);
+    _toolTip->setAlignment(Qt::AlignCenter);
+    _toolTip->setWindowOpacity(0.9);
+    QFont font = _toolTip->font();
+    font.setPointSizeF(8);
+    _toolTip->setFont(font);
+    _toolTip->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(26, 26, 26, 217); }"));
+}
+
+SeekSlider::~SeekSlider()
+{
+    delete _toolTip;
+}
+
+void SeekSlider::setBarImages(const SeekBarImages &images)
+{
+    _images = images;
+    update();
 }
 
 void SeekSlider::setDuration(float duration)
 {
     _duration = std::max(duration, 0.0f);
+    if (_duration == 0)
+        hideMouseTimeToolTip();
     update();
 }
 
@@ -131,6 +177,7 @@ void SeekSlider::mouseMoveEvent(QMouseEvent *event)
 {
     if (_tracking)
         seekToPosition(float(event->position().x()));
+    mouseMoved(event->position());
 }
 
 void SeekSlider::mouseReleaseEvent(QMouseEvent *)
@@ -138,26 +185,90 @@ void SeekSlider::mouseReleaseEvent(QMouseEvent *)
     _tracking = false;
 }
 
+void SeekSlider::leaveEvent(QEvent *)
+{
+    mouseMoved(QPointF(-1, -1));
+}
+
+void SeekSlider::hideEvent(QHideEvent *)
+{
+    hideMouseTimeToolTip();
+}
+
+void SeekSlider::mouseMoved(const QPointF &position)
+{
+    const float time = rect().contains(position.toPoint()) ? timeAtPosition(float(position.x())) : -1;
+    if (time == _mouseTime)
+        return;
+    _mouseTime = time;
+    if (time >= 0 && _duration > 0 && window()->isActiveWindow())
+        showMouseTimeToolTip(position);
+    else
+        hideMouseTimeToolTip();
+}
+
+void SeekSlider::showMouseTimeToolTip(const QPointF &position)
+{
+    _toolTip->setText(timeStringFromSeconds(_mouseTime));
+    const QPoint top = mapToGlobal(QPoint(int(position.x()), 0));
+    _toolTip->move(top.x() - _toolTip->width() / 2, top.y() - _toolTip->height());
+    _toolTip->show();
+    _toolTip->raise();
+}
+
+void SeekSlider::hideMouseTimeToolTip()
+{
+    _toolTip->hide();
+    _toolTip->clear();
+}
+
+void SeekSlider::drawBar(QPainter &painter) const
+{
+    const QRect bounds = rect();
+    const int height = _images.left.isNull() ? 6 : _images.left.height();
+    const QRect bar(0, (bounds.height() - height) / 2, bounds.width(), height);
+    int x0 = bar.x() + _images.left.width();
+    if (!_images.left.isNull())
+        painter.drawPixmap(bar.x(), bar.y(), _images.left);
+    const bool partial = _indexedDuration != 0 && _indexedDuration != _duration;
+    if (partial) {
+        const float p = positionOfTime(_indexedDuration);
+        if (!_images.middle.isNull())
+            painter.drawPixmap(QRectF(x0, bar.y(), p - x0, height), _images.middle, _images.middle.rect());
+        const int unit = _images.unindexedTile.width();
+        const int end = bar.x() + bar.width() - _images.unindexedRight.width();
+        for (int x : seekBarTileStarts(p, unit, end))
+            painter.drawPixmap(QRect(x, bar.y(), std::min(unit, end - x), height), _images.unindexedTile,
+                               QRect(0, 0, std::min(unit, end - x), _images.unindexedTile.height()));
+        if (!_images.unindexedRight.isNull())
+            painter.drawPixmap(end, bar.y(), _images.unindexedRight);
+    } else {
+        const int end = bar.x() + bar.width() - _images.right.width();
+        if (!_images.middle.isNull())
+            painter.drawPixmap(QRect(x0, bar.y(), end - x0, height), _images.middle);
+        if (!_images.right.isNull())
+            painter.drawPixmap(end, bar.y(), _images.right);
+    }
+    if (_repeat.beginning() >= 0) {
+        const qreal b = positionOfTime(_repeat.beginning()) + 1, f = positionOfTime(_repeat.end()) - 1;
+        const QColor band = _repeatBandColor.isValid() ? _repeatBandColor : QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.8f);
+        painter.fillRect(QRectF(b, bar.y() + (height - (_knobSize - 2)) / 2, f - b, _knobSize - 2), band);
+    }
+}
+
 void SeekSlider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRectF bounds = rect();
-    const qreal barHeight = std::min<qreal>(6, bounds.height());
-    const QRectF bar(0, (bounds.height() - barHeight) / 2, bounds.width(), barHeight);
-    painter.fillRect(bounds, QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.8f));
-    const bool partial = _indexedDuration != 0 && _indexedDuration != _duration;
-    const qreal indexedEnd = partial ? positionOfTime(_indexedDuration) : bar.right();
-    painter.fillRect(QRectF(bar.left(), bar.top(), indexedEnd - bar.left(), bar.height()),
-                     isEnabled() ? QColor(90, 150, 230) : QColor(110, 110, 110));
-    painter.fillRect(QRectF(indexedEnd, bar.top(), bar.right() - indexedEnd, bar.height()), QColor(70, 70, 70));
-    if (_repeat.beginning() >= 0) {
-        const qreal b = positionOfTime(_repeat.beginning()) + 1, f = positionOfTime(_repeat.end()) - 1;
-        painter.fillRect(QRectF(b, (bounds.height() - (_knobSize - 2)) / 2, f - b, _knobSize - 2),
-                         QColor::fromRgbF(0.4f, 0.4f, 0.4f, 0.9f));
-    }
-    const qreal knobLeft = positionOfTime(_value) - _knobSize / 2 - 1;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(isEnabled() ? Qt::white : Qt::gray);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(knobLeft, std::trunc((bounds.height() - _knobSize) / 2), _knobSize, _knobSize));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.8f));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    drawBar(painter);
+    if (!isEnabled() || _images.knob.isNull())
+        return;
+    // The knob's square of the knob size; its image is centred on it.
+    const QPointF centre(positionOfTime(_value) - 1, std::trunc((height() - _knobSize) / 2) + _knobSize / 2);
+    const QSizeF size = _images.knob.deviceIndependentSize();
+    painter.drawPixmap(QPointF(centre.x() - size.width() / 2, centre.y() - size.height() / 2), _images.knob);
 }

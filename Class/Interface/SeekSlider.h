@@ -1,12 +1,30 @@
 #pragma once
 // The seek bar: its value is the play time in seconds and its maximum the
 // duration. It shows how far the movie is indexed (only that part takes
-// presses) and a repeat range as a band. A press and every drag movement ask
-// for a seek (`seekRequested`); the release does not. Drawn plainly with the
-// painter; main thread.
+// presses) and a repeat range as a band, and the time under the pointer in a
+// small tool tip above the bar. A press and every drag movement ask for a
+// seek (`seekRequested`); the release does not. Drawn from the images
+// "bar_on6" (the indexed part), "bar_off5" (the part not yet indexed) and
+// "bar_icon" (the knob); main thread.
 #include "ZelvikString.h"
 
+#include <QColor>
+#include <QPixmap>
 #include <QWidget>
+#include <vector>
+
+class QLabel;
+
+// The bar's images: caps and middle of the indexed part, tile and right cap
+// of the part not indexed, and the knob. A missing image is skipped.
+struct SeekBarImages {
+    QPixmap left, middle, right, unindexedTile, unindexedRight, knob;
+    static SeekBarImages named();
+};
+
+// Where the tiles of the part not indexed start: from p rounded down to a
+// whole tile, while a tile starts before end. None without a positive unit.
+std::vector<int> seekBarTileStarts(float p, int unit, int end);
 
 // The repeat-range rules of the seek bar, apart from drawing.
 class SeekRepeatRange {
@@ -34,7 +52,12 @@ private:
 class SeekSlider : public QWidget {
     Q_OBJECT
 public:
-    explicit SeekSlider(float knobSize = 8, QWidget *parent = nullptr);
+    // The main window's slider has a knob of 8 and no band colour of its own
+    // (the band takes the bar's background); the play panel's a knob of 10.
+    explicit SeekSlider(float knobSize = 8, QWidget *parent = nullptr, const QColor &repeatBandColor = {});
+    ~SeekSlider() override;
+
+    void setBarImages(const SeekBarImages &images);
 
     float duration() const { return _duration; }
     void setDuration(float duration);
@@ -56,6 +79,14 @@ public:
     float positionOfTime(float time) const;
     float timeAtPosition(float x) const;
 
+    // The pointer moved to a position in the slider's coordinates (outside
+    // its bounds: the pointer left); shows the time there in the tool tip.
+    void mouseMoved(const QPointF &position);
+    float mouseTime() const { return _mouseTime; }
+    // The tool tip (58 x 14) and whether it shows.
+    QLabel *toolTipPanel() const { return _toolTip; }
+    void hideMouseTimeToolTip();
+
 signals:
     // The user pressed or dragged the knob to value().
     void seekRequested();
@@ -65,9 +96,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void seekToPosition(float x);
+    void showMouseTimeToolTip(const QPointF &position);
+    void drawBar(QPainter &painter) const;
 
     float _knobSize;
     float _duration = 0;
@@ -75,4 +110,8 @@ private:
     float _indexedDuration = 0;
     SeekRepeatRange _repeat;
     bool _tracking = false;
+    QColor _repeatBandColor;
+    SeekBarImages _images;
+    float _mouseTime = -1;
+    QLabel *_toolTip;
 };

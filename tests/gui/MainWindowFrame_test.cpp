@@ -1,0 +1,235 @@
+#include "Interface/HoverButton.h"
+#include "Interface/SeekSlider.h"
+#include "MainWindow.h"
+#include "MainWindowFrames.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractSlider>
+#include <QDeadlineTimer>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using MainWindowFrames::Level;
+
+// The X tools' view of a window: "WxH+X+Y" of its client area.
+QString xGeometry(const QString &display, const QString &window)
+{
+    QProcess xwininfo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    xwininfo.setProcessEnvironment(environment);
+    xwininfo.start("xwininfo", {"-id", window});
+    xwininfo.waitForFinished(20000);
+    const QString out = QString::fromUtf8(xwininfo.readAllStandardOutput());
+    auto number = [&](const char *label) {
+        const QRegularExpressionMatch m = QRegularExpression(QString(label) + R"(:\s+(-?\d+))").match(out);
+        return m.hasMatch() ? m.captured(1) : QString("?");
+    };
+    return QString("%1x%2+%3+%4")
+        .arg(number("Width"), number("Height"), number("Absolute upper-left X"), number("Absolute upper-left Y"));
+}
+
+QString runX(const QString &display, const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// An X server of its own (with a window manager when asked) and the main
+// window shown alone on it.
+class PrivateDisplay {
+public:
+    bool start(const QString &screen, bool windowManager, const QStringList &probeArguments)
+    {
+        _server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen + "x24"});
+        if (!waitForLine(_server))
+            return false;
+        display = ":" + QString::fromUtf8(_server.readLine()).trimmed();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display);
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        if (windowManager) {
+            _manager.setProcessEnvironment(environment);
+            _manager.start("openbox", {});
+            // The manager owns the screen once it holds its selection.
+            if (!TestSupport::waitUntil([&] { return !runX(display, "xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
+                                                            .contains("not found"); }, 20000))
+                return false;
+        }
+        _probe.setProcessEnvironment(environment);
+        _probe.start(ZELVIK_MAIN_WINDOW_PROBE, probeArguments);
+        if (!waitForLine(_probe))
+            return false;
+        window = QString::fromUtf8(_probe.readLine()).trimmed();
+        return true;
+    }
+
+    ~PrivateDisplay()
+    {
+        for (QProcess *process : {&_probe, &_manager, &_server}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                process->waitForFinished(10000);
+            }
+        }
+    }
+
+    QString display;
+    QString window;
+
+private:
+    static bool waitForLine(QProcess &process)
+    {
+        QDeadlineTimer deadline(30000);
+        while (!process.canReadLine()) {
+            if (deadline.hasExpired() || !process.waitForReadyRead(int(deadline.remainingTime())))
+                return false;
+        }
+        return true;
+    }
+
+    QProcess _server, _manager, _probe;
+};
+
+}
+
+TEST(MainWindowFrame, PlacedCentredAcrossWithAThirdOfTheFreeHeightAbove)
+{
+    EXPECT_EQ(MainWindowFrames::placedFrame(QRect(0, 0, 1280, 1024)), QRect(128, 100, 1024, 723));
+    EXPECT_EQ(MainWindowFrames::placedFrame(QRect(0, 0, 1600, 1200)), QRect(288, 159, 1024, 723));
+    EXPECT_EQ(MainWindowFrames::placedFrame(QRect()), QRect(-512, -482, 1024, 723));
+}
+
+TEST(MainWindowFrame, FramesForAMovieKeepTheFixedSize)
+{
+    const QRect visible(0, 0, 1600, 1200);
+    const struct {
+        int align;
+        QRect current;
+        QPoint origin;
+    } cases[] = {
+        {0, QRect(5, 5, 1024, 723), QPoint(288, 238)},
+        {1, QRect(300, 100, 800, 600), QPoint(300 - 112, 100)},
+        {5, QRect(100, 100, 800, 600), QPoint(100, 100 + 600 - 723)},
+        {6, QRect(10, 50, 1024, 723), QPoint(10, 50)},
+        // Moved back inside the visible area across and at the bottom only.
+        {2, QRect(-300, -900, 1024, 723), QPoint(0, -900)},
+        {3, QRect(1000, 1000, 1024, 723), QPoint(1600 - 1024, 1200 - 723)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MainWindowFrames::frameRectForMovieSize(c.align, visible, c.current), QRect(c.origin, QSize(1024, 723)))
+            << "align " << c.align;
+}
+
+TEST(MainWindowFrame, LevelsAreCapped)
+{
+    EXPECT_EQ(MainWindowFrames::cappedLevel(Level::ScreenSaver, false), Level::Utility);
+    EXPECT_EQ(MainWindowFrames::cappedLevel(Level::Normal, false), Level::Normal);
+    EXPECT_EQ(MainWindowFrames::cappedLevel(Level::Utility, true), Level::Desktop);
+    EXPECT_EQ(MainWindowFrames::cappedLevel(Level::Desktop, true), Level::Desktop);
+}
+
+TEST(MainWindowFrame, ShownAtItsPlaceOnBothScreensAndKeepsItsSize)
+{
+    for (const auto &[screen, geometry] : {std::pair{"1280x1024", "1024x723+128+100"},
+                                           std::pair{"1600x1200", "1024x723+288+159"}}) {
+        PrivateDisplay display;
+        ASSERT_TRUE(display.start(screen, false, {})) << screen;
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return xGeometry(display.display, display.window) == geometry; }))
+            << screen << ": " << xGeometry(display.display, display.window).toStdString();
+    }
+}
+
+TEST(MainWindowFrame, AlwaysOnTopAndFixedSizeUnderAWindowManager)
+{
+    if (QStandardPaths::findExecutable("openbox").isEmpty())
+        GTEST_SKIP() << "openbox is not installed";
+    PrivateDisplay display;
+    ASSERT_TRUE(display.start("1280x1024", true, {"--on-top"}));
+    auto state = [&] { return runX(display.display, "xprop", {"-id", display.window, "_NET_WM_STATE"}); };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return state().contains("_NET_WM_STATE_ABOVE"); })) << state().toStdString();
+    // Asked to resize, the window manager keeps the fixed size.
+    runX(display.display, "xdotool", {"windowsize", display.window, "700", "500"});
+    runX(display.display, "xdotool", {"windowsize", display.window, "1300", "900"});
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return xGeometry(display.display, display.window).startsWith("1024x723+"); }))
+        << xGeometry(display.display, display.window).toStdString();
+}
+
+TEST(MainWindowFrame, DragUpwardStopsAtTheScreenTop)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(800, 600);
+    EXPECT_EQ(window.size(), QSize(1024, 723));
+    QWidget *content = window.centralWidget();
+    const QPoint background(1020, 719);
+    ASSERT_EQ(content->childAt(background), nullptr);
+    const QPoint start = window.frameGeometry().topLeft();
+    QTest::mousePress(content, Qt::LeftButton, {}, background);
+    const QPointF pressed = content->mapToGlobal(QPointF(background));
+    auto dragBy = [&](const QPoint &offset) {
+        const QPointF local = QPointF(background + offset);
+        QMouseEvent move(QEvent::MouseMove, local, pressed + QPointF(offset),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(content, &move);
+    };
+    dragBy(QPoint(-40, -5000));
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(start.x() - 40, window.screen()->geometry().top()));
+    // Left and down are not limited.
+    dragBy(QPoint(-5000, 30));
+    EXPECT_EQ(window.frameGeometry().topLeft(), start + QPoint(-5000, 30));
+    QTest::mouseRelease(content, Qt::LeftButton, {}, background);
+    dragBy(QPoint(10, 10));
+    EXPECT_EQ(window.frameGeometry().topLeft(), start + QPoint(-5000, 30));
+}
+
+TEST(MainWindowFrame, TitleFromTheMovieAndEveryControlInsideTheWindow)
+{
+    MainWindow window;
+    window.setMovieURL(QUrl::fromLocalFile("/card/evt0_20260101_120000_0001_060.avi"));
+    EXPECT_EQ(window.windowTitle(), "evt0_20260101_120000_0001_060.avi");
+    window.setMovieURL(QUrl("http://host/movies/drive.avi"));
+    EXPECT_EQ(window.windowTitle(), "drive.avi");
+    window.setMovieURL({});
+    EXPECT_EQ(window.windowTitle(), "Zelvik");
+
+    for (const char *name : {"mBtn1Ch", "mBtn2Ch", "mBtnFileList", "mBtnMap", "mBtnFileTypeN", "mBtnFileTypeE",
+                             "mBtnFileTypeP", "mBtnVelocity", "mBtnVertical", "mBtnHorizontal", "mBtnViewer",
+                             "mBtnSetup", "mBtnPrint", "mBtnCapture", "mBtnZoom", "mBtnFullScreen", "mBtnVolume",
+                             "mBtnColorReset", "mBtnPlayPre", "mBtnBack5Sec", "mBtnPlay", "mBtnStop",
+                             "mBtnForward5Sec", "mBtnPlayNext"})
+        EXPECT_NE(window.button(name), nullptr) << name;
+    // No two of the window's controls overlap and each lies inside the
+    // window (the scroll bars inside the table are the table's own).
+    QList<QWidget *> controls;
+    for (QWidget *widget : window.centralWidget()->findChildren<QWidget *>())
+        if (!widget->objectName().isEmpty() && (qobject_cast<QAbstractButton *>(widget) ||
+                                                qobject_cast<SeekSlider *>(widget) ||
+                                                qobject_cast<QAbstractSlider *>(widget)))
+            controls.append(widget);
+    for (QWidget *a : controls) {
+        const QRect ra(a->mapTo(&window, QPoint()), a->size());
+        EXPECT_TRUE(window.rect().contains(ra)) << a->objectName().toStdString();
+        for (QWidget *b : controls) {
+            if (a != b) {
+                EXPECT_FALSE(ra.intersects(QRect(b->mapTo(&window, QPoint()), b->size())))
+                    << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+            }
+        }
+    }
+}
