@@ -3,6 +3,7 @@
 #include "Dashcam/RecordingTableView.h"
 #include "Dashcam/TDrawView.h"
 #include "Interface/HoverButton.h"
+#include "Interface/PanelView.h"
 #include "MainWindow.h"
 #include "Platform/GeoMapView.h"
 #include "Platform/ImageLoader.h"
@@ -45,7 +46,11 @@ QLabel *textField(QWidget *parent, const QRect &frame, const char *name)
 {
     auto *label = placed(new QLabel(QStringLiteral("-"), parent), frame, name);
     label->setAlignment(Qt::AlignCenter);
-    label->setProperty("gpsField", true);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, QColor(0x15, 0x17, 0x1a));
+    label->setPalette(palette);
     return label;
 }
 
@@ -67,8 +72,7 @@ DashcamArea::DashcamArea(QWidget *parent, QWidget *gpsPanel) : QWidget(parent)
     mTlvFileList = placed(new RecordingTableView(this), fileAreaFrame, "mViewFileArea");
     mGpsItems.mMpvDriveMap = placed(new GeoMapView(this), fileAreaFrame, "mViewMapArea");
     setMapShown(false);
-    auto *graphBack = placed(new QLabel(this), graphFrame, "graphBackground");
-    graphBack->setStyleSheet(QStringLiteral("background: #101214; border: 1px solid #2a2e33;"));
+    placed(new PanelView(this, QColor(0x10, 0x12, 0x14), QColor(0x2a, 0x2e, 0x33), 0), graphFrame, "graphBackground");
     // The cursor view is made second, so it is drawn over the curves.
     mViewDraw = placed(new TDrawView(this), graphFrame, "mViewDraw");
     mViewLine = placed(new TDrawView(this), graphFrame, "mViewLine");

@@ -2,6 +2,7 @@
 
 #include "DashcamArea.h"
 #include "Interface/HoverButton.h"
+#include "Interface/PanelView.h"
 #include "Interface/SeekSlider.h"
 #include "Interface/SkinStyle.h"
 #include "Interface/TimeTextField.h"
@@ -56,13 +57,7 @@ TimeTextField *timeTextField(QWidget *parent, const QRect &frame, const char *na
 // A rounded panel a little lighter than the window, behind a group of items.
 QWidget *panel(QWidget *parent, const QRect &frame, const char *name)
 {
-    auto *box = placed(new QFrame(parent), frame, name);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: #25282d; border: 1px solid #15171a; "
-                                      "border-radius: 6px; } "
-                                      "QLabel[gpsField=\"true\"] { background: #15171a; border: 1px solid #33373d; "
-                                      "border-radius: 3px; color: #e0e4ea; }")
-                           .arg(QLatin1String(name)));
-    return box;
+    return placed(new PanelView(parent, QColor(0x25, 0x28, 0x2d), QColor(0x15, 0x17, 0x1a), 6), frame, name);
 }
 
 // The window's dark colours; the movie view and the table sit on darker bases.

@@ -81,7 +81,11 @@ SeekSlider::SeekSlider(float knobSize, QWidget *parent, const QColor &repeatBand
     QFont font = _toolTip->font();
     font.setPointSizeF(8);
     _toolTip->setFont(font);
-    _toolTip->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(26, 26, 26, 217); }"));
+    _toolTip->setAutoFillBackground(true);
+    QPalette palette = _toolTip->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.85f));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    _toolTip->setPalette(palette);
 }
 
 SeekSlider::~SeekSlider()
