@@ -54,6 +54,8 @@ TEST_F(ControllerTest, TheTableMarksThePlayingRowOnlyAndScrollsToIt)
     RecordingTableModel *model = table()->recordingModel();
     ASSERT_EQ(model->rowCount(), 18);
     EXPECT_EQ(model->currentRow(), -1) << "nothing plays";
+    // A list of a few rows' height, whatever the window's layout gives it.
+    table()->resize(table()->width(), 5 * TRTableCellView::kRowHeight);
 
     const int last = model->rowCount() - 1;
     ASSERT_TRUE(doubleClickRow(last));
