@@ -16,6 +16,7 @@
 #include "ZelvikSettingsKeys.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -41,6 +42,9 @@ AppController::AppController()
     initMovieState();
     observeSettingsProblems();
     initTarvioData();
+    _cameraSwitchTimer.setSingleShot(true);
+    _cameraSwitchTimer.setInterval(500);
+    connect(&_cameraSwitchTimer, &QTimer::timeout, this, &AppController::switchToChosenCamera);
 }
 
 AppController::~AppController()

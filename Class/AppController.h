@@ -31,15 +31,21 @@
 #include <set>
 #include <vector>
 
+class ControlPanel;
 class DashcamArea;
+struct DashcamToolbar;
 class DisplaySleepInhibitor;
 class MainWindow;
+class MoviePictureControls;
+class QPrinter;
 class QAbstractButton;
 class QAction;
 class QApplication;
 class QLabel;
 class RecordingTableView;
 class SeekSlider;
+class SetupPanel;
+class TRSlider;
 class TDrawView;
 class UserDefaults;
 class WorkerThread;
@@ -270,11 +276,85 @@ public:
 
     // Kind buttons (AppController_DashcamKinds.cpp): they show the kinds the
     // table lists.
-    void setButtonItem();
-    void setButtonToolTipItem();
     void touchBtnFileTypeN();
     void touchBtnFileTypeE();
     void touchBtnFileTypeP();
+
+    // Dashcam toolbar (AppController_DashcamToolbar.cpp). The outlets; their
+    // actions are connected.
+    void setDashcamToolbar(const DashcamToolbar &toolbar);
+    // Hides the zoom button.
+    void initButtonItem();
+    // The file list, or the map in map mode.
+    void setViewItem();
+    // The state images of the camera, list, map, kind, speed-unit and flip
+    // buttons, and the folder of the current recording on the file-open button.
+    void setButtonItem();
+    void setButtonToolTipItem();
+    // After files were opened: the full playlist's current item becomes the
+    // current recording, whose folder holds setup.cfg.
+    void refreshAfterFileOpenUIItem();
+    // A newly opened movie shows its front camera.
+    void resetVideoModeData();
+    // Enabling also selects the track, whose sizes the view follows. Nothing
+    // for a track the movie does not have.
+    void setVideoTrackAtIndex(int index, bool enabled);
+    // The cameras: without a movie an alert; the chosen camera is shown half
+    // a second later. A movie of one camera keeps it.
+    void touchBtn1ch();
+    void touchBtn2ch();
+    void touchBtnFileList();
+    void touchBtnMap();
+    void touchBtnViewer();
+    void touchBtnSetup();
+    // The tag chooses the alternative capture size.
+    void touchBtnPrint(int tag);
+    void touchBtnCapture();
+    void touchBtnZoom();
+    void touchBtnFileOpen();
+    // One mirroring at a time; a second click restores the picture.
+    void touchBtnRightLeftTurn();
+    void touchBtnTopBottomTurn();
+    // Closes the movie; the view shows its logo, the GPS items their defaults.
+    void touchBtnStop();
+    void touchBtnVelocity();
+    void touchBtnViewerSettingOk();
+    // The colour sliders (AppController_DashcamColor.cpp), by the sender's tag.
+    void initSliderItem();
+    void tarvioVideoColorControlsAction(int tag);
+    void tarvioVideoColorControlsDefaultsAction(int tag);
+    void resetColorSliderItem();
+    void setSliderBrightness(double value);
+    void setSliderContrast(double value);
+    void setSliderSaturation(double value);
+    // The print settings every print uses.
+    QPrinter &sharedPrinter();
+    // The viewer-settings panel (AppController_DashcamPanels.cpp): shown, or
+    // hidden when it is visible.
+    void controlPanelAction();
+    void showMovieMessage(const QString &message);
+    // The movie view's picture controls (tests may give others); none while
+    // the view has none.
+    MoviePictureControls *pictureControls() const;
+    void setPictureControls(MoviePictureControls *controls) { mPictureControls = controls; }
+    // State shared with the viewer-settings panel.
+    bool getmIs1ChMode() const { return mIs1ChMode; }
+    void setmIs1ChMode(bool front) { mIs1ChMode = front; }
+    bool getmAlwaysOnTop() const;
+    void setmAlwaysOnTop(bool enabled);
+    bool getmIsTopBottomTurn() const { return mIsTopBottomTurn; }
+    void setmIsTopBottomTurn(bool turned) { mIsTopBottomTurn = turned; }
+    bool getmIsRightLeftTurn() const { return mIsRightLeftTurn; }
+    void setmIsRightLeftTurn(bool turned) { mIsRightLeftTurn = turned; }
+    bool isMapMode() const { return mIsMapMode; }
+    bool isKmMode() const { return mIsKmMode; }
+    const QUrl &currFileURL() const { return mCurrFileURL; }
+    SetupPanel *setupPanel() const;
+    ControlPanel *controlPanel() const;
+    const QVariantMap &settingDictionary() const { return mSettingDic; }
+    double currentBrightness() const { return mCurrBrightness; }
+    double currentContrast() const { return mCurrContrast; }
+    double currentChroma() const { return mCurrChroma; }
 
     // Recording table (AppController_RecordingTable.cpp).
     // Outlet: the main window's recording table; initTableViewItem connects it.
@@ -364,6 +444,15 @@ private:
     // The double-clicked row (or none) becomes current in both playlists,
     // the open movie closes and the row's recording opens.
     void doubleClickTableViewRow(qint64 row);
+    // Toolbar steps.
+    void setControlButtonsEnabled(bool enabled);
+    void showCamera(bool front);
+    void switchToChosenCamera();
+    void showNoMovieAlert();
+    void flipPicture(bool &flag, bool &otherFlag, void (MoviePictureControls::*turn)(bool));
+    void connectColorSliders(const DashcamToolbar &toolbar);
+    TRSlider *colorSlider(int tag) const;
+    void moveColorSliders();
     // The graph gets the X, Y and Z samples of the recording's data (none
     // without index entries) and redraws.
     void refreshGraphWithRecordingData();
@@ -442,6 +531,7 @@ private:
     RecordingTableView *mTlvFileList = nullptr;
     TDrawView *mViewDraw = nullptr;
     TDrawView *mViewLine = nullptr;
+    QWidget *mViewMapArea = nullptr;
     QAbstractButton *mBtnFileTypeN = nullptr;
     QAbstractButton *mBtnFileTypeE = nullptr;
     QAbstractButton *mBtnFileTypeP = nullptr;
@@ -458,4 +548,13 @@ private:
     // The GPS items of the main window with the current GPS state.
     GpsDashboard mGpsDashboard{GpsDisplayItems()};
     bool mIsEnableControlButton = false;
+    // The toolbar, the panels and the picture controls (none until set).
+    const DashcamToolbar *mToolbar = nullptr;
+    QPointer<SetupPanel> mSetupPanel;
+    QPointer<ControlPanel> mControlPanel;
+    MoviePictureControls *mPictureControls = nullptr;
+    QUrl mCurrFileURL;
+    // The camera switch follows the camera button after half a second.
+    QTimer _cameraSwitchTimer;
+    std::unique_ptr<QPrinter> mSharedPrinter;
 };

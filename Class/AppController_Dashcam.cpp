@@ -12,14 +12,15 @@ void AppController::setDashcamArea(DashcamArea *area)
     setGraphView(area->graphView());
     mViewLine = area->graphCursorView();
     setGpsDisplayItems(area->gpsDisplayItems());
+    mViewMapArea = area->gpsDisplayItems().mMpvDriveMap;
     setKindButtons(area->fileTypeNButton(), area->fileTypeEButton(), area->fileTypePButton());
 }
 
 void AppController::initUIItem()
 {
     initTableViewItem();
-    // The zoom button and the colour sliders are set up here as they join
-    // the window.
+    initButtonItem();
+    initSliderItem();
     setMapItemWithLati(std::nullopt, std::nullopt);
     setMapPinItemWithLati(std::nullopt, std::nullopt);
     setButtonToolTipItem();
@@ -28,6 +29,7 @@ void AppController::initUIItem()
 
 void AppController::refreshUIItem()
 {
+    setViewItem();
     setButtonItem();
     setTableViewItem();
 }

@@ -3,6 +3,7 @@
 #include "AppController.h"
 
 #include "AlertPanel.h"
+#include "Dashcam/ControlPanel.h"
 #include "Dashcam/RecordingTableView.h"
 #include "Dashcam/TRLanguageManager.h"
 #include "Interface/SeekSlider.h"
@@ -69,6 +70,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     connect(_seekSlider, &SeekSlider::seekRequested, this, [this] { seekAction(0); });
     connect(mainWindow, &MainWindow::closing, this, &AppController::closeMovie);
     setDashcamArea(mainWindow->dashcamArea());
+    setDashcamToolbar(mainWindow->dashcamToolbar());
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
@@ -175,6 +177,9 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     _clipEdgeMuted = false;
     _movieEnded = false;
     observeMovie();
+    resetVideoModeData();
+    if (mControlPanel)
+        mControlPanel->setMovieURL(url);
     _checkForAltVolumeChange = false;
 
     const bool sameSeries = !_lastPlayedMovieURL.isEmpty() &&
@@ -259,6 +264,8 @@ void AppController::closeMovie()
     releaseMovie();
     clearRecordingDashboard();
     markTableCurrentRow(false);
+    if (mControlPanel)
+        mControlPanel->setMovieURL(QUrl());
 }
 
 void AppController::releaseMovie()
@@ -336,6 +343,7 @@ bool AppController::openFiles(const QStringList &paths, int option)
     if (insertion.entryCount() <= kEntriesListedInPlace) {
         _playlist->insert(insertion, 0);
         refreshUIItem();
+        refreshAfterFileOpenUIItem();
         runAfterFolderListing();
         return _playlist->count() > 0;
     }
@@ -355,6 +363,7 @@ void AppController::insertListedMovies(const std::vector<PlaylistOffer> &offers)
     if (mTlvFileList)
         mTlvFileList->setBusy(false);
     refreshUIItem();
+    refreshAfterFileOpenUIItem();
     runAfterFolderListing();
 }
 

@@ -57,6 +57,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     _prevSeekButton->setEnabled(false);
     _nextSeekButton->setEnabled(false);
     _dashcamArea = new DashcamArea(content);
+    _dashcamToolbar = std::make_unique<DashcamToolbar>(content);
     // The window's controls answer the mouse only: the keys go to the movie
     // view, as controls keep no keyboard focus on the original platform.
     for (QAbstractButton *button : findChildren<QAbstractButton *>())

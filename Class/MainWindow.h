@@ -1,10 +1,14 @@
 #pragma once
 // The application's one main window, of a fixed size. It holds the movie
-// view, the seek bar, the transport buttons, the two time fields and the
-// dashcam column beside the movie view; the controller takes them as its
+// view, the seek bar, the transport buttons, the two time fields, the
+// dashcam toolbar around the movie view and the dashcam column beside it; the controller takes them as its
 // outlets. Closing the window closes the movie.
+#include "DashcamToolbar.h"
+
 #include <QMainWindow>
 #include <QRect>
+
+#include <memory>
 
 class DashcamArea;
 class QAbstractButton;
@@ -46,6 +50,8 @@ public:
     QAbstractButton *prevSeekButton() const { return _prevSeekButton; }
     QAbstractButton *nextSeekButton() const { return _nextSeekButton; }
     DashcamArea *dashcamArea() const { return _dashcamArea; }
+    // The dashcam buttons and colour sliders around the movie view.
+    const DashcamToolbar &dashcamToolbar() const { return *_dashcamToolbar; }
 
 signals:
     // The window is about to close.
@@ -64,4 +70,5 @@ private:
     QAbstractButton *_prevSeekButton;
     QAbstractButton *_nextSeekButton;
     DashcamArea *_dashcamArea;
+    std::unique_ptr<DashcamToolbar> _dashcamToolbar;
 };
