@@ -374,7 +374,6 @@ void SetupPanel::clickOkButtonAction()
         alert->open();
         return;
     }
-    zLog("File Open Success.");
     hidePanel();
     auto *saved = new QMessageBox(QMessageBox::Information, QString(), QStringLiteral("설정 저장 완료"),
                                   QMessageBox::NoButton, owner);
