@@ -14,6 +14,11 @@ void AppController::setKindButtons(QAbstractButton *normal, QAbstractButton *eve
     mBtnFileTypeN = normal;
     mBtnFileTypeE = event;
     mBtnFileTypeP = parking;
+    // They show their state images instead of their titles.
+    for (QAbstractButton *button : {normal, event, parking}) {
+        button->setText(QString());
+        button->setIconSize(button->size() - QSize(4, 4));
+    }
     connect(mBtnFileTypeN, &QAbstractButton::clicked, this, &AppController::touchBtnFileTypeN);
     connect(mBtnFileTypeE, &QAbstractButton::clicked, this, &AppController::touchBtnFileTypeE);
     connect(mBtnFileTypeP, &QAbstractButton::clicked, this, &AppController::touchBtnFileTypeP);

@@ -81,7 +81,8 @@ ControlPanel::ControlPanel(AppController &controller, QWidget *mainWindow)
     layout->addWidget(_tabView);
     mBtnOk = new QPushButton;
     mBtnOk->setObjectName(QStringLiteral("mBtnOk"));
-    mBtnOk->setStyleSheet(QStringLiteral("color: white;"));
+    mBtnOk->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #3c3c3c; border: 1px solid #5a5a5a; "
+                                         "border-radius: 4px; padding: 4px; }"));
     connect(mBtnOk, &QAbstractButton::clicked, this, [this] {
         _appController.touchBtnViewerSettingOk();
         hidePanel();
@@ -212,6 +213,13 @@ QWidget *ControlPanel::makeInfoTab()
 
 void ControlPanel::showPanel()
 {
+    // Whole on its screen, wherever it was put.
+    if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
+        const QRect area = screen->availableGeometry();
+        adjustSize();
+        move(std::clamp(x(), area.left(), std::max(area.left(), area.right() - width())),
+             std::clamp(y(), area.top(), std::max(area.top(), area.bottom() - height())));
+    }
     show();
     raise();
 }

@@ -86,6 +86,7 @@ QComboBox *SetupPanel::addPopUp(const char *name, int32_t SetupSettings::*field,
 {
     auto *control = new QComboBox;
     control->setObjectName(QString::fromLatin1(name));
+    control->setMinimumWidth(150);
     for (size_t i = 0; i < items.size(); ++i)
         control->addItem(QString(), firstTag + int(i));
     connect(control, &QComboBox::activated, this, [this, control, field] {
@@ -295,13 +296,20 @@ void SetupPanel::refreshUIItem()
     mTxfSysMoviePer->setText(QStringLiteral("%1 %").arg(mDivision.movie));
     mTxfSysMotionPer->setText(QStringLiteral("%1 %").arg(mDivision.motion));
     mTxfSysEventPer->setText(QStringLiteral("%1 %").arg(mDivision.event));
-    mTxfSysModelNm->setText(mSysModelNm);
+    // The name's NUL padding stays in the field, not on the screen.
+    mTxfSysModelNm->setText(mSysModelNm.section(QChar(0), 0, 0));
     mTxfSysSerialNum->setText(mSysSerialNum);
     mTxfSysFirmwareVer->setText(mSysFirmwareVer);
 }
 
 void SetupPanel::showPanel()
 {
+    // Over the middle of the main window the first time.
+    if (!mPlaced && parentWidget()) {
+        adjustSize();
+        move(parentWidget()->geometry().center() - rect().center());
+        mPlaced = true;
+    }
     show();
     raise();
     activateWindow();

@@ -98,4 +98,5 @@ private:
     // Labels by string-table key.
     std::vector<std::pair<QLabel *, QString>> mTexts;
     QMessageBox *mConfirmation = nullptr;
+    bool mPlaced = false;
 };
