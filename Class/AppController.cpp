@@ -3,6 +3,8 @@
 #include "ZMovieView.h"
 
 #include "AlertPanel.h"
+#include "Dashcam/ControlPanel.h"
+#include "Dashcam/SetupPanel.h"
 #include "Dashcam/TRLanguageManager.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
@@ -53,6 +55,9 @@ AppController::~AppController()
     closeMovie();
     if (_movieView)
         _movieView->setDelegate(nullptr);
+    // The panels act on the controller: they go with it.
+    delete mControlPanel.data();
+    delete mSetupPanel.data();
 }
 
 void AppController::initTarvioData()
