@@ -19,6 +19,9 @@ protected:
         view.resize(750, 420);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TestSupport::windowExposedTimeoutMs));
+        // The first exposure's frame, which comes late on a loaded machine,
+        // is drawn before a test counts frames.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return framesDrawn > 0; }, TestSupport::windowExposedTimeoutMs));
     }
 
     // Waits for the view to draw one more frame than it has.
