@@ -44,6 +44,55 @@ uint64 unsignedValue(EbmlElement *element)
 
 constexpr uint64 subtitleTrackType = 17;
 
+// Reads a master's children whole, nested masters too, as EbmlMaster::Read
+// does, but each child is held until the master holds it, so that a child
+// whose read throws on damaged data is freed: the library's own read drops
+// it. An element met at an upper level goes to `upper` with upperLevel
+// above 0, as the library reports it.
+void readMasterWhole(EbmlStream &stream, EbmlMaster &master, int &upperLevel, std::unique_ptr<EbmlElement> &upper)
+{
+    for (size_t i = 0; i < master.ListSize(); ++i)
+        if (!master[i]->IsLocked())
+            delete master[i];
+    master.RemoveAll();
+    if (master.IsFiniteSize() && master.GetSize() == 0)
+        return;
+    uint64 sizeLeft = master.IsFiniteSize() ? master.GetSize() : 0x7FFFFFFF;
+    stream.I_O().setFilePointer(master.GetElementPosition() + master.HeadSize(), seek_beginning);
+    std::unique_ptr<EbmlElement> child(stream.FindNextElement(EBML_CONTEXT(&master), upperLevel, sizeLeft, true));
+    while (child && upperLevel <= 0 && sizeLeft > 0) {
+        if (master.IsFiniteSize() && child->IsFiniteSize())
+            sizeLeft = master.GetEndPosition() - child->GetEndPosition();
+        std::unique_ptr<EbmlElement> childUpper;
+        if (auto *childMaster = dynamic_cast<EbmlMaster *>(child.get())) {
+            readMasterWhole(stream, *childMaster, upperLevel, childUpper);
+        } else {
+            EbmlElement *unused = nullptr;
+            child->Read(stream, EBML_CONTEXT(child.get()), upperLevel, unused, true, SCOPE_ALL_DATA);
+        }
+        EbmlElement &read = *child;
+        master.PushElement(*child.release());
+        if (!read.IsFiniteSize())
+            break;
+        stream.I_O().setFilePointer(read.GetEndPosition(), seek_beginning);
+        if (upperLevel > 0) {
+            if (--upperLevel > 0 || sizeLeft == 0) {
+                upper = std::move(childUpper);
+                return;
+            }
+            child = std::move(childUpper);
+            continue;
+        }
+        if (upperLevel < 0 && ++upperLevel < 0)
+            return;
+        if (sizeLeft == 0)
+            return;
+        child.reset(stream.FindNextElement(EBML_CONTEXT(&master), upperLevel, sizeLeft, true));
+    }
+    if (upperLevel > 0)
+        upper = std::move(child);
+}
+
 bool isSegmentChild(const EbmlElement &element)
 {
     const EbmlSemanticContext &segment = EBML_CLASS_CONTEXT(KaxSegment);
@@ -206,12 +255,10 @@ void MatroskaSubtitleWalk::closeStream(bool notify)
 void MatroskaSubtitleWalk::readMaster(EbmlMaster *master)
 {
     _upperLevel = 0;
-    EbmlElement *found = nullptr;
-    master->Read(*_stream, EBML_CONTEXT(master), _upperLevel, found, true, SCOPE_ALL_DATA);
-    // Only an element of an upper level is the caller's; otherwise the slot
-    // may still name a child the master holds.
-    if (_upperLevel > 0 && found)
-        _upperElement.reset(found);
+    std::unique_ptr<EbmlElement> upper;
+    readMasterWhole(*_stream, *master, _upperLevel, upper);
+    if (_upperLevel > 0 && upper)
+        _upperElement = std::move(upper);
 }
 
 void MatroskaSubtitleWalk::parseInfo()

@@ -210,8 +210,9 @@ TEST(ZSubtitleParser_MKV, DamagedFilesEndTheReadWithWhatWasRead)
         EXPECT_EQ(observer.willLoad(), 1);
         // Opened files are closed, with DidLoad, whether or not a read goes on.
         EXPECT_TRUE(parser.waitUntilLoaded(30000));
-        if (c.didLoad >= 0)
+        if (c.didLoad >= 0) {
             EXPECT_EQ(observer.didLoad(), c.didLoad);
+        }
         EXPECT_LE(observer.didLoad(), 1);
     }
     ZSubtitleParser_MKV missing(QUrl::fromLocalFile(folder.filePath("missing.mkv")));
