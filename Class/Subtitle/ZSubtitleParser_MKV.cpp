@@ -47,8 +47,10 @@ constexpr uint64 subtitleTrackType = 17;
 // Reads a master's children whole, nested masters too, as EbmlMaster::Read
 // does, but each child is held until the master holds it, so that a child
 // whose read throws on damaged data is freed: the library's own read drops
-// it. An element met at an upper level goes to `upper` with upperLevel
-// above 0, as the library reports it.
+// it. Blocks are left unread (readBlock reads the few that are wanted: the
+// library's block read drops its frames when it throws). An element met at
+// an upper level goes to `upper` with upperLevel above 0, as the library
+// reports it.
 void readMasterWhole(EbmlStream &stream, EbmlMaster &master, int &upperLevel, std::unique_ptr<EbmlElement> &upper)
 {
     for (size_t i = 0; i < master.ListSize(); ++i)
@@ -66,7 +68,7 @@ void readMasterWhole(EbmlStream &stream, EbmlMaster &master, int &upperLevel, st
         std::unique_ptr<EbmlElement> childUpper;
         if (auto *childMaster = dynamic_cast<EbmlMaster *>(child.get())) {
             readMasterWhole(stream, *childMaster, upperLevel, childUpper);
-        } else {
+        } else if (!dynamic_cast<KaxInternalBlock *>(child.get())) {
             EbmlElement *unused = nullptr;
             child->Read(stream, EBML_CONTEXT(child.get()), upperLevel, unused, true, SCOPE_ALL_DATA);
         }
@@ -91,6 +93,50 @@ void readMasterWhole(EbmlStream &stream, EbmlMaster &master, int &upperLevel, st
     }
     if (upperLevel > 0)
         upper = std::move(child);
+}
+
+// A block's head and its one frame: what a subtitle cue needs.
+struct BlockData {
+    uint64 track = 0;
+    int16 timecode = 0;  // relative to the cluster's
+    QByteArray frame;
+};
+
+// Frames longer than this are no subtitle text.
+constexpr uint64 maximumFrameSize = 16 * 1024 * 1024;
+
+// Reads a block's data from the file: the track number (an EBML variable
+// size integer), the 16-bit timecode, the flags, then the frame. Laced
+// blocks (several frames) carry no subtitle text and are not read. The file
+// position is left as it was.
+std::optional<BlockData> readBlock(IOCallback &file, const EbmlElement &block)
+{
+    if (!block.IsFiniteSize() || block.GetSize() < 4 || block.GetSize() > maximumFrameSize)
+        return std::nullopt;
+    const uint64 position = file.getFilePointer();
+    QByteArray data(qsizetype(block.GetSize()), Qt::Uninitialized);
+    file.setFilePointer(int64(block.GetElementPosition() + block.HeadSize()), seek_beginning);
+    const uint32 read = file.read(data.data(), size_t(data.size()));
+    file.setFilePointer(int64(position), seek_beginning);
+    if (read != uint64(data.size()))
+        return std::nullopt;
+    const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
+    // The number's length is told by its first set bit.
+    int length = 1;
+    while (length <= 8 && !(bytes[0] & (0x80 >> (length - 1))))
+        ++length;
+    if (length > 8 || data.size() < length + 3)
+        return std::nullopt;
+    BlockData result;
+    result.track = bytes[0] & (0xFF >> length);
+    for (int i = 1; i < length; ++i)
+        result.track = result.track << 8 | bytes[i];
+    result.timecode = int16(uint16(bytes[length] << 8 | bytes[length + 1]));
+    const uint8_t flags = bytes[length + 2];
+    if (flags & 0x06)
+        return std::nullopt;
+    result.frame = data.mid(length + 3);
+    return result;
 }
 
 bool isSegmentChild(const EbmlElement &element)
@@ -135,7 +181,7 @@ private:
     void parseInfo();
     void parseTracks();
     void parseCluster();
-    void parseBlockGroup(KaxCluster &cluster, EbmlMaster &group);
+    void parseBlockGroup(int64 clusterTimecode, EbmlMaster &group);
     // Handles the current level-1 element and moves to the next; true when
     // it was the track list.
     bool step();
@@ -331,19 +377,17 @@ void MatroskaSubtitleWalk::parseCluster()
     auto *cluster = static_cast<KaxCluster *>(_level1.get());
     readMaster(cluster);
     // Blocks before the cluster's timecode have no time: they are skipped.
-    bool timecodeKnown = false;
+    std::optional<int64> timecode;
     for (size_t i = 0; i < cluster->ListSize(); ++i) {
         EbmlElement *child = (*cluster)[i];
-        if (isKind<KaxClusterTimecode>(child)) {
-            cluster->InitTimecode(unsignedValue(child), int64(_timecodeScale));
-            timecodeKnown = true;
-        } else if (isKind<KaxBlockGroup>(child) && timecodeKnown) {
-            parseBlockGroup(*cluster, *static_cast<EbmlMaster *>(child));
-        }
+        if (isKind<KaxClusterTimecode>(child))
+            timecode = int64(unsignedValue(child));
+        else if (isKind<KaxBlockGroup>(child) && timecode)
+            parseBlockGroup(*timecode, *static_cast<EbmlMaster *>(child));
     }
 }
 
-void MatroskaSubtitleWalk::parseBlockGroup(KaxCluster &cluster, EbmlMaster &group)
+void MatroskaSubtitleWalk::parseBlockGroup(int64 clusterTimecode, EbmlMaster &group)
 {
     ZSubtitlePtr track;
     std::optional<ZAttributedString> pending;
@@ -351,17 +395,19 @@ void MatroskaSubtitleWalk::parseBlockGroup(KaxCluster &cluster, EbmlMaster &grou
     for (size_t i = 0; i < group.ListSize(); ++i) {
         EbmlElement *child = group[i];
         if (isKind<KaxBlock>(child)) {
-            auto *block = static_cast<KaxBlock *>(child);
-            block->SetParent(cluster);
-            const auto found = tracks.find(block->TrackNum());
-            track = found == tracks.end() ? nullptr : found->second;
             pending.reset();
-            if (!track || block->NumberFrames() == 0)
+            track = nullptr;
+            std::optional<BlockData> block = readBlock(*_file, *child);
+            if (!block)
                 continue;
-            beginTime = float(double(block->GlobalTimecode()) / 1000000000.0);
+            const auto found = tracks.find(block->track);
+            if (found == tracks.end())
+                continue;
+            track = found->second;
+            const int64 timecode = (clusterTimecode + block->timecode) * int64(_timecodeScale);
+            beginTime = float(double(timecode) / 1000000000.0);
             const QString &type = track->type();
-            DataBuffer &frame = block->GetBuffer(0);
-            QByteArray bytes(reinterpret_cast<const char *>(frame.Buffer()), qsizetype(frame.Size()));
+            QByteArray &bytes = block->frame;
             const qsizetype end = bytes.indexOf('\0');
             if (end >= 0)
                 bytes.truncate(end);
@@ -369,7 +415,7 @@ void MatroskaSubtitleWalk::parseBlockGroup(KaxCluster &cluster, EbmlMaster &grou
             if (type == QLatin1String("UTF8") || type == QLatin1String("USF"))
                 pending = _parserTXT.parseSubtitleString(text);
             else if (type == QLatin1String("SSA") || type == QLatin1String("ASS"))
-                pending = _parserSSA.parseSubtitleString(int(block->TrackNum()), text);
+                pending = _parserSSA.parseSubtitleString(int(block->track), text);
         } else if (isKind<KaxBlockDuration>(child) && track && pending) {
             const float duration = float(unsignedValue(child) * _timecodeScale);
             const float endTime = beginTime + float(double(duration) / 1000000.0 / 1000.0);

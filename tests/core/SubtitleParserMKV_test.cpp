@@ -189,6 +189,8 @@ TEST(ZSubtitleParser_MKV, DamagedFilesEndTheReadWithWhatWasRead)
         {"truncated.mkv", bytes.left(bytes.size() / 2), 1},
         {"tracks-only.mkv", bytes.left(bytes.indexOf("\x1f\x43\xb6\x75")), 1},  // ends before the first cluster
         {"random-after-header.mkv", bytes.left(60), -1},
+        // ends inside the ASS track's styles: reading them throws
+        {"cut-in-track-styles.mkv", bytes.left(bytes.indexOf("[V4+ Styles]") + 20), 1},
     };
     uint32_t state = 12345;
     QByteArray &random = cases[5].data;
