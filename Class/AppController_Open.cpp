@@ -17,6 +17,7 @@
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WorkerThread.h"
+#include "Subtitle/ZSubtitleParser_MKV.h"
 #include "ZMovieView.h"
 #include "ZelvikApp.h"
 #include "ZelvikFunctions.h"
@@ -272,6 +273,9 @@ void AppController::releaseMovie()
 {
     if (!_movie)
         return;
+    // The subtitles embedded in a Matroska movie are still being read.
+    if (QFileInfo(_movie->url().path()).suffix().toLower() == QLatin1String("mkv"))
+        ZSubtitleParser_MKV::quitThreadForSubtitleURL(_movie->url());
     _movie->setRate(0);
     _updateSystemActivityTimer.stop();
     _displaySleepInhibitor->setKeepAwake(false);

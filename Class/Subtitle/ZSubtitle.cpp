@@ -232,10 +232,10 @@ void ZSubtitle::addString(const ZAttributedString &string, float beginTime, floa
     }
 }
 
-void ZSubtitle::addImage(const QImage &image, float beginTime, float endTime)
+void ZSubtitle::addImage(const QImage &image, float beginTime, float endTime, QPoint position)
 {
     std::lock_guard lock(_itemsLock);
-    _items.push_back(ZSubtitleItem::itemWithImage(image, beginTime, endTime));
+    _items.push_back(ZSubtitleItem::itemWithImage(image, beginTime, endTime, position));
 }
 
 void ZSubtitle::checkEndTimes()

@@ -12,6 +12,8 @@
 #include "ZAttributedString.h"
 
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -89,7 +91,12 @@ public:
     // in order without touching the others.
     void addString(const ZAttributedString &string, float beginTime, float endTime);
     // A picture cue, appended at the end: picture parsers add in time order.
-    void addImage(const QImage &image, float beginTime, float endTime);
+    // The position is the picture's place on the track's image frame.
+    void addImage(const QImage &image, float beginTime, float endTime, QPoint position = {});
+    // The size of the frame picture cues were made for (the DVD frame of a
+    // VobSub set); empty when unknown or for text tracks.
+    QSize imageFrameSize() const { return _imageFrameSize; }
+    void setImageFrameSize(QSize size) { _imageFrameSize = size; }
     // Every open end becomes the next cue's begin; the last cue, when open,
     // lasts 5 seconds.
     void checkEndTimes();
@@ -119,6 +126,7 @@ private:
     QString _trackName;
     bool _embedded = false;
     bool _enabled = false;
+    QSize _imageFrameSize;
 
     mutable std::mutex _itemsLock;  // guards _items and _indexCache
     std::vector<ZSubtitleItemPtr> _items;

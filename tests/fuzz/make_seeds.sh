@@ -184,6 +184,11 @@ spu_decoder)
 rar_archive)
     cp "$(vobsub)/set.rar" "$dir/"
     ;;
+rar_unpack)
+    # Method byte (odd: RAR 1.5, even: 2.0), unpacked size, packed bits.
+    printf '\001\020\000\377\000\125\252\063\314\017\360' > "$dir/rar15"
+    printf '\000\020\000\000\000\000\000\000\000\000\000\000\000' > "$dir/rar20"
+    ;;
 *)
     echo "make_seeds.sh: no seeds for $name: an empty corpus" >&2
     ;;
