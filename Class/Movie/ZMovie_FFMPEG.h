@@ -24,6 +24,7 @@
 #include <thread>
 
 class FFAudioTrack;
+class FFIndexer;
 class FFVideoTrack;
 
 class ZMovie_FFmpeg : public ZMovie {
@@ -94,6 +95,9 @@ private:
     void cleanupAVCodec();
     void initPlayback();
     void cleanupPlayback();
+    // Starts the index builder when the movie is an AVI file whose main
+    // video index is incomplete; else the whole movie is reachable.
+    void initIndexer();
     void reserveCommand(int command);
     // The command thread waits for a command or a quit and takes it.
     int takeCommand();
@@ -161,6 +165,7 @@ private:
     std::atomic<double> _hostTime0point{0};
     std::atomic<double> _avFineTuningTime{0};
     PacketPtr _readPacket;
+    std::unique_ptr<FFIndexer> _indexer;
     std::thread _commandThread;
     bool _opened = false;
 };
