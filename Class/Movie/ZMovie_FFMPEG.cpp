@@ -148,6 +148,17 @@ void ZMovie_FFmpeg::initIndexer()
                                         _frameReadMutex);
 }
 
+void ZMovie_FFmpeg::setIndexDuration(float duration)
+{
+    _indexedDurationFloor = duration;
+    ZMovie::setIndexDuration(duration);
+}
+
+void ZMovie_FFmpeg::indexedDurationUpdated(float duration)
+{
+    ZMovie::indexedDurationUpdated(std::max(duration, _indexedDurationFloor.load()));
+}
+
 void ZMovie_FFmpeg::trackEnabled(ZTrack &track)
 {
     if (FFVideoTrack *video = videoTrackOf(track)) {

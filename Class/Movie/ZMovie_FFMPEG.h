@@ -54,6 +54,10 @@ public:
     bool supportsDTSDigitalOut() const override { return true; }
     void setVolume(float volume) override;
     void setMuted(bool muted) override;
+    // A reach set from outside (a recording's own length) is kept: the
+    // index builder's reports only raise it.
+    void setIndexDuration(float duration) override;
+    void indexedDurationUpdated(float duration) override;
 
     // Transport. Every non-zero rate plays at normal speed.
     float currentTime() const override { return float(_currentTime.load()); }
@@ -166,6 +170,7 @@ private:
     std::atomic<double> _avFineTuningTime{0};
     PacketPtr _readPacket;
     std::unique_ptr<FFIndexer> _indexer;
+    std::atomic<float> _indexedDurationFloor{0};
     std::thread _commandThread;
     bool _opened = false;
 };
