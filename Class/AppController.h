@@ -133,7 +133,8 @@ public:
     void updateDataSizeBpsUI();
     void updateSystemActivity();
     void openFileAction();
-    void reopenMovieAction() {}
+    // Opens the current movie again with the other engine.
+    void reopenMovieAction();
     void moviePropertyAction() {}
 
     // Loading subtitle files for the open movie
@@ -432,6 +433,8 @@ private:
     void movieRateChanged();
     void movieCurrentTimeChanged();
     void movieEnded();
+    // The movie stopped on an error while playing: the message line says why.
+    void moviePlaybackFailed();
     void followClipEdges(float currentTime);
     void setTimeFields(const QString &left, const QString &right);
     // Outlets: the kind buttons, each connected to its action.

@@ -48,6 +48,7 @@ void AppController::initMovieState()
 {
     _displaySleepInhibitor = std::make_unique<DisplaySleepInhibitor>();
     _reopenWithMenuItem = new QAction(ZPlayback::localizedFormat("Reopen With %@", {QStringLiteral("...")}), this);
+    connect(_reopenWithMenuItem, &QAction::triggered, this, &AppController::reopenMovieAction);
     _updateSystemActivityTimer.setInterval(1000);
     connect(&_updateSystemActivityTimer, &QTimer::timeout, this, &AppController::updateSystemActivity);
 }
@@ -243,6 +244,18 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
     _prevMovieTime = 0;
     updateUI();
     _updateSystemActivityTimer.start();
+}
+
+void AppController::reopenMovieAction()
+{
+    if (_movie)
+        reopenMovieWithMovieClass(ZPlayback::otherEngineName(_movieClass));
+}
+
+void AppController::moviePlaybackFailed()
+{
+    if (_movie)
+        showMessage(_movie->playbackError());
 }
 
 bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
@@ -472,6 +485,7 @@ void AppController::observeMovie()
     observe(ZMovieRateChangeNotification, &AppController::movieRateChanged);
     observe(ZMovieCurrentTimeNotification, &AppController::movieCurrentTimeChanged);
     observe(ZMovieEndNotification, &AppController::movieEnded);
+    observe(ZMovieErrorNotification, &AppController::moviePlaybackFailed);
 }
 
 void AppController::stopObservingMovie()

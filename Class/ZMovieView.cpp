@@ -1,11 +1,13 @@
 #include "ZMovieView.h"
 
 #include "Movie/ZMovie_FFMPEG.h"
+#include "Movie/ZMovie_QuickTime.h"
 #include "Platform/ImageLoader.h"
 #include "Platform/SystemLog.h"
 #include "View/ImageLayer.h"
 #include "View/LayerRenderer.h"
 #include "View/OSDTextImage.h"
+#include "ZMovieLayer_AVFoundation.h"
 #include "ZMovieLayer_FFMPEG.h"
 #include "ZMovieOSDLayer.h"
 #include "ZMovieViewDelegate.h"
@@ -96,10 +98,12 @@ void ZMovieView::redisplay()
 void ZMovieView::setMovie(ZMovie *movie)
 {
     std::shared_ptr<ZMovieLayer> layer;
-    if (movie && typeid(*movie) == typeid(ZMovie_FFmpeg)) {
+    if (movie && typeid(*movie) == typeid(ZMovie_FFmpeg))
         layer = std::make_shared<ZMovieLayer_FFMPEG>();
+    else if (movie && typeid(*movie) == typeid(ZMovie_QuickTime))
+        layer = std::make_shared<ZMovieLayer_AVFoundation>();
+    if (layer)
         layer->setMovie(movie);
-    }
     _movie = movie;
     setMovieLayer(layer);
 }

@@ -3,6 +3,7 @@
 #include "Movie/ZMovie_FFMPEG.h"
 
 #include "Movie/FFAudioTrack.h"
+#include "Movie/FFIndexer.h"
 #include "Movie/FFVideoTrack.h"
 #include "Platform/FatalAssert.h"
 #include "Platform/NotificationCenter.h"
@@ -10,6 +11,7 @@
 #include "ZelvikSettingsKeys.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -90,9 +92,7 @@ bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digi
     _hostTimeFreq = HostClock::ticksPerSecond;
     _avFineTuningTime = 0;
     setAspectRatio(_aspectRatio);
-    // The index builder that would complete a partial AVI index is not part
-    // of this engine yet: the whole file counts as reachable.
-    _indexedDuration = _duration;
+    initIndexer();
     _opened = true;
     return true;
 }
@@ -132,6 +132,31 @@ bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatCo
     }
     _audioTracks = std::move(openedAudioTracks);
     return _mainVideoTrack != nullptr;
+}
+
+void ZMovie_FFmpeg::initIndexer()
+{
+    const FFVideoTrack *track = _mainVideoTrack;
+    const bool avi = std::string_view(_formatContext->iformat->name).find("avi") != std::string_view::npos;
+    if (!avi || track->isIndexComplete()) {
+        _indexedDuration = _duration;
+        return;
+    }
+    // Seeks are held at the indexed part, which the builder extends.
+    _indexedDuration = 0;
+    _indexer = FFIndexer::initWithMovie(*this, _quitRequested, _formatContext.get(), track->streamIndex(),
+                                        _frameReadMutex);
+}
+
+void ZMovie_FFmpeg::setIndexDuration(float duration)
+{
+    _indexedDurationFloor = duration;
+    ZMovie::setIndexDuration(duration);
+}
+
+void ZMovie_FFmpeg::indexedDurationUpdated(float duration)
+{
+    ZMovie::indexedDurationUpdated(std::max(duration, _indexedDurationFloor.load()));
 }
 
 void ZMovie_FFmpeg::trackEnabled(ZTrack &track)
@@ -198,6 +223,7 @@ void ZMovie_FFmpeg::cleanup()
         return;
     _opened = false;
     _quitRequested = true;
+    _indexer.reset();
     cleanupPlayback();
     cleanupAVCodec();
     _readPacket.reset();

@@ -24,6 +24,7 @@
 #include <thread>
 
 class FFAudioTrack;
+class FFIndexer;
 class FFVideoTrack;
 
 class ZMovie_FFmpeg : public ZMovie {
@@ -53,6 +54,10 @@ public:
     bool supportsDTSDigitalOut() const override { return true; }
     void setVolume(float volume) override;
     void setMuted(bool muted) override;
+    // A reach set from outside (a recording's own length) is kept: the
+    // index builder's reports only raise it.
+    void setIndexDuration(float duration) override;
+    void indexedDurationUpdated(float duration) override;
 
     // Transport. Every non-zero rate plays at normal speed.
     float currentTime() const override { return float(_currentTime.load()); }
@@ -94,6 +99,9 @@ private:
     void cleanupAVCodec();
     void initPlayback();
     void cleanupPlayback();
+    // Starts the index builder when the movie is an AVI file whose main
+    // video index is incomplete; else the whole movie is reachable.
+    void initIndexer();
     void reserveCommand(int command);
     // The command thread waits for a command or a quit and takes it.
     int takeCommand();
@@ -161,6 +169,8 @@ private:
     std::atomic<double> _hostTime0point{0};
     std::atomic<double> _avFineTuningTime{0};
     PacketPtr _readPacket;
+    std::unique_ptr<FFIndexer> _indexer;
+    std::atomic<float> _indexedDurationFloor{0};
     std::thread _commandThread;
     bool _opened = false;
 };

@@ -64,6 +64,14 @@ card() {
 }
 
 case "$name" in
+avi_indexer)
+    # AVI movies of 1 s cut to half their length, their idx1 lost.
+    for codec in mpeg4 mjpeg; do
+        ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -f lavfi \
+            -i sine=sample_rate=8000:duration=1 -c:v "$codec" -g 5 -c:a pcm_s16le "$work/$codec.avi"
+        head -c $(($(stat -c %s "$work/$codec.avi") / 2)) "$work/$codec.avi" >"$dir/cut-$codec.avi"
+    done
+    ;;
 recording)
     c=$(card)
     for f in "$c"/*.avi; do
