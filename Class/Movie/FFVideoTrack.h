@@ -44,6 +44,8 @@ public:
     bool hasShownEnd();
     // The decoder has given up its last picture of the file.
     bool isDecoderAtEnd() const { return _endOfStream; }
+    // Pictures decoded and not yet taken by the display.
+    unsigned queuedPictures();
 
     // From the reading thread: queues a packet (markers unchanged).
     void putPacket(AVPacket *packet) override;
@@ -54,8 +56,8 @@ public:
     // From the display: consumes every picture due at `now` (host seconds;
     // negative: the front picture, not consumed) and returns the newest,
     // posting one time notification for it. Writes its time to
-    // currentTime; may move the clock's zero point.
-    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, double &hostTime0point);
+    // currentTime; may jump the clock to the front picture.
+    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock);
 
 private:
     bool decodeFirstPicture(AVFormatContext *formatContext);
@@ -64,7 +66,7 @@ private:
     bool convertImage(ZPicture &destination);
     void endDecodeStep();
     void decodeThreadFunc();
-    bool isNewImageAvailable(double now, double &hostTime0point) const;
+    bool isNewImageAvailable(double now, MovieClock &clock) const;
     unsigned maxQueuedPictures() const { return _imageQueue->capacity() - 3; }
 
     std::unique_ptr<PacketQueue> _packetQueue;

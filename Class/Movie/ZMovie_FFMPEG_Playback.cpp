@@ -25,7 +25,7 @@ void ZMovie_FFmpeg::initPlayback()
     _playAfterSeek = false;
     _playedToEnd = false;
     _currentTime = 0;
-    _hostTime0point = 0;
+    _movieClock = MovieClock{};
     _running = true;
     _commandThread = std::thread(&ZMovie_FFmpeg::playThreadFunc, this);
 }
@@ -405,23 +405,27 @@ void ZMovie_FFmpeg::clearAVData()
 ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
 {
     zLogDebug("nextImage _currentTime: %f", _currentTime.load());
-    const double now = hostTime ? double(*hostTime) / _hostTimeFreq : -1;
+    const double now = hostTime ? MovieClock::hostSeconds(*hostTime) : -1;
     std::lock_guard lock(_trackMutex);
     if (!_mainVideoTrack)
         return nullptr;
+    MovieClock clock = _movieClock;
     if (!_dispatchNextImage) {
         // Paused or idle: the clock is held at the last shown picture.
-        _hostTime0point = hostTime ? now - _currentTime : 0;
+        if (hostTime)
+            clock.holdAt(now, _currentTime);
+        else
+            clock.stop();
+        _movieClock = clock;
         return nullptr;
     }
-    double zeroPoint = _hostTime0point;
-    ZPictureRef picture = enabledVideoTrack()->nextImage(now, _currentTime, zeroPoint);
+    ZPictureRef picture = enabledVideoTrack()->nextImage(now, _currentTime, clock);
     if (picture)
-        zeroPoint -= _avFineTuningTime;
+        clock.correct(_avFineTuningTime);
     else if (_command == noCommand)
-        zeroPoint = now - _currentTime;
+        clock.holdAt(now, _currentTime);
     if (now < 0)
-        zeroPoint = 0;
-    _hostTime0point = zeroPoint;
+        clock.stop();
+    _movieClock = clock;
     return picture;
 }

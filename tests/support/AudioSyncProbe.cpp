@@ -1,10 +1,10 @@
 #include "support/AudioSyncProbe.h"
 
 #include "Movie/FFAudioTrack.h"
-#include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "support/DecodedPictures.h"
 
 #include <QUrl>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
@@ -23,19 +23,20 @@ bool isWhite(const ZPicture &picture)
 
 AudioSyncProbe::AudioSyncProbe(const QString &path)
 {
-    setAudioSinkFactory([this] {
+    FFmpegEngineOptions options;
+    // A deep picture queue lets the decoder run well ahead of the clock.
+    options.videoQueueCapacity = FFmpegEngineOptions::maxVideoQueueCapacity;
+    options.audioSinkFactory = [this] {
         auto sink = std::make_unique<FakeAudioSink>(_clock, outputLatency);
         _sink = sink.get();
         return sink;
-    });
-    // A deep picture queue lets the decoder run well ahead of the clock.
-    UserDefaults::standard().setObject(99, ZKey::VideoQueueCapacity);
+    };
     MovieInfo info;
     ZError error;
     const QUrl url = QUrl::fromLocalFile(path);
     if (!ZMovie::getMovieInfo(info, url, &error))
         return;
-    _movie = std::make_unique<ZMovie_FFmpeg>(_clock);
+    _movie = std::make_unique<ZMovie_FFmpeg>(_clock, std::move(options));
     if (!_movie->initWithURL(url, info, false, &error) || _movie->audioTracks().empty())
         return;
     _audioTrack = dynamic_cast<FFAudioTrack *>(_movie->audioTracks().front()->impl());
@@ -48,8 +49,6 @@ AudioSyncProbe::~AudioSyncProbe()
     if (_movie)
         _movie->cleanup();
     _movie.reset();
-    setAudioSinkFactory(nullptr);
-    UserDefaults::standard().removeObjectForKey(ZKey::VideoQueueCapacity);
 }
 
 void AudioSyncProbe::idle(double seconds)
@@ -90,6 +89,8 @@ void AudioSyncProbe::step(bool showPictures)
            _movie->currentTime() < _movie->duration() - 1.5f && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     _clock.advance(1.0 / 60);
+    if (showPictures && !TestSupport::waitForDecodedPicture(*_movie))
+        ADD_FAILURE() << "no picture decoded in 30 s";
     const double now = _clock.nowSeconds();
     if (ZPictureRef picture = showPictures ? _movie->nextImage(_clock.now()) : nullptr) {
         const bool white = isWhite(*picture);
@@ -113,9 +114,6 @@ void AudioSyncProbe::step(bool showPictures)
             _toneStarts.push_back(time);
         _lastLoud = time;
     }
-    // The engine tells of no picture it has decoded: a short pause a step
-    // lets its decode thread keep up with the clock.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 std::vector<double> AudioSyncProbe::offsets(std::vector<double> *flashTimes) const
