@@ -268,12 +268,6 @@ void FFVideoTrack::decodeThreadFunc()
     _running = false;
 }
 
-unsigned FFVideoTrack::queuedPictures()
-{
-    std::lock_guard lock(_imageQueue->mutex());
-    return _imageQueue->count();
-}
-
 bool FFVideoTrack::isNewImageAvailable(double now, MovieClock &clock) const
 {
     if (_imageQueue->isEmpty())

@@ -44,8 +44,6 @@ public:
     bool hasShownEnd();
     // The decoder has given up its last picture of the file.
     bool isDecoderAtEnd() const { return _endOfStream; }
-    // Pictures decoded and not yet taken by the display.
-    unsigned queuedPictures();
 
     // From the reading thread: queues a packet (markers unchanged).
     void putPacket(AVPacket *packet) override;

@@ -150,6 +150,9 @@ private:
     std::atomic<bool> _dispatchNextImage{false};
     std::atomic<bool> _dispatchPacket{false};
     std::atomic<bool> _seekComplete{false};
+    // A seek's first picture has not been taken by the display yet: a pause
+    // that follows the seek leaves the display to take it.
+    std::atomic<bool> _seekPictureWaiting{false};
     std::atomic<bool> _fileEnded{false};
     std::atomic<bool> _movieEndNotificationPosted{false};
     std::atomic<float> _rate{1};

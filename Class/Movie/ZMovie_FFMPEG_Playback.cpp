@@ -24,6 +24,7 @@ void ZMovie_FFmpeg::initPlayback()
     _rate = 1;
     _playAfterSeek = false;
     _playedToEnd = false;
+    _seekPictureWaiting = false;
     _currentTime = 0;
     _movieClock = MovieClock{};
     _running = true;
@@ -154,6 +155,8 @@ void ZMovie_FFmpeg::videoTrackDecodedTime(FFVideoTrack &track, double time)
     if (_command == playCommand)
         return;
     if (_command == seekCommand) {
+        if (!_seekComplete)
+            _seekPictureWaiting = true;
         _seekComplete = true;
         _commandSignal.notify();
     }
@@ -265,7 +268,8 @@ void ZMovie_FFmpeg::waitForVideoTrackFinished(FFVideoTrack &track)
 
 void ZMovie_FFmpeg::pauseFunc()
 {
-    _dispatchPacket = _dispatchNextImage = false;
+    _dispatchPacket = false;
+    _dispatchNextImage = _seekPictureWaiting.load();
     decodeStateChanged();
 }
 
@@ -318,6 +322,7 @@ void ZMovie_FFmpeg::seekFunc(float time, bool mayResume)
 
     lockPlay();
     clearAVData();
+    _seekPictureWaiting = false;
     unlockPlay();
     _dispatchNextImage = true;
     if (seekTime > _duration) {
@@ -420,8 +425,10 @@ ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
         return nullptr;
     }
     ZPictureRef picture = enabledVideoTrack()->nextImage(now, _currentTime, clock);
-    if (picture)
+    if (picture) {
+        _seekPictureWaiting = false;
         clock.correct(_avFineTuningTime);
+    }
     else if (_command == noCommand)
         clock.holdAt(now, _currentTime);
     if (now < 0)

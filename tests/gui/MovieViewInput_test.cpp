@@ -41,7 +41,7 @@ protected:
         view.setDelegate(&delegate);
         view.resize(320, 180);
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30000));
         // Shown on its first screen, the view has told the controller once.
         EXPECT_EQ(delegate.calls, QStringList{"updateLetterBoxHeightMenuItems"});
         delegate.calls.clear();

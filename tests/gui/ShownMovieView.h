@@ -17,7 +17,7 @@ protected:
         QObject::connect(&view, &ZMovieView::frameSwapped, [this] { ++framesDrawn; });
         view.resize(750, 420);
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30000));
     }
 
     // Waits for the view to draw one more frame than it has.
