@@ -268,14 +268,18 @@ void FFVideoTrack::decodeThreadFunc()
     _running = false;
 }
 
-bool FFVideoTrack::isNewImageAvailable(double now, MovieClock &clock) const
+bool FFVideoTrack::isNewImageAvailable(double now, MovieClock &clock, bool dueAtOnce) const
 {
     if (_imageQueue->isEmpty())
         return false;
     if (now < 0)
         return true;
-    double movieTime = clock.timeAt(now);
     const double time = _imageQueue->time();
+    if (dueAtOnce) {
+        clock.holdAt(now, time);
+        return true;
+    }
+    double movieTime = clock.timeAt(now);
     if (time > movieTime + 0.5 || movieTime > time + 0.5) {
         // After a seek, a pause or a stall the clock jumps to the picture.
         clock.holdAt(now, time);
@@ -284,7 +288,8 @@ bool FFVideoTrack::isNewImageAvailable(double now, MovieClock &clock) const
     return movieTime >= time;
 }
 
-ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock)
+ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock,
+                                    bool dueAtOnce)
 {
     _dataPoppingStarted = true;
     if (_host->isPlayLocked()) {
@@ -295,12 +300,14 @@ ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime
     bool emptied = false;
     {
         std::lock_guard lock(_imageQueue->mutex());
-        while (isNewImageAvailable(now, clock)) {
+        while (isNewImageAvailable(now, clock, dueAtOnce)) {
             picture = _imageQueue->front();
             currentTime = picture->time;
             if (now < 0)
                 break;
             _imageQueue->dequeue();
+            if (dueAtOnce)
+                break;
         }
         emptied = picture && now >= 0 && _imageQueue->isEmpty();
     }

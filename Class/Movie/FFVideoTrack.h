@@ -54,8 +54,11 @@ public:
     // From the display: consumes every picture due at `now` (host seconds;
     // negative: the front picture, not consumed) and returns the newest,
     // posting one time notification for it. Writes its time to
-    // currentTime; may jump the clock to the front picture.
-    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock);
+    // currentTime; may jump the clock to the front picture. With dueAtOnce
+    // (the movie does not play: a seek or a step lands) the front picture is
+    // due whatever the clock says, and the clock starts from it.
+    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock,
+                          bool dueAtOnce = false);
 
 private:
     bool decodeFirstPicture(AVFormatContext *formatContext);
@@ -64,7 +67,7 @@ private:
     bool convertImage(ZPicture &destination);
     void endDecodeStep();
     void decodeThreadFunc();
-    bool isNewImageAvailable(double now, MovieClock &clock) const;
+    bool isNewImageAvailable(double now, MovieClock &clock, bool dueAtOnce) const;
     unsigned maxQueuedPictures() const { return _imageQueue->capacity() - 3; }
 
     std::unique_ptr<PacketQueue> _packetQueue;

@@ -424,7 +424,10 @@ ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
         _movieClock = clock;
         return nullptr;
     }
-    ZPictureRef picture = enabledVideoTrack()->nextImage(now, _currentTime, clock);
+    // Not playing, the picture of a landed seek or step is shown when the
+    // view asks for it, however long ago the clock was held.
+    const bool dueAtOnce = _command != playCommand;
+    ZPictureRef picture = enabledVideoTrack()->nextImage(now, _currentTime, clock, dueAtOnce);
     if (picture) {
         _seekPictureWaiting = false;
         clock.correct(_avFineTuningTime);
