@@ -28,6 +28,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaObject>
 
@@ -69,6 +70,8 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     connect(_seekSlider, &SeekSlider::seekRequested, this, [this] { seekAction(0); });
     connect(mainWindow, &MainWindow::closing, this, &AppController::closeMovie);
     setDashcamArea(mainWindow->dashcamArea());
+    _subtitleMenu = buildSubtitleMenu(mainWindow->menuBar());
+    connectSubtitleMenu();
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,

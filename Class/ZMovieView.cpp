@@ -5,7 +5,6 @@
 #include "Platform/SystemLog.h"
 #include "View/ImageLayer.h"
 #include "View/LayerRenderer.h"
-#include "View/OSDTextImage.h"
 #include "ZMovieLayer_FFMPEG.h"
 #include "ZMovieOSDLayer.h"
 #include "ZMovieViewDelegate.h"
@@ -67,10 +66,13 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
 
     _messageHideTimer.setSingleShot(true);
     connect(&_messageHideTimer, &QTimer::timeout, this, &ZMovieView::hideMessage);
+    initOSD();
 }
 
 ZMovieView::~ZMovieView()
 {
+    _timeObserver.reset();
+    releaseSubtitle();
     _rootLayer->setMovie(nullptr);
     releaseGL();
     // The surface destroys its context after this part of the view is gone.
@@ -100,8 +102,15 @@ void ZMovieView::setMovie(ZMovie *movie)
         layer = std::make_shared<ZMovieLayer_FFMPEG>();
         layer->setMovie(movie);
     }
+    if (movie != _movie) {
+        removeAllSubtitles();
+        clearOSD();
+    }
     _movie = movie;
+    observeMovieTime();
     setMovieLayer(layer);
+    updateOSDImageBaseWidth();
+    updateOSDViewBounds();
 }
 
 void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
@@ -185,31 +194,6 @@ void ZMovieView::hideLogo()
     _rootLayer->icon()->setHidden(true);
 }
 
-void ZMovieView::setMessage(const QString &message)
-{
-    zLogLine("setAttributedMessage: " + message);
-    _messageLayer->setHidden(false);
-    _messageLayer->setTextImage(osdTextImage(message, 15, Qt::AlignLeft));
-    _messageHideTimer.start(int(_messageHideInterval * 1000));
-}
-
-void ZMovieView::hideMessage()
-{
-    _messageLayer->setHidden(true);
-}
-
-void ZMovieView::setError(const std::optional<ZError> &error, const QString &info)
-{
-    if (error) {
-        _errorLayer->setTextImage(osdTextImage(error->description + "\n\n" + info, 24, Qt::AlignHCenter));
-        _errorLayer->setHidden(false);
-    } else {
-        _errorLayer->setTextImage(QImage());
-        _errorLayer->setHidden(true);
-    }
-    redisplay();
-}
-
 void ZMovieView::initializeGL()
 {
     _renderer = std::make_unique<LayerRenderer>();
@@ -220,6 +204,7 @@ void ZMovieView::initializeGL()
 void ZMovieView::resizeGL()
 {
     _rootLayer->setBounds(QSizeF(_surface->size()));
+    updateOSDViewBounds();
 }
 
 void ZMovieView::displayRefresh(uint64_t hostTime)
