@@ -228,6 +228,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
             _movieClass, _subtitles.has_value(), subtitleInfoMessageString().value_or(QString()), subtitleMessage));
     }
     updateMovieViewSubtitles();
+    updateSubtitleLanguageMenuItems();
     if (_seekSlider) {
         _seekSlider->setDuration(_movie->duration());
         _seekSlider->setIndexedDuration(0);
@@ -295,6 +296,7 @@ void AppController::releaseMovie()
     _movie->cleanup();
     _movie.reset();
     _subtitles.reset();
+    updateSubtitleLanguageMenuItems();
     _movieClass.clear();
     ++_movieSerial;
 

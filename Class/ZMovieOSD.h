@@ -19,6 +19,10 @@
 #include <mutex>
 #include <optional>
 
+// How many times the shadowed drawing is made: the darkness with a blurred
+// shadow (none below 1), once with a sharp one.
+int osdShadowPasses(double blurRadius, int darkness);
+
 class ZMovieOSD {
 public:
     // Pending updates of the update mask.
@@ -129,7 +133,6 @@ private:
     QImage renderString(const ZAttributedString &text);
     QImage renderImage(const QImage &image);
     QSizeF pictureSize(const QSize &imageSize) const;
-    int shadowPasses() const;
 
     // The style lock, shared with the render thread; the finished image has
     // a lock of its own, so that handing it over never waits for a cue

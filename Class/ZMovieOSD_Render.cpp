@@ -176,11 +176,9 @@ void ZMovieOSD::updateFontIfNeeded()
     _font = fontOfSize(_fontName, qMax(_fontSize * scale(), MinimumFontSize));
 }
 
-int ZMovieOSD::shadowPasses() const
+int osdShadowPasses(double blurRadius, int darkness)
 {
-    if (_shadow.blur > 0)
-        return qMax(0, _shadowDarkness);
-    return 1;
+    return blurRadius > 0 ? qMax(0, darkness) : 1;
 }
 
 QImage ZMovieOSD::makeTexImageForString(const ZAttributedString &string)
@@ -211,7 +209,7 @@ QImage ZMovieOSD::renderString(const ZAttributedString &string)
     QImage image = transparentImage(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int passes = shadowPasses();
+    const int passes = osdShadowPasses(_shadow.blur, _shadowDarkness);
     if (passes > 0) {
         QImage outlined = transparentImage(size);
         QPainter outlinePainter(&outlined);
@@ -258,7 +256,7 @@ QImage ZMovieOSD::renderImage(const QImage &picture)
     const double pad = 25 * s;
     const QSize size(int(std::ceil(pictureSize.width() + pad)), int(std::ceil(pictureSize.height() + pad)));
     QImage image = transparentImage(size);
-    const int passes = shadowPasses();
+    const int passes = osdShadowPasses(_shadow.blur, _shadowDarkness);
     if (passes == 0)
         return image;
     QImage scaled = transparentImage(size);

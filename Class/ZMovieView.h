@@ -172,6 +172,7 @@ private:
     ZSubtitlePtr _subtitle;
     std::atomic<bool> _subtitleVisible{true};
     std::atomic<bool> _subtitleImagePosted{false};
+    std::atomic<bool> _subtitleRecheckPosted{false};
     ObserverRegistration _timeObserver;
     bool _subtitleInLBOX = false;
     int _autoLetterBoxHeightMaxLines = 3;

@@ -63,6 +63,7 @@ void ZMovieView::releaseSubtitle()
     if (!_subtitle)
         return;
     _subtitle->quitRenderThread();
+    _subtitle->setImageReadyHandler(nullptr);
     _subtitle->setMovieOSD(nullptr);
     _subtitle.reset();
 }
@@ -166,6 +167,13 @@ void ZMovieView::addSubtitle(const ZSubtitlePtr &track)
             return;
         _subtitle = track;
         track->setMovieOSD(_subtitleOSD);
+        track->setImageReadyHandler([this] {
+            if (!_subtitleRecheckPosted.exchange(true))
+                QMetaObject::invokeMethod(this, [this] {
+                    _subtitleRecheckPosted = false;
+                    subtitleTick();
+                }, Qt::QueuedConnection);
+        });
         updateSubtitleOSD();
         track->startRenderThread();
     }

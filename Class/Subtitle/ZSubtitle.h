@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -132,6 +133,9 @@ public:
     bool isRenderThreadRunning() const { return _renderThreadRunning; }
     // Every image is made again, with the renderer's current style.
     void setNeedsRemakeTexImages();
+    // Called on the render thread after it made a cue's image, so that a
+    // paused display can take an image that was due but not ready.
+    void setImageReadyHandler(std::function<void()> handler) { _imageReadyHandler = std::move(handler); }
     // The image to show at the time: the cue's image when a cue covers the
     // time and its image is ready (*isRendering true), none between cues
     // (*isRendering false). Tells the thread where play stands; a seek is a
@@ -198,6 +202,7 @@ private:
     std::condition_variable _renderCondition;
     bool _renderPending = false;
     std::thread _renderThread;
+    std::function<void()> _imageReadyHandler;
 };
 
 using ZSubtitlePtr = std::shared_ptr<ZSubtitle>;

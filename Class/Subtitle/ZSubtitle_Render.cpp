@@ -172,6 +172,8 @@ void ZSubtitle::makeTexImage(int index)
                          : item->image() ? _movieOSD->makeTexImageForImage(*item->image())
                                          : QImage();
     item->setTexImage(image, stamp);
+    if (_imageReadyHandler)
+        _imageReadyHandler();
 }
 
 int ZSubtitle::makeTexImagesFrom(int index, int last, float baseTime)
@@ -217,7 +219,12 @@ void ZSubtitle::releaseTexImagesFrom(int from, int to)
 void ZSubtitle::remakeAllTexImages()
 {
     releaseTexImagesFrom(_releaseBeginIndex, _releaseEndIndex);
-    const int play = _playIndex;
+    // The remake starts from where play stands now, which covers a seek or
+    // a play position that came meanwhile; left pending, a seek to the
+    // range's begin would never be made.
+    _lastSeekIndex = _seekIndex;
+    _lastPlayIndex = _playIndex;
+    const int play = _lastPlayIndex;
     _releaseBeginIndex = play;
     _releaseEndIndex = -1;
     if (const ZSubtitleItemPtr item = itemAt(play))
