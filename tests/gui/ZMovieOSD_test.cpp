@@ -61,6 +61,26 @@ TEST(ZMovieOSD, TextImageSizeAndPadsScaleWithThePictureWidth)
     }
 }
 
+TEST(ZMovieOSD, TextIsWhiteWithABlackOutline)
+{
+    ZMovieOSD osd;
+    osd.initTextRendering();
+    osd.setFontName(QStringLiteral("DejaVu Sans"), 24);
+    osd.setStrokeWidth(8);
+    const QRectF rect(0, 0, 1280, 720);
+    osd.setViewBounds(rect, rect, 0);
+    const QImage image = osd.makeTexImageForString(ZAttributedString(QStringLiteral("HH")));
+    int white = 0, black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            white += qAlpha(p) == 255 && qGray(p) > 240;
+            black += qAlpha(p) == 255 && qGray(p) < 20;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(black, 100);
+}
+
 TEST(ZMovieOSD, LinesAreSeparatedByTheScaledLineSpacing)
 {
     const std::unique_ptr<ZMovieOSD> osd = plainRenderer(1280);
