@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -35,14 +36,14 @@ std::shared_ptr<ZMovieOSD> styledRenderer(double width)
     return osd;
 }
 
-void benchRendering()
+void benchRendering(int count)
 {
     const std::shared_ptr<ZMovieOSD> osd = styledRenderer(1920);
     ZAttributedString cue(QStringLiteral("The first line of a subtitle cue\n"));
     ZTextAttributes italic;
     italic.markers.insert(QString::fromLatin1(ZFontItalicAttributeName));
     cue.append(QStringLiteral("and its second, in italics"), italic);
-    constexpr int Count = 1000;
+    const int Count = count;
     const double processorBefore = TestSupport::processorSeconds(RUSAGE_SELF);
     QElapsedTimer wall;
     wall.start();
@@ -90,7 +91,8 @@ void benchDisplayLookups()
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
-    benchRendering();
+    // The number of images, 1,000 unless given.
+    benchRendering(argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000);
     benchDisplayLookups();
     return 0;
 }
