@@ -137,6 +137,7 @@ void AppController::awakeFromNib()
 
     updateDecoderUI();
     updateDataSizeBpsUI();
+    applySubtitleSettings();
     initUIItem();
     refreshUIItem();
     mIsFirstStart = false;
@@ -222,6 +223,7 @@ void AppController::checkSubtitleFont()
     runAlertPanel(_mainWindow, ZLocalized("Subtitle Font Not Found"), QString(message).replace("%@", fontName),
                   ZLocalized("OK"));
     _defaults.setObject(boldSystemFontName(), ZKey::SubtitleFontName);
+    applySubtitleSettings();
 }
 
 QString AppController::boldSystemFontName()
@@ -230,5 +232,17 @@ QString AppController::boldSystemFontName()
     // font check finds installed.
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setBold(true);
-    return QFontInfo(font).family();
+    const QString family = QFontInfo(font).family();
+    // Subtitles and the recorder's texts are often Korean, Japanese or
+    // Chinese: a family that has Hangul is taken, a sans-serif one first.
+    if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Korean))
+        return family;
+    const QStringList korean = QFontDatabase::families(QFontDatabase::Korean);
+    for (const QString &preferred : {QStringLiteral("Sans CJK KR"), QStringLiteral("Sans")}) {
+        for (const QString &candidate : korean) {
+            if (candidate.contains(preferred))
+                return candidate;
+        }
+    }
+    return korean.isEmpty() ? family : korean.first();
 }

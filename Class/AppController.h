@@ -11,6 +11,8 @@
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
 #include "Subtitle/ZSubtitle.h"
+#include "SubtitleAttributes.h"
+#include "SubtitleMenu.h"
 #include "ZMovieViewDelegate.h"
 #include "ZelvikString.h"
 
@@ -164,12 +166,40 @@ public:
     // The tracks of the open movie; none when none were loaded.
     const std::optional<ZSubtitleList> &subtitles() const { return _subtitles; }
 
-    // Subtitle commands (AppController_Subtitle.cpp).
+    // Subtitle commands (AppController_Subtitle.cpp). Each confirms itself
+    // in the movie view's message line.
     void autoenableSubtitles();
     void updateExternalSubtitleTrackNames();
     void updateSubtitleLanguageMenuItems();
     void updateMovieViewSubtitles();
+    // The subtitle style of the settings, applied at start-up.
+    void applySubtitleSettings();
+    void subtitleVisibleAction();
+    void subtitleLanguageAction(QAction *sender);
+    void subtitlePositionAction(QAction *sender);
+    void letterBoxHeightAction(QAction *sender);
+    void changeSubtitleVisible();
+    int enabledSubtitleCount() const;
+    void setSubtitleEnable(bool enable);
+    // 0 to 3 lines; anything else is automatic.
     void setLetterBoxHeight(int height);
+    void setSubtitleScreenMargin(float margin);
+    void setSubtitleHMargin(float margin);
+    void setSubtitleVMargin(float margin);
+    void setSubtitleLineSpacing(float spacing);
+    // A negative step is smaller (or later), 0 the default, positive bigger
+    // (or earlier).
+    void changeSubtitleFontSize(int step);
+    void changeSubtitleVMargin(int step);
+    void changeSubtitleSync(int step);
+    // 0 to 3 stay, anything else is the letter box (4).
+    void setSubtitlePosition(int position);
+    void changeSubtitlePosition();
+    // An index enables that track alone; -1 rotates to the next one.
+    void changeSubtitleLanguage(int index);
+    void updateSubtitlePositionMenuItem();
+    void updateControlPanelSubtitleUI();
+    const SubtitleMenu &subtitleMenu() const { return _subtitleMenu; }
 
     // Playlist navigation and the last played state.
     // Reads the display playlist's current recording's own data, then opens it.
@@ -422,6 +452,16 @@ private:
     // Settings that cannot be written, or were found damaged, are reported
     // in the message line.
     void observeSettingsProblems();
+    // The subtitle menu's items connected to their commands.
+    void connectSubtitleMenu();
+    float _changeSubtitleFontSize(int step);
+    float _changeSubtitleVMargin(int step);
+    float _changeSubtitleSync(int step);
+    // The movie view's style fields of the mask.
+    SubtitleAttributes subtitleAttributes(uint32_t mask) const;
+    void setSubtitleAttributes(const SubtitleAttributes &attributes);
+    QString stepItemTitle(int step, QAction *smaller, QAction *defaultItem, QAction *bigger) const;
+
     // Closes the open movie, remembering its position, range and enabled
     // audio tracks; the recorder data read for the next movie stay.
     void releaseMovie();
@@ -498,6 +538,7 @@ private:
     std::set<int> _audioTrackIndexSet;
     QSet<QString> _subtitleNameSet;
     std::optional<ZSubtitleList> _subtitles;
+    SubtitleMenu _subtitleMenu;
     float _playRate = 1.0f;
     std::array<float, 3> _seekInterval{5, 60, 300};
     QUrl _lastPlayedMovieURL;

@@ -30,6 +30,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaObject>
 
@@ -73,6 +74,8 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     connect(mainWindow, &MainWindow::closing, this, &AppController::closeMovie);
     setDashcamArea(mainWindow->dashcamArea());
     setDashcamToolbar(mainWindow->dashcamToolbar());
+    _subtitleMenu = buildSubtitleMenu(mainWindow->menuBar());
+    connectSubtitleMenu();
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
@@ -232,6 +235,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
             _movieClass, _subtitles.has_value(), subtitleInfoMessageString().value_or(QString()), subtitleMessage));
     }
     updateMovieViewSubtitles();
+    updateSubtitleLanguageMenuItems();
     if (_seekSlider) {
         _seekSlider->setDuration(_movie->duration());
         _seekSlider->setIndexedDuration(0);
@@ -316,6 +320,7 @@ void AppController::releaseMovie()
     _movie->cleanup();
     _movie.reset();
     _subtitles.reset();
+    updateSubtitleLanguageMenuItems();
     _movieClass.clear();
     ++_movieSerial;
 

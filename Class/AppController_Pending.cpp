@@ -28,10 +28,5 @@ void AppController::updateLetterBoxHeightMenuItems() {}
 bool AppController::isFullNavigation() const { return false; }
 void AppController::beginFullNavigation() {}
 
-// Subtitle language menu, subtitles in the movie view, letter box.
-void AppController::updateSubtitleLanguageMenuItems() {}
-void AppController::updateMovieViewSubtitles() {}
-void AppController::setLetterBoxHeight(int) {}
-
 // Update check.
 void AppController::checkForUpdatesOnStartup() {}

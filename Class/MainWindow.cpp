@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -42,9 +43,11 @@ QLabel *timeTextField(QWidget *parent, const QRect &frame)
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(ZApp::localizedAppName());
-    setFixedSize(Width, Height);
+    // The content keeps its size; the menu bar adds its height above it.
     auto *content = new QWidget(this);
+    content->setFixedSize(Width, Height);
     setCentralWidget(content);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     using namespace MainWindowLayout;
     _movieView = placed(new ZMovieView(content), movieViewFrame);
     _lTimeTextField = timeTextField(content, lTimeTextFieldFrame);

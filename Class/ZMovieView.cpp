@@ -6,7 +6,6 @@
 #include "Platform/SystemLog.h"
 #include "View/ImageLayer.h"
 #include "View/LayerRenderer.h"
-#include "View/OSDTextImage.h"
 #include "ZMovieLayer_AVFoundation.h"
 #include "ZMovieLayer_FFMPEG.h"
 #include "ZMovieOSDLayer.h"
@@ -69,10 +68,13 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
 
     _messageHideTimer.setSingleShot(true);
     connect(&_messageHideTimer, &QTimer::timeout, this, &ZMovieView::hideMessage);
+    initOSD();
 }
 
 ZMovieView::~ZMovieView()
 {
+    _timeObserver.reset();
+    releaseSubtitle();
     _rootLayer->setMovie(nullptr);
     releaseGL();
     // The surface destroys its context after this part of the view is gone.
@@ -104,8 +106,15 @@ void ZMovieView::setMovie(ZMovie *movie)
         layer = std::make_shared<ZMovieLayer_AVFoundation>();
     if (layer)
         layer->setMovie(movie);
+    if (movie != _movie) {
+        removeAllSubtitles();
+        clearOSD();
+    }
     _movie = movie;
+    observeMovieTime();
     setMovieLayer(layer);
+    updateOSDImageBaseWidth();
+    updateOSDViewBounds();
 }
 
 void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
@@ -189,31 +198,6 @@ void ZMovieView::hideLogo()
     _rootLayer->icon()->setHidden(true);
 }
 
-void ZMovieView::setMessage(const QString &message)
-{
-    zLogLine("setAttributedMessage: " + message);
-    _messageLayer->setHidden(false);
-    _messageLayer->setTextImage(osdTextImage(message, 15, Qt::AlignLeft));
-    _messageHideTimer.start(int(_messageHideInterval * 1000));
-}
-
-void ZMovieView::hideMessage()
-{
-    _messageLayer->setHidden(true);
-}
-
-void ZMovieView::setError(const std::optional<ZError> &error, const QString &info)
-{
-    if (error) {
-        _errorLayer->setTextImage(osdTextImage(error->description + "\n\n" + info, 24, Qt::AlignHCenter));
-        _errorLayer->setHidden(false);
-    } else {
-        _errorLayer->setTextImage(QImage());
-        _errorLayer->setHidden(true);
-    }
-    redisplay();
-}
-
 void ZMovieView::initializeGL()
 {
     _renderer = std::make_unique<LayerRenderer>();
@@ -224,6 +208,7 @@ void ZMovieView::initializeGL()
 void ZMovieView::resizeGL()
 {
     _rootLayer->setBounds(QSizeF(_surface->size()));
+    updateOSDViewBounds();
 }
 
 void ZMovieView::displayRefresh(uint64_t hostTime)

@@ -10,19 +10,25 @@
 #include "Platform/DisplayLink.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
+#include "Subtitle/ZSubtitle.h"
+#include "SubtitleAttributes.h"
+#include "ZAttributedString.h"
 
 #include <QImage>
 #include <QSurfaceFormat>
 #include <QWidget>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class LayerRenderer;
 class QOpenGLContext;
 class ZMovie;
 class ZMovieLayer;
+class ZMovieOSD;
 class ZMovieOSDLayer;
 class ZMovieViewDelegate;
 class ZMovieViewLayer;
@@ -61,10 +67,43 @@ public:
     void showLogo();
     void hideLogo();
 
+    // Messages and errors, and the subtitles of the one shown track, over
+    // the picture (ZMovieView_Subtitle.cpp). A message shows for the hide
+    // interval after the last one; an error stays until the next setError.
     void setMessage(const QString &message);
+    void setAttributedMessage(const ZAttributedString &message);
+    // The URL's last path component, and "(info)" in grey after it.
+    void setMessageWithURL(const QUrl &url, const QString &info = QString());
     void setError(const std::optional<ZError> &error, const QString &info = QString());
     float messageHideInterval() const { return _messageHideInterval; }
     void setMessageHideInterval(float seconds) { _messageHideInterval = seconds; }
+    bool isMessageShown() const;
+
+    const ZSubtitlePtr &subtitle() const { return _subtitle; }
+    // Shows the enabled track unless one is shown already, and starts its
+    // render thread; the removals stop it.
+    void addSubtitle(const ZSubtitlePtr &track);
+    void removeSubtitle(const ZSubtitlePtr &track);
+    void removeAllSubtitles();
+    bool subtitleVisible() const { return _subtitleVisible; }
+    void setSubtitleVisible(bool visible);
+    // Times on the subtitle's clock (the movie's plus the sync) of the
+    // previous and next cue: 0 and the duration when there is none.
+    float prevSubtitleTime();
+    float nextSubtitleTime();
+    void getSubtitleAttributes(SubtitleAttributes &attributes) const;
+    void setSubtitleAttributes(const SubtitleAttributes &attributes);
+    // The letter box below the picture, in lines: 0 to 3 chosen, or 100 for
+    // as many as the screen leaves free (at most the maximum of lines).
+    int letterBoxHeight() const { return _letterBoxHeight; }
+    void setLetterBoxHeight(int lines);
+    void setAutoLetterBoxHeightMaxLines(int lines);
+    float subtitleScreenMargin() const { return _subtitleScreenMargin; }
+    void setSubtitleScreenMargin(float points);
+    bool isSubtitleInLetterBox() const { return _subtitleInLBOX; }
+    ZMovieOSD &subtitleOSD() const { return *_subtitleOSD; }
+    ZMovieOSD &messageOSD() const { return *_messageOSD; }
+    ZMovieOSD &errorOSD() const { return *_errorOSD; }
 
     int viewDragAction() const { return _viewDragAction; }
     void setViewDragAction(int action) { _viewDragAction = action; }
@@ -96,6 +135,23 @@ private:
     void releaseGL();
     void hideMessage();
     void screenChanged();
+    void initOSD();
+    void clearOSD();
+    void releaseSubtitle();
+    void observeMovieTime();
+    // The view and picture rectangles the renderers scale their style to.
+    void updateOSDViewBounds();
+    void updateOSDImageBaseWidth();
+    void updateSubtitleOSD();
+    void updateLetterBoxHeight();
+    void updateIndexOfSubtitleInLBOX();
+    void updateSubtitleLayerPlacement();
+    // The subtitle tick: on the thread that posts the movie's time; it only
+    // tries the subtitle lock, so it never waits for the main thread.
+    void subtitleTick();
+    // On the main thread: the subtitle layer shows the finished image.
+    void showSubtitleImage();
+    void redisplaySubtitles();
 
     HostClock &_clock;
     ZMovieViewDelegate *_delegate = nullptr;
@@ -105,6 +161,24 @@ private:
     std::shared_ptr<ZMovieOSDLayer> _errorLayer;
     ZMovie *_movie = nullptr;
 
+    // The renderers: subtitle, message, error and logo.
+    std::shared_ptr<ZMovieOSD> _subtitleOSD;
+    std::shared_ptr<ZMovieOSD> _messageOSD;
+    std::shared_ptr<ZMovieOSD> _errorOSD;
+    std::shared_ptr<ZMovieOSD> _iconOSD;
+    // Guards the shown track and the subtitle renderer's finished image
+    // between the main thread and the subtitle tick.
+    std::mutex _subtitleLock;
+    ZSubtitlePtr _subtitle;
+    std::atomic<bool> _subtitleVisible{true};
+    std::atomic<bool> _subtitleImagePosted{false};
+    std::atomic<bool> _subtitleRecheckPosted{false};
+    ObserverRegistration _timeObserver;
+    bool _subtitleInLBOX = false;
+    int _autoLetterBoxHeightMaxLines = 3;
+    int _letterBoxHeightPrefs = 0;
+    int _letterBoxHeight = 0;
+    float _subtitleScreenMargin = 0;
     float _messageHideInterval = 2.0f;
     QTimer _messageHideTimer;
     int _viewDragAction = 0;

@@ -37,6 +37,11 @@ ZSubtitle::ZSubtitle(const QUrl &url)
 {
 }
 
+ZSubtitle::~ZSubtitle()
+{
+    quitRenderThread();
+}
+
 QString ZSubtitle::summary() const
 {
     QString text = QStringLiteral("%1, %2 (%3)").arg(_type, _name, _language);
