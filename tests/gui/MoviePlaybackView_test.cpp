@@ -1,6 +1,5 @@
 #include "Movie/ZMovie_FFMPEG.h"
 #include "View/ImageLayer.h"
-#include "View/LayerGeometry.h"
 #include "ZMovieLayer.h"
 #include "ZMovieViewDelegate.h"
 #include "ZMovieViewLayer.h"
@@ -88,7 +87,7 @@ TEST_F(MoviePlaybackViewTest, BarsOfAClipFillThePictureRectangle)
         const TestSupport::Bars bars = TestSupport::makeBars("smptebars", c.width, c.height);
         open(c.file.path());
         TestSupport::expectBarsShown(view.grabFramebuffer(), bars,
-                                     LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(c.width, c.height)));
+                                     TestSupport::fittedFrame(QSizeF(750, 420), QSizeF(c.width, c.height)));
         view.setMovie(nullptr);
         movie->cleanup();
         movie.reset();
