@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -240,9 +241,15 @@ void ZMovieView::paintLayers()
 {
     if (!_renderer)
         return;
-    // The movie's size may have changed since the last drawing (a camera
-    // switch, the aspect-ratio mode): the rectangle follows it.
+    // A drawing asked for outside the surface's own paint (a capture) may
+    // come before the surface has told of a new size. The movie's size may
+    // have changed since the last drawing too (a camera switch, the
+    // aspect-ratio mode): the rectangle follows both.
+    _rootLayer->setBounds(QSizeF(_surface->size()));
     updateMovieRect(false);
+    const qreal ratio = _surface->devicePixelRatio();
+    _surface->context()->functions()->glViewport(0, 0, int(_surface->width() * ratio),
+                                                 int(_surface->height() * ratio));
     _renderer->begin(_rootLayer->bounds(), _flip, ColorMatrix::fromControls(_colorControls));
     LayerPaintContext paintContext{*_renderer};
     _rootLayer->paint(paintContext);

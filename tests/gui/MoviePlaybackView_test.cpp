@@ -14,17 +14,6 @@ using TestSupport::FfmpegFixture;
 
 namespace {
 
-std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path, HostClock &clock)
-{
-    MovieInfo info;
-    ZError error;
-    const QUrl url = QUrl::fromLocalFile(path);
-    auto movie = std::make_unique<ZMovie_FFmpeg>(clock);
-    EXPECT_TRUE(ZMovie::getMovieInfo(info, url, &error) && movie->initWithURL(url, info, false, &error))
-        << qPrintable(path) << ": " << qPrintable(error.description);
-    return movie;
-}
-
 // One second of red, then one of blue, at 10 pictures a second.
 const FfmpegFixture redThenBlueFile("view-red-blue.avi",
                                     {"-f", "lavfi", "-i", "color=c=red:s=320x180:r=10:d=1", "-f", "lavfi", "-i",
