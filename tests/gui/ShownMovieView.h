@@ -6,6 +6,7 @@
 #include "Movie/ZMovie_FFMPEG.h"
 #include "ZMovieView.h"
 #include "support/ManualClock.h"
+#include "support/ViewFixtures.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -30,7 +31,7 @@ protected:
         QObject::connect(&view, &ZMovieView::frameSwapped, [this] { ++framesDrawn; });
         view.resize(750, 420);
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TestSupport::windowExposedTimeoutMs));
     }
 
     // Waits for the view to draw one more frame than it has.
