@@ -152,6 +152,7 @@ void AppController::applicationWillFinishLaunching()
     for (int i = 0; i < 3; ++i)
         setSeekInterval(_defaults.floatForKey(ZKey::SeekIntervals[i]), i);
     checkSubtitleFont();
+    setMovieViewCaptureSettings();
     updateUI();
     checkForUpdatesOnStartup();
     loadLastPlayedMovieInfo();

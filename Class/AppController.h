@@ -44,6 +44,9 @@ class QAbstractButton;
 class QAction;
 class QApplication;
 class QLabel;
+class QMenu;
+class QMenuBar;
+class QMessageBox;
 class RecordingTableView;
 class SeekSlider;
 class SetupPanel;
@@ -410,6 +413,16 @@ public:
     void setMapItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long);
     void setMapPinItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long);
 
+    // Captures and the aspect ratio (the movie menu). The alternate form of
+    // a capture takes the other of the whole view and the picture alone.
+    void buildMovieMenu(QMenuBar *menuBar);
+    void setIncludeLetterBoxOnCapture(bool include);
+    void saveCurrentImage(bool alternative);
+    void copyCurrentImage(bool alternative);
+    void aspectRatioAction(int tag);
+    void setAspectRatio(int mode);
+    void updateAspectRatioMenu();
+
     // State read by tests and by the other concerns.
     Playlist &playlist() { return *_playlist; }
     Playlist &displayPlaylist() { return *mDisplayPlaylist; }
@@ -434,6 +447,8 @@ public:
 
 private:
     void initTarvioData();
+    // The movie view's capture, drag and under-scan settings.
+    void setMovieViewCaptureSettings();
     void initMovieState();
     // Opening: the movie's notifications, each handled on the main thread for
     // the movie that posted it only.
@@ -441,6 +456,9 @@ private:
     void stopObservingMovie();
     void onMainThreadForMovie(uint64_t movieSerial, void (AppController::*handler)());
     void showMessage(const QString &message);
+    // Opens a warning sheet on the main window with the string-table text of
+    // the key and the table's "ok" button; it deletes itself when closed.
+    QMessageBox *openStringTableSheet(const QString &key);
     // The movie's own subtitles and those of the URLs, for opening it; the
     // message says what went wrong, empty when nothing did.
     ZSubtitleList subtitlesForOpenedMovie(const QUrl &movieURL, const QList<QUrl> &subtitleURLs, int encoding,
@@ -549,6 +567,9 @@ private:
     // Main window and its controls (none until a main window is set; the
     // viewer-settings fields stay none until that panel exists).
     MainWindow *_mainWindow = nullptr;
+    QMenu *_aspectRatioMenu = nullptr;
+    QAction *_saveImageAlternateItem = nullptr;
+    QAction *_copyImageAlternateItem = nullptr;
     QPointer<ZMovieView> _movieView;  // the window may go first
     SeekSlider *_seekSlider = nullptr;
     QLabel *_lTimeTextField = nullptr;

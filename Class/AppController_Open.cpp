@@ -76,6 +76,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     setDashcamToolbar(mainWindow->dashcamToolbar());
     _subtitleMenu = buildSubtitleMenu(mainWindow->menuBar());
     connectSubtitleMenu();
+    buildMovieMenu(mainWindow->menuBar());
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
@@ -425,6 +426,19 @@ void AppController::answerLaunchFilesTheTableDoesNotShow(const QStringList &file
         openCurrentPlaylistItem();
 }
 
+QMessageBox *AppController::openStringTableSheet(const QString &key)
+{
+    const TRLanguageManager &texts = TRLanguageManager::sharedInstance();
+    auto *sheet = new QMessageBox(QMessageBox::Warning, ZApp::localizedAppName(),
+                                  texts.userLanguageStringForStringTableWithKey(key), QMessageBox::NoButton,
+                                  _mainWindow);
+    sheet->setTextFormat(Qt::PlainText);
+    sheet->addButton(texts.userLanguageStringForStringTableWithKey("ok"), QMessageBox::AcceptRole);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    openAsSheet(sheet);
+    return sheet;
+}
+
 bool AppController::openURL(const QUrl &)
 {
     runAlertPanel(_mainWindow, ZLocalized("\"Open URL...\" is not implemented yet."), QString(), ZLocalized("OK"));
@@ -434,15 +448,8 @@ bool AppController::openURL(const QUrl &)
 void AppController::openFileAction()
 {
     if (mIsRunning) {
-        const TRLanguageManager &texts = TRLanguageManager::sharedInstance();
-        auto *sheet = new QMessageBox(QMessageBox::Warning, ZApp::localizedAppName(),
-                                      texts.userLanguageStringForStringTableWithKey("msg_path_cannot_be_changes"),
-                                      QMessageBox::NoButton, _mainWindow);
-        sheet->setTextFormat(Qt::PlainText);
-        sheet->addButton(texts.userLanguageStringForStringTableWithKey("ok"), QMessageBox::AcceptRole);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        QMessageBox *sheet = openStringTableSheet("msg_path_cannot_be_changes");
         connect(sheet, &QMessageBox::finished, this, [] { zLog("FileopenFileAction.."); });
-        openAsSheet(sheet);
         return;
     }
     QFileDialog panel(_mainWindow);

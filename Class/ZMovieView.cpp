@@ -1,5 +1,6 @@
 #include "ZMovieView.h"
 
+#include "CaptureFile.h"
 #include "Movie/ZMovie_FFMPEG.h"
 #include "Movie/ZMovie_QuickTime.h"
 #include "Platform/ImageLoader.h"
@@ -13,8 +14,10 @@
 #include "ZMovieViewLayer.h"
 #include "ZMovieViewSurface.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -131,7 +134,7 @@ void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
     _currentFps = 0;
     _picturesCounted = 0;
     _lastPictureTime = 0;
-    redisplay();
+    updateMovieRect(true);
 }
 
 QOpenGLContext *ZMovieView::openGLContext() const
@@ -227,7 +230,16 @@ void ZMovieView::paintLayers()
 {
     if (!_renderer)
         return;
-    _renderer->begin(_rootLayer->bounds());
+    // A drawing asked for outside the surface's own paint (a capture) may
+    // come before the surface has told of a new size. The movie's size may
+    // have changed since the last drawing too (a camera switch, the
+    // aspect-ratio mode): the rectangle follows both.
+    _rootLayer->setBounds(QSizeF(_surface->size()));
+    updateMovieRect(false);
+    const qreal ratio = _surface->devicePixelRatio();
+    _surface->context()->functions()->glViewport(0, 0, int(_surface->width() * ratio),
+                                                 int(_surface->height() * ratio));
+    _renderer->begin(_rootLayer->bounds(), _flip, ColorMatrix::fromControls(_colorControls));
     LayerPaintContext paintContext{*_renderer};
     _rootLayer->paint(paintContext);
     countShownPictures(_clock.now());
@@ -283,6 +295,11 @@ void ZMovieView::keyPressEvent(QKeyEvent *event)
         if (_delegate)
             _delegate->playAction();
         break;
+    case Qt::Key_C:
+        // The view's copy command; with Shift, its alternate form.
+        if (hasMovie && (event->modifiers() & Qt::ControlModifier))
+            copyCurrentImage(event->modifiers() & Qt::ShiftModifier);
+        break;
     default:
         break;
     }
@@ -291,11 +308,23 @@ void ZMovieView::keyPressEvent(QKeyEvent *event)
 
 void ZMovieView::mousePressEvent(QMouseEvent *event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const int dragAction = modifiers & Qt::ControlModifier ? 1 : modifiers & Qt::AltModifier ? 2 : _viewDragAction;
-    if (dragAction == 1 && !(_delegate && _delegate->isFullScreen()) && window()->windowHandle())
+    _pressPosition = event->position().toPoint();
+    const int dragAction = CaptureFile::viewDragActionWithModifierFlags(event->modifiers(), _viewDragAction);
+    if (dragAction == CaptureFile::DragMovesWindow && !(_delegate && _delegate->isFullScreen())
+        && window()->windowHandle())
         window()->windowHandle()->startSystemMove();
     event->accept();
+}
+
+void ZMovieView::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!(event->buttons() & Qt::LeftButton) || !_movie
+        || (event->position().toPoint() - _pressPosition).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const int dragAction = CaptureFile::viewDragActionWithModifierFlags(event->modifiers(), _viewDragAction);
+    if (dragAction == CaptureFile::DragOutCapture)
+        dragOutCapture(event->modifiers() & Qt::ShiftModifier);
 }
 
 void ZMovieView::mouseDoubleClickEvent(QMouseEvent *event)

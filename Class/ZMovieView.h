@@ -13,11 +13,15 @@
 #include "Subtitle/ZSubtitle.h"
 #include "SubtitleAttributes.h"
 #include "ZAttributedString.h"
+#include "View/ColorControls.h"
+#include "View/PictureGeometry.h"
 
 #include <QImage>
 #include <QSurfaceFormat>
 #include <QWidget>
 #include <QTimer>
+
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <memory>
@@ -108,6 +112,55 @@ public:
     int viewDragAction() const { return _viewDragAction; }
     void setViewDragAction(int action) { _viewDragAction = action; }
 
+    // Picture geometry: the rectangle the picture is drawn in (view points,
+    // origin at the bottom left), recomputed from the movie's size, the
+    // bounds, the letter box and the full-screen choices.
+    QRectF movieRect() const { return _movieRect; }
+    void updateMovieRect(bool redisplay);
+    QRectF calcMovieRectForBoundingRect(const QRectF &rect) const;
+    int fullScreenFill() const { return _geometry.fill; }
+    void setFullScreenFill(int fill) { _geometry.fill = fill; }
+    float fullScreenUnderScan() const { return _geometry.underScan; }
+    void setFullScreenUnderScan(float percent) { _geometry.underScan = percent; }
+    void setFullScreenMovieSize(const QSizeF &size);
+    // The subtitle lines kept free under the picture; recomputes the rectangle.
+    void setLetterBox(const PictureGeometry::LetterBox &letterBox);
+
+    // Colour controls of the whole view, clamped to their ranges and rounded
+    // to hundredths.
+    float brightness() const { return _colorControls.brightness; }
+    float saturation() const { return _colorControls.saturation; }
+    float contrast() const { return _colorControls.contrast; }
+    float hue() const { return _colorControls.hue; }
+    void setBrightness(float value);
+    void setSaturation(float value);
+    void setContrast(float value);
+    void setHue(float value);
+    // The half-turn flips: NO turns the view, YES restores it; the new turn
+    // replaces the other one.
+    void turnVideoTopWithValue(bool value);
+    void turnVideoRightWithValue(bool value);
+    PictureFlip pictureFlip() const { return _flip; }
+
+    // Captures of what the view shows. The alternative form takes the other
+    // of the whole view and the picture alone.
+    void setCaptureFormat(int format) { _captureFormat = format; }
+    int captureFormat() const { return _captureFormat; }
+    void setIncludeLetterBoxOnCapture(bool include) { _includeLetterBoxOnCapture = include; }
+    QRectF rectForCapture(bool alternative) const;
+    // The view's pixels in the rectangle, the right way up; a null image
+    // before the view is first shown.
+    QImage captureRect(const QRectF &rect);
+    QImage getCurrentImage(bool alternative);
+    // Writes the capture in the capture format as a numbered file named
+    // after the movie in the folder, atomically; the path written, none on
+    // failure.
+    std::optional<QString> writeCurrentImage(bool alternative, const QString &folder);
+    // Writes the capture on the desktop and tells the result in an alert.
+    void saveCurrentImage(bool alternative);
+    // Puts the capture on the clipboard as TIFF.
+    void copyCurrentImage(bool alternative);
+
     ZMovieViewLayer *rootLayer() const { return _rootLayer.get(); }
     DisplayLink &displayLink() { return _displayLink; }
 
@@ -115,6 +168,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
@@ -152,6 +206,11 @@ private:
     // On the main thread: the subtitle layer shows the finished image.
     void showSubtitleImage();
     void redisplaySubtitles();
+    void setFilterInput(float &input, float value, float min, float max);
+    void turnVideo(PictureFlip flip, bool value);
+    QString captureBaseName() const;
+    std::optional<QString> writeCapture(const QImage &capture, const QString &folder);
+    void dragOutCapture(bool alternative);
 
     HostClock &_clock;
     ZMovieViewDelegate *_delegate = nullptr;
@@ -182,6 +241,15 @@ private:
     float _messageHideInterval = 2.0f;
     QTimer _messageHideTimer;
     int _viewDragAction = 0;
+
+    PictureGeometry::Inputs _geometry;
+    QRectF _movieRect;
+    ColorControls _colorControls;
+    PictureFlip _flip = PictureFlip::None;
+    int _captureFormat = 2;
+    bool _includeLetterBoxOnCapture = true;
+    QPoint _pressPosition;            // where the last press in the view was
+    std::optional<QTemporaryDir> _dragFolder;   // captures handed to drops
 
     float _currentFps = 0;
     double _lastFpsCheckTime = 0;
