@@ -7,6 +7,7 @@
 // only when a layer has something new. The tree is drawn in an OpenGL window
 // embedded in the view (ZMovieViewSurface), each drawing one buffer swap.
 // The host clock is the system's; tests pass one of their own.
+#include "MoviePictureControls.h"
 #include "Platform/DisplayLink.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
@@ -38,7 +39,7 @@ class ZMovieViewDelegate;
 class ZMovieViewLayer;
 class ZMovieViewSurface;
 
-class ZMovieView : public QWidget {
+class ZMovieView : public QWidget, public MoviePictureControls {
     Q_OBJECT
 public:
     explicit ZMovieView(QWidget *parent = nullptr, HostClock &clock = HostClock::system());
@@ -128,18 +129,18 @@ public:
 
     // Colour controls of the whole view, clamped to their ranges and rounded
     // to hundredths.
-    float brightness() const { return _colorControls.brightness; }
-    float saturation() const { return _colorControls.saturation; }
-    float contrast() const { return _colorControls.contrast; }
+    float brightness() const override { return _colorControls.brightness; }
+    float saturation() const override { return _colorControls.saturation; }
+    float contrast() const override { return _colorControls.contrast; }
     float hue() const { return _colorControls.hue; }
-    void setBrightness(float value);
-    void setSaturation(float value);
-    void setContrast(float value);
+    void setBrightness(float value) override;
+    void setSaturation(float value) override;
+    void setContrast(float value) override;
     void setHue(float value);
     // The half-turn flips: NO turns the view, YES restores it; the new turn
     // replaces the other one.
-    void turnVideoTopWithValue(bool value);
-    void turnVideoRightWithValue(bool value);
+    void turnVideoTopWithValue(bool value) override;
+    void turnVideoRightWithValue(bool value) override;
     PictureFlip pictureFlip() const { return _flip; }
 
     // Captures of what the view shows. The alternative form takes the other
@@ -151,7 +152,7 @@ public:
     // The view's pixels in the rectangle, the right way up; a null image
     // before the view is first shown.
     QImage captureRect(const QRectF &rect);
-    QImage getCurrentImage(bool alternative);
+    QImage getCurrentImage(bool alternative) override;
     // Writes the capture in the capture format as a numbered file named
     // after the movie in the folder, atomically; the path written, none on
     // failure.

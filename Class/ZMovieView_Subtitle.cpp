@@ -72,8 +72,7 @@ void ZMovieView::updateOSDViewBounds()
 {
     const QSizeF size = _rootLayer->bounds();
     const QRectF bounds(QPointF(0, 0), size);
-    const ZMovieLayer *movieLayer = _rootLayer->movie();
-    const QRectF movieRect = movieLayer ? LayerGeometry::movieFrame(size, movieLayer->pictureSize()) : bounds;
+    const QRectF movieRect = _rootLayer->movie() ? calcMovieRectForBoundingRect(bounds) : bounds;
     const bool changed = _subtitleOSD->setViewBounds(bounds, movieRect, 0);
     _messageOSD->setViewBounds(bounds, bounds, 0);
     _errorOSD->setViewBounds(bounds, bounds, 0);
