@@ -3,14 +3,17 @@
 #include "Movie/FFAudioTrack.h"
 #include "Movie/Iec61937Burst.h"
 #include "Movie/ZMovie_FFMPEG.h"
+#include "Platform/DisplayLink.h"
 #include "Platform/FakeDigitalAudioSink.h"
 #include "Platform/HostClock.h"
 #include "support/DiskAudio.h"
 #include "support/ManualClock.h"
 #include "support/PassThroughClips.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -244,11 +247,18 @@ TEST(PassThrough, SdlDiskDriverFileHoldsTheDtsBurstsByteForByte)
         movie->audioTracks().front()->setEnabled(true);
         ASSERT_TRUE(audioTrackOf(*movie).isRunning());
         movie->setRate(1);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (movie->currentTime() < 1.5f && std::chrono::steady_clock::now() < deadline) {
-            movie->nextImage(hostTimeNow());
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a display's refresh
-        }
+        // A display takes the pictures at its refresh until 1.5 s played.
+        DisplayLink display;
+        QEventLoop loop;
+        QObject::connect(&display, &DisplayLink::refresh, [&](uint64_t hostTime) {
+            movie->nextImage(hostTime);
+            if (movie->currentTime() >= 1.5f)
+                loop.quit();
+        });
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        display.start();
+        loop.exec();
+        display.stop();
         ASSERT_GE(movie->currentTime(), 1.5f);
         movie->cleanup();
     }
