@@ -2,6 +2,7 @@
 
 #include "DashcamArea.h"
 #include "Interface/SeekSlider.h"
+#include "Interface/TRSlider.h"
 #include "Platform/Localization.h"
 #include "ZMovieView.h"
 #include "ZelvikApp.h"
@@ -56,6 +57,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     _nextSeekButton = placed(new QPushButton(QStringLiteral(">>"), content), nextSeekButtonFrame);
     _prevSeekButton->setEnabled(false);
     _nextSeekButton->setEnabled(false);
+    auto *muteButton = placed(new QPushButton(content), muteButtonFrame);
+    muteButton->setFlat(true);
+    _muteButton = muteButton;
+    _muteButton->setIconSize(muteButtonFrame.size());
+    _muteButton->setToolTip(ZLocalized("Mute"));
+    _volumeSlider = placed(new TRSlider(content), volumeSliderFrame);
+    _volumeSlider->setOrientation(Qt::Horizontal);
+    _volumeSlider->loadDashcamImages();
+    _volumeSlider->setFocusPolicy(Qt::NoFocus);
     _dashcamArea = new DashcamArea(content);
     // The window's controls answer the mouse only: the keys go to the movie
     // view, as controls keep no keyboard focus on the original platform.
