@@ -36,16 +36,16 @@ void AppController::autoenableAudioTracks()
     if (_audioTrackIndexSet.empty()) {
         if (count > 0)
             enableFirstTrackOnly();
-        return;
+    } else {
+        // A digital output takes one stream only.
+        if (isCurrentlyDigitalAudioOut() && _audioTrackIndexSet.size() > 1)
+            _audioTrackIndexSet = {*_audioTrackIndexSet.begin()};
+        enableAudioTracksInIndexSet(_audioTrackIndexSet);
+        // Indexes this movie does not have are forgotten.
+        _audioTrackIndexSet.erase(_audioTrackIndexSet.lower_bound(count), _audioTrackIndexSet.end());
+        if (_audioTrackIndexSet.empty() && count > 0)
+            enableFirstTrackOnly();
     }
-    // A digital output takes one stream only.
-    if (isCurrentlyDigitalAudioOut() && _audioTrackIndexSet.size() > 1)
-        _audioTrackIndexSet = {*_audioTrackIndexSet.begin()};
-    enableAudioTracksInIndexSet(_audioTrackIndexSet);
-    // Indexes this movie does not have are forgotten.
-    _audioTrackIndexSet.erase(_audioTrackIndexSet.lower_bound(count), _audioTrackIndexSet.end());
-    if (_audioTrackIndexSet.empty() && count > 0)
-        enableFirstTrackOnly();
     updateAudioTrackMenuItems();
 }
 
