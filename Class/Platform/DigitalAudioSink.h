@@ -2,8 +2,10 @@
 // Where passed-through sound goes: an output that takes IEC 61937 bursts as
 // 16-bit stereo samples at the stream's sample rate and pulls one 6144-byte
 // block (1536 frames) per cycle through a render callback on a thread of its
-// own. SdlDigitalAudioSink serves SDL's drivers (and its disk writer in
-// tests); FakeDigitalAudioSink lets tests pull blocks by hand.
+// own. PulseDigitalAudioSink is the sound server's pass-through stream;
+// SdlDigitalAudioSink serves SDL's drivers (its disk writer in tests, an
+// ALSA "hdmi:AES0=0x06" device named by AUDIODEV); FakeDigitalAudioSink lets
+// tests pull blocks by hand.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,7 +39,8 @@ public:
 
 using DigitalAudioSinkFactory = std::function<std::unique_ptr<DigitalAudioSink>()>;
 
-// The sink that pass-through tracks open: the factory set here, or an
-// SdlDigitalAudioSink on the system host clock.
+// The sink that pass-through tracks open: the factory set here; else, unless
+// SDL_AUDIODRIVER names a driver, the sound server's stream when a server
+// answers; else an SdlDigitalAudioSink. On the system host clock.
 std::unique_ptr<DigitalAudioSink> makeDigitalAudioSink();
 void setDigitalAudioSinkFactory(DigitalAudioSinkFactory factory);
