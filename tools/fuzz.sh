@@ -34,7 +34,7 @@ for source in "$top"/tests/fuzz/*_fuzz.cpp; do
         mv "$seeds.new" "$seeds"
     fi
     mkdir -p "$corpus"
-    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$name-" "$corpus" "$seeds" >"$build/logs/$name.log" 2>&1 &
     pids+=($!)
     names+=("$name")

@@ -268,14 +268,18 @@ void FFVideoTrack::decodeThreadFunc()
     _running = false;
 }
 
-bool FFVideoTrack::isNewImageAvailable(double now, double &hostTime0point) const
+bool FFVideoTrack::isNewImageAvailable(double now, double &hostTime0point, bool dueAtOnce) const
 {
     if (_imageQueue->isEmpty())
         return false;
     if (now < 0)
         return true;
-    double clock = now - hostTime0point;
     const double time = _imageQueue->time();
+    if (dueAtOnce) {
+        hostTime0point = now - time;
+        return true;
+    }
+    double clock = now - hostTime0point;
     if (time > clock + 0.5 || clock > time + 0.5) {
         // After a seek, a pause or a stall the clock jumps to the picture.
         hostTime0point = now - time;
@@ -285,7 +289,7 @@ bool FFVideoTrack::isNewImageAvailable(double now, double &hostTime0point) const
 }
 
 ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime,
-                                    double &hostTime0point)
+                                    double &hostTime0point, bool dueAtOnce)
 {
     _dataPoppingStarted = true;
     if (_movie->isPlayLocked()) {
@@ -296,12 +300,14 @@ ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime
     bool emptied = false;
     {
         std::lock_guard lock(_imageQueue->mutex());
-        while (isNewImageAvailable(now, hostTime0point)) {
+        while (isNewImageAvailable(now, hostTime0point, dueAtOnce)) {
             picture = _imageQueue->front();
             currentTime = picture->time;
             if (now < 0)
                 break;
             _imageQueue->dequeue();
+            if (dueAtOnce)
+                break;
         }
         emptied = picture && now >= 0 && _imageQueue->isEmpty();
     }

@@ -54,8 +54,11 @@ public:
     // From the display: consumes every picture due at `now` (host seconds;
     // negative: the front picture, not consumed) and returns the newest,
     // posting one time notification for it. Writes its time to
-    // currentTime; may move the clock's zero point.
-    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, double &hostTime0point);
+    // currentTime; may move the clock's zero point. With dueAtOnce (the
+    // movie does not play: a seek or a step lands) the front picture is
+    // due whatever the clock says, and the clock starts from it.
+    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, double &hostTime0point,
+                          bool dueAtOnce = false);
 
 private:
     bool decodeFirstPicture(AVFormatContext *formatContext);
@@ -64,7 +67,7 @@ private:
     bool convertImage(ZPicture &destination);
     void endDecodeStep();
     void decodeThreadFunc();
-    bool isNewImageAvailable(double now, double &hostTime0point) const;
+    bool isNewImageAvailable(double now, double &hostTime0point, bool dueAtOnce) const;
     unsigned maxQueuedPictures() const { return _imageQueue->capacity() - 3; }
 
     std::unique_ptr<PacketQueue> _packetQueue;

@@ -415,7 +415,10 @@ ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
         return nullptr;
     }
     double zeroPoint = _hostTime0point;
-    ZPictureRef picture = enabledVideoTrack()->nextImage(now, _currentTime, zeroPoint);
+    // Not playing, the picture of a landed seek or step is shown when the
+    // view asks for it, however long ago the clock was held.
+    const bool dueAtOnce = _command != playCommand;
+    ZPictureRef picture = enabledVideoTrack()->nextImage(now, _currentTime, zeroPoint, dueAtOnce);
     if (picture)
         zeroPoint -= _avFineTuningTime;
     else if (_command == noCommand)

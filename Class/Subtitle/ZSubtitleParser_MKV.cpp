@@ -44,6 +44,15 @@ uint64 unsignedValue(EbmlElement *element)
 
 constexpr uint64 subtitleTrackType = 17;
 
+bool isSegmentChild(const EbmlElement &element)
+{
+    const EbmlSemanticContext &segment = EBML_CLASS_CONTEXT(KaxSegment);
+    for (size_t i = 0; i < EBML_CTX_SIZE(segment); ++i)
+        if (EbmlId(element) == EBML_CTX_IDX_ID(segment, i))
+            return !element.IsDummy();
+    return false;
+}
+
 }
 
 // The walk over one file's elements: the caller's pass up to the track
@@ -358,7 +367,13 @@ bool MatroskaSubtitleWalk::step()
         return tracksRead;
     }
     _upperLevel = 0;
-    _level1->SkipData(*_stream, EBML_CONTEXT(_level1.get()));
+    // Skipping an element of unknown size reads the head of the element
+    // after it and hands that one over.
+    std::unique_ptr<EbmlElement> next(_level1->SkipData(*_stream, EBML_CONTEXT(_level1.get())));
+    if (next) {
+        _level1.reset(isSegmentChild(*next) ? next.release() : nullptr);
+        return tracksRead;
+    }
     _level1.reset(_stream->FindNextElement(EBML_CONTEXT(_level0.get()), _upperLevel, 0xFFFFFFFFL, true, 1));
     // Global elements (Void, CRC-32) are reported one level below; an
     // element of a level above ends the Segment.

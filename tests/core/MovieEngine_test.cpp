@@ -198,6 +198,24 @@ TEST(MovieEngine, SeeksWhilePausedShowOnePictureAtTheNewPlace)
     EXPECT_EQ(player.ends, 1);
 }
 
+// The view of a paused movie asks for a picture only when a seek has landed,
+// however long after the clock was held.
+TEST(MovieEngine, APausedSeekShowsItsPictureAtTheViewsFirstAsk)
+{
+    Player player(clip());
+    EXPECT_FALSE(player.movie->nextImage(player.clock.now()));  // holds the clock at 0
+    player.movie->gotoTime(1.2f);
+    ASSERT_TRUE(Player::waitFor([&] {
+        std::lock_guard lock(player.mutex);
+        return !player.times.empty();
+    }));
+    player.clock.advance(1.0);
+    const ZPictureRef picture = player.movie->nextImage(player.clock.now());
+    ASSERT_TRUE(picture);
+    EXPECT_NEAR(picture->time, 1.2, 0.25);
+    EXPECT_NEAR(player.movie->currentTime(), 1.2, 0.25);
+}
+
 TEST(MovieEngine, ANewerSeekReplacesOneUnderWay)
 {
     Player player(clip());

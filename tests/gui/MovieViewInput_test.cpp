@@ -1,5 +1,6 @@
 #include "ZMovieView.h"
 #include "ZMovieViewDelegate.h"
+#include "support/ViewFixtures.h"
 
 #include <QOpenGLWindow>
 #include <QTest>
@@ -41,7 +42,7 @@ protected:
         view.setDelegate(&delegate);
         view.resize(320, 180);
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TestSupport::windowExposedTimeoutMs));
         // Shown on its first screen, the view has told the controller once.
         EXPECT_EQ(delegate.calls, QStringList{"updateLetterBoxHeightMenuItems"});
         delegate.calls.clear();

@@ -5,6 +5,7 @@
 // test says.
 #include "ZMovieView.h"
 #include "support/ManualClock.h"
+#include "support/ViewFixtures.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -17,7 +18,7 @@ protected:
         QObject::connect(&view, &ZMovieView::frameSwapped, [this] { ++framesDrawn; });
         view.resize(750, 420);
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TestSupport::windowExposedTimeoutMs));
     }
 
     // Waits for the view to draw one more frame than it has.

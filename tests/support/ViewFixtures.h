@@ -7,6 +7,10 @@
 
 namespace TestSupport {
 
+// How long a shown window may take to be mapped and exposed on a loaded
+// machine.
+constexpr int windowExposedTimeoutMs = 30000;
+
 // One frame of an ffmpeg bar source (smptebars, smptehdbars) as UYVY, and as
 // the RGB that ffmpeg's own converter makes of it with the matrix that fits
 // the picture's size.
