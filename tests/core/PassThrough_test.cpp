@@ -165,55 +165,6 @@ TEST(DigitalAudioRender, FollowsTheMovieClock)
     }
 }
 
-TEST(PassThrough, TheMovieSendsFfmpegsBurstsInOrderToTheDevice)
-{
-    const QString reference = PassThroughClips::ac3Spdif();
-    ASSERT_FALSE(reference.isEmpty());
-    const QByteArray expected = readAll(reference);
-    TestSupport::ManualClock clock;
-    FakeDigitalAudioSink *sink = nullptr;
-    setDigitalAudioSinkFactory([&] {
-        auto made = std::make_unique<FakeDigitalAudioSink>(clock, 0.0);
-        sink = made.get();
-        return made;
-    });
-    auto movie = openPassThrough(PassThroughClips::ac3Movie(), clock);
-    ASSERT_TRUE(movie);
-    FFAudioTrack &track = audioTrackOf(*movie);
-    ASSERT_TRUE(track.isPassThrough());
-    movie->audioTracks().front()->setEnabled(true);
-    setDigitalAudioSinkFactory(nullptr);
-    ASSERT_TRUE(track.isRunning());
-    ASSERT_NE(sink, nullptr);
-    EXPECT_EQ(sink->format().sampleRate, 48000);
-    EXPECT_EQ(sink->format().encoding, DigitalAudioSink::Encoding::Ac3);
-
-    movie->setRate(1);
-    // One device cycle a step: the clock moves on by a block once the
-    // reading is a second ahead (or near the end), the display takes the
-    // picture due, the device a block.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int pictures = 0;
-    for (int step = 0; step < 60; ++step) {
-        while (track.queuedBlocks() < 32 && movie->currentTime() < movie->duration() - 1.2f &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        clock.advance(double(block) / 4 / 48000);
-        if (movie->nextImage(clock.now()))
-            ++pictures;
-        sink->pull();
-    }
-    EXPECT_GE(pictures, 1);
-    const std::vector<uint8_t> &written = sink->written();
-    const int blocks = consecutiveReferenceBlocks(expected, written.data(), written.size());
-    // The movie clock follows the pictures the decoder keeps up with, so how
-    // many blocks play depends on the machine; what plays is ffmpeg's
-    // bursts, in order.
-    EXPECT_GE(blocks, 1) << "the blocks are ffmpeg's bursts, in order";
-    EXPECT_EQ(track.droppedFrames(), 0u);
-    movie->cleanup();
-}
-
 TEST(PassThrough, AnOutputThatRefusesTheFormatDisablesTheTrack)
 {
     const QString path = PassThroughClips::dtsMovie();

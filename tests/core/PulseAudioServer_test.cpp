@@ -99,11 +99,14 @@ TEST(PulseAudioServer, LevelDigitalCapabilityChangeAndPassThroughStream)
         std::unique_lock lock(mutex);
         changes = 0;
     }
-    ASSERT_TRUE(server.pactl({"set-sink-formats", "0", "ac3-iec61937; dts-iec61937; pcm"}));
+    // A digital sink arrives and becomes the default one.
+    ASSERT_TRUE(server.pactl({"load-module", "module-null-sink", "sink_name=hdmi", "rate=48000"}));
+    ASSERT_TRUE(server.pactl({"set-sink-formats", "1", "ac3-iec61937; dts-iec61937; pcm"}));
+    ASSERT_TRUE(server.pactl({"set-default-sink", "hdmi"}));
     {
         std::unique_lock lock(mutex);
         EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return changes > 0; }))
-            << "the sink's change is reported";
+            << "the change of the default sink is reported";
     }
     EXPECT_TRUE(device.supportsDigital());
 
