@@ -8,6 +8,7 @@
 #include "Dashcam/TRLanguageManager.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
+#include "Platform/AudioOutputDevice.h"
 #include "Platform/DisplaySleepInhibitor.h"
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
@@ -126,6 +127,7 @@ void AppController::awakeFromNib()
 
     _alwaysOnTopEnabled = false;
     _checkForAltVolumeChange = true;
+    _systemVolume = systemVolume();
     updateVolumeUI();
 
     _playRate = 1.0f;

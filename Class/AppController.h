@@ -33,6 +33,7 @@
 #include <set>
 #include <vector>
 
+class AudioOutputDevice;
 class ControlPanel;
 class DashcamArea;
 struct DashcamToolbar;
@@ -47,6 +48,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QMessageBox;
+class QSlider;
 class RecordingTableView;
 class SeekSlider;
 class SetupPanel;
@@ -275,10 +277,56 @@ public:
     void setAlwaysOnTopEnabled(bool enabled);
     void updateUI();
 
-    // Volume and output device.
+    // Volume (AppController_Volume.cpp). The application scale is a gain of
+    // 0 to 4 ("Volume", step 0.1), the system scale the default output
+    // device's level of 0 to 1 (step 0.05); "UpdateSystemVolume" chooses the
+    // scale and Alt held the other one. The device level is read at
+    // start-up: -1 when it could not be.
+    float systemVolume();
+    void setSystemVolume(float volume);
+    bool isUpdateSystemVolume() const;
+    void volumeUp();
+    void volumeDown();
+    void setVolume(float volume);
+    void setMuted(bool muted);
+    // The movie's mute state (the user's without a movie).
+    bool isMuted() const;
     void updateVolumeUI();
+    void updateVolumeMenuItems();
+    // A menu item's tag (negative down, positive up), or 0 and a slider's
+    // value on the 0 to 4 scale.
+    void volumeAction(int tag, float sliderValue = 0);
+    void muteAction();
+    float systemVolumeLevel() const { return _systemVolume; }
+    // Outlets: the main window's volume slider and mute button; the control
+    // menu, which gets the four volume items and the mute item.
+    void setVolumeControls(QSlider *volumeSlider, QAbstractButton *muteButton);
+    void setControlMenu(QMenu *controlMenu);
+    // The sliders' positions per unit of the 0 to 4 scale.
+    static constexpr int volumeSliderSteps = 100;
+    static int volumeSliderPosition(float level);
+
+    // Digital output (AppController_DigitalAudio.cpp): the default output
+    // device is asked at start-up and whenever it reports a change; a
+    // changed answer reopens the open movie with the same engine, at the
+    // same time and in the same play state.
     void initDigitalAudioOut();
+    bool detectDigitalOutputStream();
     bool isCurrentlyDigitalAudioOut() const;
+    // Updates the two fields; fromController: a device change, which also
+    // sets the movie's level for the new output.
+    bool updateDigitalAudioOut(bool fromController);
+    void audioDeviceChanged();
+    bool audioDeviceSupportsDigital() const { return _audioDeviceSupportsDigital; }
+    // The device field ("Digital"/"Analog") and the output field
+    // ("Digital"/"Analog"/"None"), and the labels that show them.
+    const QString &audioDeviceText() const { return _audioDeviceText; }
+    const QString &audioOutText() const { return _audioOutText; }
+    void setAudioTextFields(QLabel *device, QLabel *output)
+    {
+        _audioDeviceTextField = device;
+        _audioOutTextField = output;
+    }
 
     // Audio tracks (AppController_AudioTracks.cpp). Every track outside the
     // set is disabled, then every track in it enabled, in track order.
@@ -287,6 +335,15 @@ public:
     // movie series), else the first track only.
     void autoenableAudioTracks();
     const std::set<int> &audioTrackIndexSet() const { return _audioTrackIndexSet; }
+    // Enables the track of that index only; a negative index rotates to the
+    // track after the first enabled one. The play rate is kept.
+    void changeAudioTrack(int index);
+    void audioTrackAction(int tag);
+    // The movie menu's audio-track items: one per track (ticked when
+    // enabled), a rotation item with more than one, "No Sound Track"
+    // without any.
+    void updateAudioTrackMenuItems();
+    void setMovieMenu(QMenu *movieMenu) { _movieMenu = movieMenu; }
 
     // Remote control.
     void initRemoteControl();
@@ -530,6 +587,19 @@ private:
     // Volume and output device.
     bool _checkForAltVolumeChange = false;
     bool _audioDeviceSupportsDigital = false;
+    float _systemVolume = -1;
+    bool _mutedByUser = false;
+    QSlider *_volumeSlider = nullptr;
+    QAbstractButton *_muteButton = nullptr;
+    QAction *_muteMenuItem = nullptr;
+    QMenu *_controlMenu = nullptr;
+    QMenu *_movieMenu = nullptr;
+    QLabel *_audioDeviceTextField = nullptr;
+    QLabel *_audioOutTextField = nullptr;
+    QString _audioDeviceText;
+    QString _audioOutText;
+    // Raised by the device's thread; cleared by the main thread's check.
+    std::atomic<bool> _audioDeviceChangePending{false};
 
     // The open movie, the engine that made it, and the serial number that
     // tells a queued notification of this movie from one of a closed movie.
@@ -622,4 +692,7 @@ private:
     // The camera switch follows the camera button after half a second.
     QTimer _cameraSwitchTimer;
     std::unique_ptr<QPrinter> mSharedPrinter;
+
+    // Declared last so that it goes first: its thread calls the controller.
+    std::unique_ptr<AudioOutputDevice> _audioOutputDevice;
 };

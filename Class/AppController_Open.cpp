@@ -8,6 +8,7 @@
 #include "Dashcam/TRLanguageManager.h"
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
+#include "Interface/TRSlider.h"
 #include "Movie/ZMovie.h"
 #include "Movie/ZMovieClass.h"
 #include "PlaybackRules.h"
@@ -72,6 +73,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     connect(_nextSeekButton, &QAbstractButton::clicked, this, [this] { seekAction(10); });
     connect(_seekSlider, &SeekSlider::seekRequested, this, [this] { seekAction(0); });
     connect(mainWindow, &MainWindow::closing, this, &AppController::closeMovie);
+    setVolumeControls(mainWindow->volumeSlider(), mainWindow->muteButton());
     setDashcamArea(mainWindow->dashcamArea());
     setDashcamToolbar(mainWindow->dashcamToolbar());
     _subtitleMenu = buildSubtitleMenu(mainWindow->menuBar());
@@ -197,8 +199,11 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         _subtitleNameSet.clear();
     }
 
+    updateDigitalAudioOut(false);
     autoenableAudioTracks();
-    _movie->setVolume(_defaults.floatForKey(ZKey::Volume));
+    // Passed-through sound cannot be scaled.
+    _movie->setVolume(isCurrentlyDigitalAudioOut() ? 1.0f : _defaults.floatForKey(ZKey::Volume));
+    _movie->setMuted(_muteButton ? _muteButton->isChecked() : _mutedByUser);
 
     if (_lastPlayedMovieURL.isEmpty() || _lastPlayedMovieURL != url) {
         _lastPlayedMovieURL = url;
@@ -331,6 +336,7 @@ void AppController::releaseMovie()
     updateTimeUI();
     updatePlayUI();
     updateUI();
+    updateDigitalAudioOut(false);
     mIsRunning = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DashcamArea.h"
 #include "Interface/SeekSlider.h"
+#include "Interface/TRSlider.h"
 #include "Platform/Localization.h"
 #include "ZMovieView.h"
 #include "ZelvikApp.h"
@@ -59,6 +60,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     _nextSeekButton = placed(new QPushButton(QStringLiteral(">>"), content), nextSeekButtonFrame);
     _prevSeekButton->setEnabled(false);
     _nextSeekButton->setEnabled(false);
+    auto *muteButton = placed(new QPushButton(content), muteButtonFrame);
+    muteButton->setFlat(true);
+    _muteButton = muteButton;
+    _muteButton->setIconSize(muteButtonFrame.size());
+    _muteButton->setToolTip(ZLocalized("Mute"));
+    _volumeSlider = placed(new TRSlider(content), volumeSliderFrame);
+    _volumeSlider->setOrientation(Qt::Horizontal);
+    _volumeSlider->loadDashcamImages();
+    _volumeSlider->setFocusPolicy(Qt::NoFocus);
     _dashcamArea = new DashcamArea(content);
     _dashcamToolbar = std::make_unique<DashcamToolbar>(content);
     // The window's controls answer the mouse only: the keys go to the movie

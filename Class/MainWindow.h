@@ -14,6 +14,7 @@ class DashcamArea;
 class QAbstractButton;
 class QLabel;
 class SeekSlider;
+class TRSlider;
 class ZMovieView;
 
 // The places of the main window's controls, in the window's coordinates with
@@ -27,6 +28,8 @@ inline constexpr QRect rTimeTextFieldFrame{692, 162, 66, 18};
 inline constexpr QRect prevSeekButtonFrame{301, 122, 44, 30};
 inline constexpr QRect playButtonFrame{353, 122, 64, 30};
 inline constexpr QRect nextSeekButtonFrame{425, 122, 44, 30};
+inline constexpr QRect muteButtonFrame{604, 126, 22, 22};
+inline constexpr QRect volumeSliderFrame{630, 128, 128, 18};
 
 // A frame with a bottom-left origin as widget geometry in a content of the
 // given height.
@@ -49,6 +52,9 @@ public:
     QAbstractButton *playButton() const { return _playButton; }
     QAbstractButton *prevSeekButton() const { return _prevSeekButton; }
     QAbstractButton *nextSeekButton() const { return _nextSeekButton; }
+    // The volume slider and the mute button (its icon set by the controller).
+    TRSlider *volumeSlider() const { return _volumeSlider; }
+    QAbstractButton *muteButton() const { return _muteButton; }
     DashcamArea *dashcamArea() const { return _dashcamArea; }
     // The dashcam buttons and colour sliders around the movie view.
     const DashcamToolbar &dashcamToolbar() const { return *_dashcamToolbar; }
@@ -69,6 +75,8 @@ private:
     QAbstractButton *_playButton;
     QAbstractButton *_prevSeekButton;
     QAbstractButton *_nextSeekButton;
+    QAbstractButton *_muteButton;
+    TRSlider *_volumeSlider;
     DashcamArea *_dashcamArea;
     std::unique_ptr<DashcamToolbar> _dashcamToolbar;
 };

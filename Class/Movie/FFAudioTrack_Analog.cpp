@@ -103,12 +103,17 @@ void FFAudioTrack::queueSamples(const uint8_t *samples, uint32_t size, int64_t p
 
 void FFAudioTrack::waitForRoom(uint32_t bytes)
 {
-    // The output takes samples without waking anyone (it must not wait on
-    // a lock): the wait lasts until that many bytes should have played, or
-    // ends at once on a quit or a seek.
     const auto drain = std::chrono::duration<double>(double(bytes) / _dataQueue->bitRate());
+    waitUntil([&] { return _dataQueue->freeSize() >= bytes; }, drain);
+}
+
+void FFAudioTrack::waitUntil(const std::function<bool()> &hasRoom, std::chrono::duration<double> drain)
+{
+    // The output takes data without waking anyone (it must not wait on a
+    // lock): the wait lasts until that much should have played, or ends at
+    // once on a quit or a seek.
     const auto done = [&] {
-        return _host->quitRequested() || !_enabled || _dataQueue->freeSize() >= bytes ||
+        return _host->quitRequested() || !_enabled || hasRoom() ||
                _host->reservedCommand() == FFTrackHost::seekCommand;
     };
     while (!done())
@@ -133,13 +138,9 @@ void FFAudioTrack::nextAudio(float *samples, int frames, uint64_t hostTime)
     // Raised before the movie's state is read: a seek waits for it to drop
     // before it clears the queue.
     _dataPoppingStarted = true;
-    const FFTrackHost &movie = *_host;
-    const MovieClock movieClock = movie.movieClock();
-    const bool mayPlay = _enabled && !movie.quitRequested() &&
-                         movie.reservedCommand() == FFTrackHost::noCommand && !movie.isPlayLocked() &&
-                         movie.command() == FFTrackHost::playCommand && movieClock.isRunning();
-    const double clock = movieClock.timeAt(MovieClock::hostSeconds(hostTime));
-    const float gain = movie.muted() ? 0.0f : _volume.load();
+    double clock = 0;
+    const bool mayPlay = outputMayPlay(hostTime, &clock);
+    const float gain = _host->muted() ? 0.0f : _volume.load();
     const AnalogRenderResult result =
         renderAnalogAudio(*_dataQueue, mayPlay, clock, gain, samples, frames, _converter.channels());
     _nextDecodedTime = result.nextDecodedTime;

@@ -171,6 +171,10 @@ void ZMovie_FFmpeg::trackEnabled(ZTrack &track)
             return;
         FFAudioTrack *none = nullptr;
         _mainAudioTrack.compare_exchange_strong(none, audio);
+        // The reading is ahead of the clock: a track enabled after the start
+        // is read again from the current picture, so that it is heard now.
+        if (_currentTime > 0)
+            seekShownTrackToCurrentTime();
     }
 }
 

@@ -189,6 +189,13 @@ spu_decoder)
     # Each sub-picture unit of a set as two length-prefixed fragments.
     "$build/tools/make_vobsub" "$dir/unit" --events 4 --minutes 1 --languages en --units
     ;;
+iec61937_burst)
+    # Single AC-3 and DTS frames by ffmpeg, each after a byte-order byte.
+    ffmpeg -v error -y -f lavfi -i sine=d=0.1 -ac 6 -c:a ac3 -f ac3 "$work/a.ac3"
+    ffmpeg -v error -y -f lavfi -i sine=d=0.1 -ac 2 -c:a dca -strict -2 -f dts "$work/a.dts"
+    { printf '\x00'; head -c 1792 "$work/a.ac3"; } >"$dir/ac3"
+    { printf '\x01'; head -c 2100 "$work/a.dts"; } >"$dir/dts"
+    ;;
 rar_archive)
     cp "$(vobsub)/set.rar" "$dir/"
     ;;
