@@ -3,9 +3,12 @@
 #include "ZMovieView.h"
 
 #include "AlertPanel.h"
+#include "Dashcam/ControlPanel.h"
+#include "Dashcam/SetupPanel.h"
 #include "Dashcam/TRLanguageManager.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
+#include "Platform/AudioOutputDevice.h"
 #include "Platform/DisplaySleepInhibitor.h"
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
@@ -16,6 +19,7 @@
 #include "ZelvikSettingsKeys.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -41,6 +45,9 @@ AppController::AppController()
     initMovieState();
     observeSettingsProblems();
     initTarvioData();
+    _cameraSwitchTimer.setSingleShot(true);
+    _cameraSwitchTimer.setInterval(500);
+    connect(&_cameraSwitchTimer, &QTimer::timeout, this, &AppController::switchToChosenCamera);
 }
 
 AppController::~AppController()
@@ -49,6 +56,9 @@ AppController::~AppController()
     closeMovie();
     if (_movieView)
         _movieView->setDelegate(nullptr);
+    // The panels act on the controller: they go with it.
+    delete mControlPanel.data();
+    delete mSetupPanel.data();
 }
 
 void AppController::initTarvioData()
@@ -117,6 +127,7 @@ void AppController::awakeFromNib()
 
     _alwaysOnTopEnabled = false;
     _checkForAltVolumeChange = true;
+    _systemVolume = systemVolume();
     updateVolumeUI();
 
     _playRate = 1.0f;
@@ -128,6 +139,7 @@ void AppController::awakeFromNib()
 
     updateDecoderUI();
     updateDataSizeBpsUI();
+    applySubtitleSettings();
     initUIItem();
     refreshUIItem();
     mIsFirstStart = false;
@@ -142,6 +154,7 @@ void AppController::applicationWillFinishLaunching()
     for (int i = 0; i < 3; ++i)
         setSeekInterval(_defaults.floatForKey(ZKey::SeekIntervals[i]), i);
     checkSubtitleFont();
+    setMovieViewCaptureSettings();
     updateUI();
     checkForUpdatesOnStartup();
     loadLastPlayedMovieInfo();
@@ -213,6 +226,7 @@ void AppController::checkSubtitleFont()
     runAlertPanel(_mainWindow, ZLocalized("Subtitle Font Not Found"), QString(message).replace("%@", fontName),
                   ZLocalized("OK"));
     _defaults.setObject(boldSystemFontName(), ZKey::SubtitleFontName);
+    applySubtitleSettings();
 }
 
 QString AppController::boldSystemFontName()
@@ -221,5 +235,17 @@ QString AppController::boldSystemFontName()
     // font check finds installed.
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setBold(true);
-    return QFontInfo(font).family();
+    const QString family = QFontInfo(font).family();
+    // Subtitles and the recorder's texts are often Korean, Japanese or
+    // Chinese: a family that has Hangul is taken, a sans-serif one first.
+    if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Korean))
+        return family;
+    const QStringList korean = QFontDatabase::families(QFontDatabase::Korean);
+    for (const QString &preferred : {QStringLiteral("Sans CJK KR"), QStringLiteral("Sans")}) {
+        for (const QString &candidate : korean) {
+            if (candidate.contains(preferred))
+                return candidate;
+        }
+    }
+    return korean.isEmpty() ? family : korean.first();
 }

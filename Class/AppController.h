@@ -11,6 +11,8 @@
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
 #include "Subtitle/ZSubtitle.h"
+#include "SubtitleAttributes.h"
+#include "SubtitleMenu.h"
 #include "ZMovieViewDelegate.h"
 #include "ZelvikString.h"
 
@@ -31,16 +33,27 @@
 #include <set>
 #include <vector>
 
+class AudioOutputDevice;
+class ControlPanel;
 class DashcamArea;
+struct DashcamToolbar;
 class DisplaySleepInhibitor;
 class HoverButton;
 class MainWindow;
+class MoviePictureControls;
+class QPrinter;
 class QAbstractButton;
 class QAction;
 class QApplication;
 class QLabel;
+class QMenu;
+class QMenuBar;
+class QMessageBox;
+class QSlider;
 class RecordingTableView;
 class SeekSlider;
+class SetupPanel;
+class TRSlider;
 class TDrawView;
 class UserDefaults;
 class WorkerThread;
@@ -128,7 +141,8 @@ public:
     void updateDataSizeBpsUI();
     void updateSystemActivity();
     void openFileAction();
-    void reopenMovieAction() {}
+    // Opens the current movie again with the other engine.
+    void reopenMovieAction();
     void moviePropertyAction() {}
 
     // Loading subtitle files for the open movie
@@ -158,12 +172,40 @@ public:
     // The tracks of the open movie; none when none were loaded.
     const std::optional<ZSubtitleList> &subtitles() const { return _subtitles; }
 
-    // Subtitle commands (AppController_Subtitle.cpp).
+    // Subtitle commands (AppController_Subtitle.cpp). Each confirms itself
+    // in the movie view's message line.
     void autoenableSubtitles();
     void updateExternalSubtitleTrackNames();
     void updateSubtitleLanguageMenuItems();
     void updateMovieViewSubtitles();
+    // The subtitle style of the settings, applied at start-up.
+    void applySubtitleSettings();
+    void subtitleVisibleAction();
+    void subtitleLanguageAction(QAction *sender);
+    void subtitlePositionAction(QAction *sender);
+    void letterBoxHeightAction(QAction *sender);
+    void changeSubtitleVisible();
+    int enabledSubtitleCount() const;
+    void setSubtitleEnable(bool enable);
+    // 0 to 3 lines; anything else is automatic.
     void setLetterBoxHeight(int height);
+    void setSubtitleScreenMargin(float margin);
+    void setSubtitleHMargin(float margin);
+    void setSubtitleVMargin(float margin);
+    void setSubtitleLineSpacing(float spacing);
+    // A negative step is smaller (or later), 0 the default, positive bigger
+    // (or earlier).
+    void changeSubtitleFontSize(int step);
+    void changeSubtitleVMargin(int step);
+    void changeSubtitleSync(int step);
+    // 0 to 3 stay, anything else is the letter box (4).
+    void setSubtitlePosition(int position);
+    void changeSubtitlePosition();
+    // An index enables that track alone; -1 rotates to the next one.
+    void changeSubtitleLanguage(int index);
+    void updateSubtitlePositionMenuItem();
+    void updateControlPanelSubtitleUI();
+    const SubtitleMenu &subtitleMenu() const { return _subtitleMenu; }
 
     // Playlist navigation and the last played state.
     // Reads the display playlist's current recording's own data, then opens it.
@@ -236,10 +278,56 @@ public:
     void setAlwaysOnTopEnabled(bool enabled);
     void updateUI();
 
-    // Volume and output device.
+    // Volume (AppController_Volume.cpp). The application scale is a gain of
+    // 0 to 4 ("Volume", step 0.1), the system scale the default output
+    // device's level of 0 to 1 (step 0.05); "UpdateSystemVolume" chooses the
+    // scale and Alt held the other one. The device level is read at
+    // start-up: -1 when it could not be.
+    float systemVolume();
+    void setSystemVolume(float volume);
+    bool isUpdateSystemVolume() const;
+    void volumeUp();
+    void volumeDown();
+    void setVolume(float volume);
+    void setMuted(bool muted);
+    // The movie's mute state (the user's without a movie).
+    bool isMuted() const;
     void updateVolumeUI();
+    void updateVolumeMenuItems();
+    // A menu item's tag (negative down, positive up), or 0 and a slider's
+    // value on the 0 to 4 scale.
+    void volumeAction(int tag, float sliderValue = 0);
+    void muteAction();
+    float systemVolumeLevel() const { return _systemVolume; }
+    // Outlets: the main window's volume slider and mute button; the control
+    // menu, which gets the four volume items and the mute item.
+    void setVolumeControls(QSlider *volumeSlider, QAbstractButton *muteButton);
+    void setControlMenu(QMenu *controlMenu);
+    // The sliders' positions per unit of the 0 to 4 scale.
+    static constexpr int volumeSliderSteps = 100;
+    static int volumeSliderPosition(float level);
+
+    // Digital output (AppController_DigitalAudio.cpp): the default output
+    // device is asked at start-up and whenever it reports a change; a
+    // changed answer reopens the open movie with the same engine, at the
+    // same time and in the same play state.
     void initDigitalAudioOut();
+    bool detectDigitalOutputStream();
     bool isCurrentlyDigitalAudioOut() const;
+    // Updates the two fields; fromController: a device change, which also
+    // sets the movie's level for the new output.
+    bool updateDigitalAudioOut(bool fromController);
+    void audioDeviceChanged();
+    bool audioDeviceSupportsDigital() const { return _audioDeviceSupportsDigital; }
+    // The device field ("Digital"/"Analog") and the output field
+    // ("Digital"/"Analog"/"None"), and the labels that show them.
+    const QString &audioDeviceText() const { return _audioDeviceText; }
+    const QString &audioOutText() const { return _audioOutText; }
+    void setAudioTextFields(QLabel *device, QLabel *output)
+    {
+        _audioDeviceTextField = device;
+        _audioOutTextField = output;
+    }
 
     // Audio tracks (AppController_AudioTracks.cpp). Every track outside the
     // set is disabled, then every track in it enabled, in track order.
@@ -248,6 +336,15 @@ public:
     // movie series), else the first track only.
     void autoenableAudioTracks();
     const std::set<int> &audioTrackIndexSet() const { return _audioTrackIndexSet; }
+    // Enables the track of that index only; a negative index rotates to the
+    // track after the first enabled one. The play rate is kept.
+    void changeAudioTrack(int index);
+    void audioTrackAction(int tag);
+    // The movie menu's audio-track items: one per track (ticked when
+    // enabled), a rotation item with more than one, "No Sound Track"
+    // without any.
+    void updateAudioTrackMenuItems();
+    void setMovieMenu(QMenu *movieMenu) { _movieMenu = movieMenu; }
 
     // Remote control.
     void initRemoteControl();
@@ -271,11 +368,85 @@ public:
 
     // Kind buttons (AppController_DashcamKinds.cpp): they show the kinds the
     // table lists.
-    void setButtonItem();
-    void setButtonToolTipItem();
     void touchBtnFileTypeN();
     void touchBtnFileTypeE();
     void touchBtnFileTypeP();
+
+    // Dashcam toolbar (AppController_DashcamToolbar.cpp). The outlets; their
+    // actions are connected.
+    void setDashcamToolbar(const DashcamToolbar &toolbar);
+    // Hides the zoom button.
+    void initButtonItem();
+    // The file list, or the map in map mode.
+    void setViewItem();
+    // The state images of the camera, list, map, kind, speed-unit and flip
+    // buttons, and the folder of the current recording on the file-open button.
+    void setButtonItem();
+    void setButtonToolTipItem();
+    // After files were opened: the full playlist's current item becomes the
+    // current recording, whose folder holds setup.cfg.
+    void refreshAfterFileOpenUIItem();
+    // A newly opened movie shows its front camera.
+    void resetVideoModeData();
+    // Enabling also selects the track, whose sizes the view follows. Nothing
+    // for a track the movie does not have.
+    void setVideoTrackAtIndex(int index, bool enabled);
+    // The cameras: without a movie an alert; the chosen camera is shown half
+    // a second later. A movie of one camera keeps it.
+    void touchBtn1ch();
+    void touchBtn2ch();
+    void touchBtnFileList();
+    void touchBtnMap();
+    void touchBtnViewer();
+    void touchBtnSetup();
+    // The tag chooses the alternative capture size.
+    void touchBtnPrint(int tag);
+    void touchBtnCapture();
+    void touchBtnZoom();
+    void touchBtnFileOpen();
+    // One mirroring at a time; a second click restores the picture.
+    void touchBtnRightLeftTurn();
+    void touchBtnTopBottomTurn();
+    // Closes the movie; the view shows its logo, the GPS items their defaults.
+    void touchBtnStop();
+    void touchBtnVelocity();
+    void touchBtnViewerSettingOk();
+    // The colour sliders (AppController_DashcamColor.cpp), by the sender's tag.
+    void initSliderItem();
+    void tarvioVideoColorControlsAction(int tag);
+    void tarvioVideoColorControlsDefaultsAction(int tag);
+    void resetColorSliderItem();
+    void setSliderBrightness(double value);
+    void setSliderContrast(double value);
+    void setSliderSaturation(double value);
+    // The print settings every print uses.
+    QPrinter &sharedPrinter();
+    // The viewer-settings panel (AppController_DashcamPanels.cpp): shown, or
+    // hidden when it is visible.
+    void controlPanelAction();
+    void showMovieMessage(const QString &message);
+    // The movie view's picture controls (tests may give others); none while
+    // the view has none.
+    MoviePictureControls *pictureControls() const;
+    void setPictureControls(MoviePictureControls *controls) { mPictureControls = controls; }
+    // State shared with the viewer-settings panel.
+    bool getmIs1ChMode() const { return mIs1ChMode; }
+    void setmIs1ChMode(bool front) { mIs1ChMode = front; }
+    bool getmAlwaysOnTop() const;
+    void setmAlwaysOnTop(bool enabled);
+    bool getmIsTopBottomTurn() const { return mIsTopBottomTurn; }
+    void setmIsTopBottomTurn(bool turned) { mIsTopBottomTurn = turned; }
+    bool getmIsRightLeftTurn() const { return mIsRightLeftTurn; }
+    void setmIsRightLeftTurn(bool turned) { mIsRightLeftTurn = turned; }
+    bool isMapMode() const { return mIsMapMode; }
+    bool isKmMode() const { return mIsKmMode; }
+    const QUrl &currFileURL() const { return mCurrFileURL; }
+    SetupPanel *setupPanel() const;
+    ControlPanel *controlPanel() const;
+    const QVariantMap &settingDictionary() const { return mSettingDic; }
+    double currentBrightness() const { return mCurrBrightness; }
+    double currentContrast() const { return mCurrContrast; }
+    double currentChroma() const { return mCurrChroma; }
 
     // Recording table (AppController_RecordingTable.cpp).
     // Outlet: the main window's recording table; initTableViewItem connects it.
@@ -299,6 +470,16 @@ public:
     // Decimal degrees as text; none stands for the default position.
     void setMapItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long);
     void setMapPinItemWithLati(const std::optional<QString> &lati, const std::optional<QString> &Long);
+
+    // Captures and the aspect ratio (the movie menu). The alternate form of
+    // a capture takes the other of the whole view and the picture alone.
+    void buildMovieMenu(QMenuBar *menuBar);
+    void setIncludeLetterBoxOnCapture(bool include);
+    void saveCurrentImage(bool alternative);
+    void copyCurrentImage(bool alternative);
+    void aspectRatioAction(int tag);
+    void setAspectRatio(int mode);
+    void updateAspectRatioMenu();
 
     // State read by tests and by the other concerns.
     Playlist &playlist() { return *_playlist; }
@@ -324,6 +505,8 @@ public:
 
 private:
     void initTarvioData();
+    // The movie view's capture, drag and under-scan settings.
+    void setMovieViewCaptureSettings();
     void initMovieState();
     // Opening: the movie's notifications, each handled on the main thread for
     // the movie that posted it only.
@@ -331,6 +514,9 @@ private:
     void stopObservingMovie();
     void onMainThreadForMovie(uint64_t movieSerial, void (AppController::*handler)());
     void showMessage(const QString &message);
+    // Opens a warning sheet on the main window with the string-table text of
+    // the key and the table's "ok" button; it deletes itself when closed.
+    QMessageBox *openStringTableSheet(const QString &key);
     // The movie's own subtitles and those of the URLs, for opening it; the
     // message says what went wrong, empty when nothing did.
     ZSubtitleList subtitlesForOpenedMovie(const QUrl &movieURL, const QList<QUrl> &subtitleURLs, int encoding,
@@ -342,6 +528,16 @@ private:
     // Settings that cannot be written, or were found damaged, are reported
     // in the message line.
     void observeSettingsProblems();
+    // The subtitle menu's items connected to their commands.
+    void connectSubtitleMenu();
+    float _changeSubtitleFontSize(int step);
+    float _changeSubtitleVMargin(int step);
+    float _changeSubtitleSync(int step);
+    // The movie view's style fields of the mask.
+    SubtitleAttributes subtitleAttributes(uint32_t mask) const;
+    void setSubtitleAttributes(const SubtitleAttributes &attributes);
+    QString stepItemTitle(int step, QAction *smaller, QAction *defaultItem, QAction *bigger) const;
+
     // Closes the open movie, remembering its position, range and enabled
     // audio tracks; the recorder data read for the next movie stay.
     void releaseMovie();
@@ -353,6 +549,8 @@ private:
     void movieRateChanged();
     void movieCurrentTimeChanged();
     void movieEnded();
+    // The movie stopped on an error while playing: the message line says why.
+    void moviePlaybackFailed();
     void followClipEdges(float currentTime);
     void setTimeFields(const QString &left, const QString &right);
     // Outlets: the kind buttons, each connected to its action.
@@ -365,6 +563,15 @@ private:
     // The double-clicked row (or none) becomes current in both playlists,
     // the open movie closes and the row's recording opens.
     void doubleClickTableViewRow(qint64 row);
+    // Toolbar steps.
+    void setControlButtonsEnabled(bool enabled);
+    void showCamera(bool front);
+    void switchToChosenCamera();
+    void showNoMovieAlert();
+    void flipPicture(bool &flag, bool &otherFlag, void (MoviePictureControls::*turn)(bool));
+    void connectColorSliders(const DashcamToolbar &toolbar);
+    TRSlider *colorSlider(int tag) const;
+    void moveColorSliders();
     // The graph gets the X, Y and Z samples of the recording's data (none
     // without index entries) and redraws.
     void refreshGraphWithRecordingData();
@@ -381,6 +588,19 @@ private:
     // Volume and output device.
     bool _checkForAltVolumeChange = false;
     bool _audioDeviceSupportsDigital = false;
+    float _systemVolume = -1;
+    bool _mutedByUser = false;
+    QSlider *_volumeSlider = nullptr;
+    QAbstractButton *_muteButton = nullptr;
+    QAction *_muteMenuItem = nullptr;
+    QMenu *_controlMenu = nullptr;
+    QMenu *_movieMenu = nullptr;
+    QLabel *_audioDeviceTextField = nullptr;
+    QLabel *_audioOutTextField = nullptr;
+    QString _audioDeviceText;
+    QString _audioOutText;
+    // Raised by the device's thread; cleared by the main thread's check.
+    std::atomic<bool> _audioDeviceChangePending{false};
 
     // The open movie, the engine that made it, and the serial number that
     // tells a queued notification of this movie from one of a closed movie.
@@ -407,6 +627,7 @@ private:
     std::set<int> _audioTrackIndexSet;
     QSet<QString> _subtitleNameSet;
     std::optional<ZSubtitleList> _subtitles;
+    SubtitleMenu _subtitleMenu;
     float _playRate = 1.0f;
     std::array<float, 3> _seekInterval{5, 60, 300};
     QUrl _lastPlayedMovieURL;
@@ -417,6 +638,9 @@ private:
     // Main window and its controls (none until a main window is set; the
     // viewer-settings fields stay none until that panel exists).
     MainWindow *_mainWindow = nullptr;
+    QMenu *_aspectRatioMenu = nullptr;
+    QAction *_saveImageAlternateItem = nullptr;
+    QAction *_copyImageAlternateItem = nullptr;
     QPointer<ZMovieView> _movieView;  // the window may go first
     SeekSlider *_seekSlider = nullptr;
     QLabel *_lTimeTextField = nullptr;
@@ -443,6 +667,7 @@ private:
     RecordingTableView *mTlvFileList = nullptr;
     TDrawView *mViewDraw = nullptr;
     TDrawView *mViewLine = nullptr;
+    QWidget *mViewMapArea = nullptr;
     QAbstractButton *mBtnFileTypeN = nullptr;
     QAbstractButton *mBtnFileTypeE = nullptr;
     QAbstractButton *mBtnFileTypeP = nullptr;
@@ -459,4 +684,16 @@ private:
     // The GPS items of the main window with the current GPS state.
     GpsDashboard mGpsDashboard{GpsDisplayItems()};
     bool mIsEnableControlButton = false;
+    // The toolbar, the panels and the picture controls (none until set).
+    const DashcamToolbar *mToolbar = nullptr;
+    QPointer<SetupPanel> mSetupPanel;
+    QPointer<ControlPanel> mControlPanel;
+    MoviePictureControls *mPictureControls = nullptr;
+    QUrl mCurrFileURL;
+    // The camera switch follows the camera button after half a second.
+    QTimer _cameraSwitchTimer;
+    std::unique_ptr<QPrinter> mSharedPrinter;
+
+    // Declared last so that it goes first: its thread calls the controller.
+    std::unique_ptr<AudioOutputDevice> _audioOutputDevice;
 };

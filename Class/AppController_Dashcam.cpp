@@ -13,16 +13,15 @@ void AppController::setDashcamArea(DashcamArea *area)
     setGraphView(area->graphView());
     mViewLine = area->graphCursorView();
     setGpsDisplayItems(area->gpsDisplayItems());
+    mViewMapArea = area->gpsDisplayItems().mMpvDriveMap;
     setKindButtons(area->fileTypeNButton(), area->fileTypeEButton(), area->fileTypePButton());
-    connect(area->fileListButton(), &QAbstractButton::clicked, this, [area] { area->setMapShown(false); });
-    connect(area->mapButton(), &QAbstractButton::clicked, this, [area] { area->setMapShown(true); });
 }
 
 void AppController::initUIItem()
 {
     initTableViewItem();
-    // The zoom button and the colour sliders are set up here as they join
-    // the window.
+    initButtonItem();
+    initSliderItem();
     setMapItemWithLati(std::nullopt, std::nullopt);
     setMapPinItemWithLati(std::nullopt, std::nullopt);
     setButtonToolTipItem();
@@ -31,6 +30,7 @@ void AppController::initUIItem()
 
 void AppController::refreshUIItem()
 {
+    setViewItem();
     setButtonItem();
     setTableViewItem();
 }

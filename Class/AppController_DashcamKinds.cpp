@@ -1,5 +1,5 @@
 // The kind buttons of the application controller (normal, event, parking):
-// connected, shown, and their filter toggled when clicked.
+// connected, and their filter toggled when clicked.
 #include "AppController.h"
 
 #include "Dashcam/DashcamAlert.h"
@@ -14,27 +14,14 @@ void AppController::setKindButtons(QAbstractButton *normal, QAbstractButton *eve
     mBtnFileTypeN = normal;
     mBtnFileTypeE = event;
     mBtnFileTypeP = parking;
+    // They show their state images instead of their titles.
+    for (QAbstractButton *button : {normal, event, parking}) {
+        button->setText(QString());
+        button->setIconSize(button->size() - QSize(4, 4));
+    }
     connect(mBtnFileTypeN, &QAbstractButton::clicked, this, &AppController::touchBtnFileTypeN);
     connect(mBtnFileTypeE, &QAbstractButton::clicked, this, &AppController::touchBtnFileTypeE);
     connect(mBtnFileTypeP, &QAbstractButton::clicked, this, &AppController::touchBtnFileTypeP);
-}
-
-void AppController::setButtonItem()
-{
-    if (!mBtnFileTypeN)
-        return;
-    mBtnFileTypeN->setChecked(mFileTypeFilter.mIsFileTypeN);
-    mBtnFileTypeE->setChecked(mFileTypeFilter.mIsFileTypeE);
-    mBtnFileTypeP->setChecked(mFileTypeFilter.mIsFileTypeP);
-}
-
-void AppController::setButtonToolTipItem()
-{
-    if (!mBtnFileTypeN)
-        return;
-    mBtnFileTypeN->setToolTip(dashcamText(QStringLiteral("manually_file")));
-    mBtnFileTypeE->setToolTip(dashcamText(QStringLiteral("event_file")));
-    mBtnFileTypeP->setToolTip(dashcamText(QStringLiteral("parking_file")));
 }
 
 void AppController::touchBtnFileTypeN()

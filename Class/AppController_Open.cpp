@@ -3,11 +3,13 @@
 #include "AppController.h"
 
 #include "AlertPanel.h"
+#include "Dashcam/ControlPanel.h"
 #include "Dashcam/RecordingTableView.h"
 #include "Dashcam/TRLanguageManager.h"
 #include "Interface/HoverButton.h"
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
+#include "Interface/TRSlider.h"
 #include "Movie/ZMovie.h"
 #include "Movie/ZMovieClass.h"
 #include "PlaybackRules.h"
@@ -17,6 +19,7 @@
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WorkerThread.h"
+#include "Subtitle/ZSubtitleParser_MKV.h"
 #include "ZMovieView.h"
 #include "ZelvikApp.h"
 #include "ZelvikFunctions.h"
@@ -29,6 +32,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaObject>
 
@@ -47,6 +51,7 @@ void AppController::initMovieState()
 {
     _displaySleepInhibitor = std::make_unique<DisplaySleepInhibitor>();
     _reopenWithMenuItem = new QAction(ZPlayback::localizedFormat("Reopen With %@", {QStringLiteral("...")}), this);
+    connect(_reopenWithMenuItem, &QAction::triggered, this, &AppController::reopenMovieAction);
     _updateSystemActivityTimer.setInterval(1000);
     connect(&_updateSystemActivityTimer, &QTimer::timeout, this, &AppController::updateSystemActivity);
 }
@@ -69,7 +74,12 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     connect(_nextSeekButton, &QAbstractButton::clicked, this, [this] { seekAction(10); });
     connect(_seekSlider, &SeekSlider::seekRequested, this, [this] { seekAction(0); });
     connect(mainWindow, &MainWindow::closing, this, &AppController::closeMovie);
+    setVolumeControls(mainWindow->volumeSlider(), mainWindow->muteButton());
     setDashcamArea(mainWindow->dashcamArea());
+    setDashcamToolbar(mainWindow->dashcamToolbar());
+    _subtitleMenu = buildSubtitleMenu(mainWindow->menuBar());
+    connectSubtitleMenu();
+    buildMovieMenu(mainWindow->menuBar());
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
@@ -176,6 +186,9 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     _clipEdgeMuted = false;
     _movieEnded = false;
     observeMovie();
+    resetVideoModeData();
+    if (mControlPanel)
+        mControlPanel->setMovieURL(url);
     _checkForAltVolumeChange = false;
 
     const bool sameSeries = !_lastPlayedMovieURL.isEmpty() &&
@@ -187,8 +200,11 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         _subtitleNameSet.clear();
     }
 
+    updateDigitalAudioOut(false);
     autoenableAudioTracks();
-    _movie->setVolume(_defaults.floatForKey(ZKey::Volume));
+    // Passed-through sound cannot be scaled.
+    _movie->setVolume(isCurrentlyDigitalAudioOut() ? 1.0f : _defaults.floatForKey(ZKey::Volume));
+    _movie->setMuted(_muteButton ? _muteButton->isChecked() : _mutedByUser);
 
     if (_lastPlayedMovieURL.isEmpty() || _lastPlayedMovieURL != url) {
         _lastPlayedMovieURL = url;
@@ -228,6 +244,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
             _movieClass, _subtitles.has_value(), subtitleInfoMessageString().value_or(QString()), subtitleMessage));
     }
     updateMovieViewSubtitles();
+    updateSubtitleLanguageMenuItems();
     if (_seekSlider) {
         _seekSlider->setDuration(_movie->duration());
         _seekSlider->setIndexedDuration(0);
@@ -240,6 +257,18 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
     _prevMovieTime = 0;
     updateUI();
     _updateSystemActivityTimer.start();
+}
+
+void AppController::reopenMovieAction()
+{
+    if (_movie)
+        reopenMovieWithMovieClass(ZPlayback::otherEngineName(_movieClass));
+}
+
+void AppController::moviePlaybackFailed()
+{
+    if (_movie)
+        showMessage(_movie->playbackError());
 }
 
 bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
@@ -264,12 +293,17 @@ void AppController::closeMovie()
         _mainWindow->setMovieURL({});
     clearRecordingDashboard();
     markTableCurrentRow(false);
+    if (mControlPanel)
+        mControlPanel->setMovieURL(QUrl());
 }
 
 void AppController::releaseMovie()
 {
     if (!_movie)
         return;
+    // The subtitles embedded in a Matroska movie are still being read.
+    if (QFileInfo(_movie->url().path()).suffix().toLower() == QLatin1String("mkv"))
+        ZSubtitleParser_MKV::quitThreadForSubtitleURL(_movie->url());
     _movie->setRate(0);
     _updateSystemActivityTimer.stop();
     _displaySleepInhibitor->setKeepAwake(false);
@@ -297,6 +331,7 @@ void AppController::releaseMovie()
     _movie->cleanup();
     _movie.reset();
     _subtitles.reset();
+    updateSubtitleLanguageMenuItems();
     _movieClass.clear();
     ++_movieSerial;
 
@@ -306,6 +341,7 @@ void AppController::releaseMovie()
     updateTimeUI();
     updatePlayUI();
     updateUI();
+    updateDigitalAudioOut(false);
     mIsRunning = false;
 }
 
@@ -341,6 +377,7 @@ bool AppController::openFiles(const QStringList &paths, int option)
     if (insertion.entryCount() <= kEntriesListedInPlace) {
         _playlist->insert(insertion, 0);
         refreshUIItem();
+        refreshAfterFileOpenUIItem();
         runAfterFolderListing();
         return _playlist->count() > 0;
     }
@@ -360,6 +397,7 @@ void AppController::insertListedMovies(const std::vector<PlaylistOffer> &offers)
     if (mTlvFileList)
         mTlvFileList->setBusy(false);
     refreshUIItem();
+    refreshAfterFileOpenUIItem();
     runAfterFolderListing();
 }
 
@@ -399,6 +437,19 @@ void AppController::answerLaunchFilesTheTableDoesNotShow(const QStringList &file
         openCurrentPlaylistItem();
 }
 
+QMessageBox *AppController::openStringTableSheet(const QString &key)
+{
+    const TRLanguageManager &texts = TRLanguageManager::sharedInstance();
+    auto *sheet = new QMessageBox(QMessageBox::Warning, ZApp::localizedAppName(),
+                                  texts.userLanguageStringForStringTableWithKey(key), QMessageBox::NoButton,
+                                  _mainWindow);
+    sheet->setTextFormat(Qt::PlainText);
+    sheet->addButton(texts.userLanguageStringForStringTableWithKey("ok"), QMessageBox::AcceptRole);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    openAsSheet(sheet);
+    return sheet;
+}
+
 bool AppController::openURL(const QUrl &)
 {
     runAlertPanel(_mainWindow, ZLocalized("\"Open URL...\" is not implemented yet."), QString(), ZLocalized("OK"));
@@ -408,15 +459,8 @@ bool AppController::openURL(const QUrl &)
 void AppController::openFileAction()
 {
     if (mIsRunning) {
-        const TRLanguageManager &texts = TRLanguageManager::sharedInstance();
-        auto *sheet = new QMessageBox(QMessageBox::Warning, ZApp::localizedAppName(),
-                                      texts.userLanguageStringForStringTableWithKey("msg_path_cannot_be_changes"),
-                                      QMessageBox::NoButton, _mainWindow);
-        sheet->setTextFormat(Qt::PlainText);
-        sheet->addButton(texts.userLanguageStringForStringTableWithKey("ok"), QMessageBox::AcceptRole);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        QMessageBox *sheet = openStringTableSheet("msg_path_cannot_be_changes");
         connect(sheet, &QMessageBox::finished, this, [] { zLog("FileopenFileAction.."); });
-        openAsSheet(sheet);
         return;
     }
     QFileDialog panel(_mainWindow);
@@ -464,6 +508,7 @@ void AppController::observeMovie()
     observe(ZMovieRateChangeNotification, &AppController::movieRateChanged);
     observe(ZMovieCurrentTimeNotification, &AppController::movieCurrentTimeChanged);
     observe(ZMovieEndNotification, &AppController::movieEnded);
+    observe(ZMovieErrorNotification, &AppController::moviePlaybackFailed);
 }
 
 void AppController::stopObservingMovie()

@@ -7,11 +7,6 @@
 void AppController::setAlwaysOnTopEnabled(bool) {}
 void AppController::updateUI() {}
 
-// Volume and output device.
-void AppController::updateVolumeUI() {}
-void AppController::initDigitalAudioOut() {}
-bool AppController::isCurrentlyDigitalAudioOut() const { return false; }
-
 // Remote control.
 void AppController::initRemoteControl() {}
 void AppController::startRemoteControl() {}
@@ -23,15 +18,9 @@ bool AppController::isFullScreen() const { return false; }
 bool AppController::isDesktopBackground() const { return false; }
 void AppController::fullScreenAction() {}
 void AppController::desktopBackgroundAction() {}
-void AppController::scrollWheelAction(QWheelEvent *) {}
 void AppController::updateLetterBoxHeightMenuItems() {}
 bool AppController::isFullNavigation() const { return false; }
 void AppController::beginFullNavigation() {}
-
-// Subtitle language menu, subtitles in the movie view, letter box.
-void AppController::updateSubtitleLanguageMenuItems() {}
-void AppController::updateMovieViewSubtitles() {}
-void AppController::setLetterBoxHeight(int) {}
 
 // Update check.
 void AppController::checkForUpdatesOnStartup() {}

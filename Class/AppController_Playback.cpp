@@ -324,16 +324,6 @@ void AppController::rateAction(int tag)
     changePlayRate(tag);
 }
 
-void AppController::enableControlButton()
-{
-    mIsEnableControlButton = true;
-}
-
-void AppController::disableControlButton()
-{
-    mIsEnableControlButton = false;
-}
-
 void AppController::movieIndexDurationChanged()
 {
     updateTimeUI();

@@ -67,11 +67,9 @@ DashcamArea::DashcamArea(QWidget *parent, QWidget *gpsPanel) : QWidget(parent)
     mBtnFileTypeN = stateButton(this, fileTypeNButtonFrame, "mBtnFileTypeN", QStringLiteral("type_n"), true);
     mBtnFileTypeE = stateButton(this, fileTypeEButtonFrame, "mBtnFileTypeE", QStringLiteral("type_e"), true);
     mBtnFileTypeP = stateButton(this, fileTypePButtonFrame, "mBtnFileTypeP", QStringLiteral("type_p"), true);
-    mBtnFileList = stateButton(this, fileListButtonFrame, "mBtnFileList", QStringLiteral("file"), true);
-    mBtnMap = stateButton(this, mapButtonFrame, "mBtnMap", QStringLiteral("map"), false);
     mTlvFileList = placed(new RecordingTableView(this), fileAreaFrame, "mViewFileArea");
     mGpsItems.mMpvDriveMap = placed(new GeoMapView(this), fileAreaFrame, "mViewMapArea");
-    setMapShown(false);
+    mGpsItems.mMpvDriveMap->hide();
     placed(new PanelView(this, QColor(0x10, 0x12, 0x14), QColor(0x2a, 0x2e, 0x33), 0), graphFrame, "graphBackground");
     // The cursor view is made second, so it is drawn over the curves.
     mViewDraw = placed(new TDrawView(this), graphFrame, "mViewDraw");
@@ -82,9 +80,6 @@ DashcamArea::DashcamArea(QWidget *parent, QWidget *gpsPanel) : QWidget(parent)
     mGpsItems.mImv100vel = imageField(gpsPanel, speedDigitFrame, zero, "mImv100vel");
     mGpsItems.mImv10vel = imageField(gpsPanel, speedDigitFrame.translated(speedDigitSpacing, 0), zero, "mImv10vel");
     mGpsItems.mImv1vel = imageField(gpsPanel, speedDigitFrame.translated(2 * speedDigitSpacing, 0), zero, "mImv1vel");
-    mBtnVelocity = placed(new HoverButton(gpsPanel), velocityButtonFrame, "mBtnVelocity");
-    mBtnVelocity->setStateImageNames(QStringLiteral("km_h"), QStringLiteral("mi_h"));
-    mBtnVelocity->setChecked(true);
     mGpsItems.mTxfLatitude1 = textField(gpsPanel, degreesFieldFrame, "mTxfLatitude1");
     mGpsItems.mTxfLatitude2 = textField(gpsPanel, minutesFieldFrame, "mTxfLatitude2");
     mGpsItems.mTxfLatitude3 = textField(gpsPanel, secondsFieldFrame, "mTxfLatitude3");
@@ -108,12 +103,4 @@ QAbstractButton *DashcamArea::fileTypeEButton() const
 QAbstractButton *DashcamArea::fileTypePButton() const
 {
     return mBtnFileTypeP;
-}
-
-void DashcamArea::setMapShown(bool shown)
-{
-    mTlvFileList->setVisible(!shown);
-    mGpsItems.mMpvDriveMap->setVisible(shown);
-    mBtnFileList->setChecked(!shown);
-    mBtnMap->setChecked(shown);
 }

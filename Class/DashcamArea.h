@@ -1,11 +1,12 @@
 #pragma once
 // The dashcam items of the main window. The column at the window's right
-// holds the three recording-kind filter buttons, the file-list and map
-// buttons, the recording table or, in its place, the drive map, and the
-// G-sensor graph (a cursor view stacked over a curve view). The GPS panel
-// below the movie holds the GPS fix icon, the three speed digits with the
-// speed-unit button and the latitude and longitude fields. The controller
-// takes the items as outlets.
+// holds the three recording-kind filter buttons, the recording table or, in
+// its place, the drive map, and the G-sensor graph (a cursor view stacked
+// over a curve view). The GPS panel below the movie holds the GPS fix icon,
+// the three speed digits and the latitude and longitude fields. The window
+// places the toolbar's file-list and map buttons in the column and its
+// speed-unit button in the GPS panel. The controller takes the items as
+// outlets.
 #include "Dashcam/GpsDashboard.h"
 
 #include <QRect>
@@ -53,12 +54,7 @@ public:
     QAbstractButton *fileTypeNButton() const;
     QAbstractButton *fileTypeEButton() const;
     QAbstractButton *fileTypePButton() const;
-    HoverButton *fileListButton() const { return mBtnFileList; }
-    HoverButton *mapButton() const { return mBtnMap; }
-    HoverButton *velocityButton() const { return mBtnVelocity; }
     RecordingTableView *recordingTable() const { return mTlvFileList; }
-    // The file list or the map in the column's one place.
-    void setMapShown(bool shown);
     // The curves' view and the cursor's view above it.
     TDrawView *graphView() const { return mViewDraw; }
     TDrawView *graphCursorView() const { return mViewLine; }
@@ -68,9 +64,6 @@ private:
     HoverButton *mBtnFileTypeN;
     HoverButton *mBtnFileTypeE;
     HoverButton *mBtnFileTypeP;
-    HoverButton *mBtnFileList;
-    HoverButton *mBtnMap;
-    HoverButton *mBtnVelocity;
     RecordingTableView *mTlvFileList;
     TDrawView *mViewDraw;
     TDrawView *mViewLine;

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "DashcamArea.h"
+#include "DashcamToolbar.h"
 #include "Interface/HoverButton.h"
 #include "Interface/PanelView.h"
 #include "Interface/SeekSlider.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
@@ -40,13 +42,14 @@ HoverButton *imageButton(QWidget *parent, const QRect &frame, const char *name, 
     return button;
 }
 
-HoverButton *stateButton(QWidget *parent, const QRect &frame, const char *name, const QString &images,
-                         bool checked)
+// Moves one of the toolbar's items into its place in the layout.
+void place(QWidget *item, QWidget *parent, const QRect &frame)
 {
-    auto *button = placed(new HoverButton(parent), frame, name);
-    button->setStateImageNames(images + "_on", images + "_off");
-    button->setChecked(checked);
-    return button;
+    if (item->parentWidget() != parent) {
+        item->setParent(parent);
+        item->show();
+    }
+    item->setGeometry(frame);
 }
 
 TimeTextField *timeTextField(QWidget *parent, const QRect &frame, const char *name)
@@ -85,13 +88,16 @@ QPalette windowPalette()
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(ZApp::localizedAppName());
-    setFixedSize(Width, Height);
     setPalette(windowPalette());
+    // The content keeps its size; the menu bar adds its height above it.
     _content = new QWidget(this);
     _content->setObjectName(QStringLiteral("content"));
+    _content->setFixedSize(Width, Height);
     setCentralWidget(_content);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     _content->installEventFilter(this);
 
+    _dashcamToolbar = std::make_unique<DashcamToolbar>(_content);
     buildToolbar(_content);
     _movieView = placed(new ZMovieView(_content), movieViewFrame, "movieView");
     _lTimeTextField = timeTextField(_content, lTimeTextFieldFrame, "lTimeTextField");
@@ -99,8 +105,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     _seekSlider->setEnabled(false);
     _rTimeTextField = timeTextField(_content, rTimeTextFieldFrame, "rTimeTextField");
     buildTransport(_content);
+    buildVolume(_content);
     buildColorPanel(_content);
-    _dashcamArea = new DashcamArea(_content, panel(_content, gpsPanelFrame, "gpsPanel"));
+    QWidget *gpsPanel = panel(_content, gpsPanelFrame, "gpsPanel");
+    _dashcamArea = new DashcamArea(_content, gpsPanel);
+    place(_dashcamToolbar->mBtnFileList, _dashcamArea, DashcamAreaLayout::fileListButtonFrame);
+    place(_dashcamToolbar->mBtnMap, _dashcamArea, DashcamAreaLayout::mapButtonFrame);
+    place(_dashcamToolbar->mBtnVelocity, gpsPanel, DashcamAreaLayout::velocityButtonFrame);
 
     // The window's controls answer the mouse only: the keys go to the movie
     // view, as controls keep no keyboard focus on the original platform.
@@ -113,73 +124,89 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 void MainWindow::buildToolbar(QWidget *content)
 {
-    _fileOpenButton = placed(new QPushButton(content), fileOpenButtonFrame, "mBtnFileOpen");
-    SkinStyle::apply(_fileOpenButton, QString());
-    _fileOpenButton->setIcon(loadNamedPixmap(QStringLiteral("folder_icon")));
-    _fileOpenButton->setText(QStringLiteral("..."));
-    stateButton(content, oneChannelButtonFrame, "mBtn1Ch", QStringLiteral("1ch"), true);
-    stateButton(content, twoChannelButtonFrame, "mBtn2Ch", QStringLiteral("2ch"), false);
-    stateButton(content, verticalButtonFrame, "mBtnVertical", QStringLiteral("ver_btn"), false);
-    stateButton(content, horizontalButtonFrame, "mBtnHorizontal", QStringLiteral("hor_btn"), false);
-    const struct {
-        const char *name;
-        const char *image;
-    } tools[] = {{"mBtnZoom", "zoom_btn"},     {"mBtnCapture", "capture_btn"}, {"mBtnPrint", "print_btn"},
-                 {"mBtnSetup", "setup_btn"},   {"mBtnViewer", "viewer_btn"},   {"mBtnFullScreen", "full_screen_btn"}};
+    const DashcamToolbar &toolbar = *_dashcamToolbar;
+    place(toolbar.mBtnFileOpen, content, fileOpenButtonFrame);
+    SkinStyle::apply(toolbar.mBtnFileOpen, QString());
+    toolbar.mBtnFileOpen->setIcon(loadNamedPixmap(QStringLiteral("folder_icon")));
+    toolbar.mBtnFileOpen->setText(QStringLiteral("..."));
+    place(toolbar.mBtn1Ch, content, oneChannelButtonFrame);
+    place(toolbar.mBtn2Ch, content, twoChannelButtonFrame);
+    place(toolbar.mBtnVertical, content, verticalButtonFrame);
+    place(toolbar.mBtnHorizontal, content, horizontalButtonFrame);
     QRect frame = zoomButtonFrame;
-    for (const auto &tool : tools) {
-        imageButton(content, frame, tool.name, QLatin1String(tool.image));
+    for (QAbstractButton *tool : {toolbar.mBtnZoom, toolbar.mBtnCapture, toolbar.mBtnPrint, toolbar.mBtnSetup,
+                                  toolbar.mBtnViewer, toolbar.mBtnFullScreen}) {
+        place(tool, content, frame);
         frame.translate(toolButtonSpacing, 0);
     }
 }
 
 void MainWindow::buildTransport(QWidget *content)
 {
+    // The window's own seek and play buttons stand between the toolbar's
+    // previous, stop and next buttons.
+    const DashcamToolbar &toolbar = *_dashcamToolbar;
     const struct {
+        QAbstractButton *item;
         const char *name;
         const char *image;
         int width;
-    } buttons[] = {{"mBtnPlayPre", "play_pre_btn", 40}, {"mBtnBack5Sec", "back_5sec_btn", 40},
-                   {"mBtnPlay", "play_btn", 52},        {"mBtnStop", "stop_btn", 40},
-                   {"mBtnForward5Sec", "forward_5sec_btn", 40}, {"mBtnPlayNext", "play_next_btn", 40}};
+    } buttons[] = {{toolbar.mBtnPlayPre, nullptr, nullptr, 40},
+                   {nullptr, "mBtnBack5Sec", "back_5sec_btn", 40},
+                   {nullptr, "mBtnPlay", "play_btn", 52},
+                   {toolbar.mBtnStop, nullptr, nullptr, 40},
+                   {nullptr, "mBtnForward5Sec", "forward_5sec_btn", 40},
+                   {toolbar.mBtnPlayNext, nullptr, nullptr, 40}};
     int total = -transportSpacing;
     for (const auto &button : buttons)
         total += button.width + transportSpacing;
     int x = movieViewFrame.center().x() + 1 - total / 2;
     for (const auto &button : buttons) {
-        imageButton(content, QRect(x, transportTop, button.width, transportHeight), button.name,
-                    QLatin1String(button.image));
+        const QRect frame(x, transportTop, button.width, transportHeight);
+        if (button.item)
+            place(button.item, content, frame);
+        else
+            imageButton(content, frame, button.name, QLatin1String(button.image));
         x += button.width + transportSpacing;
     }
     playButton()->setText(ZLocalized("Play"));
-    imageButton(content, volumeButtonFrame, "mBtnVolume", QStringLiteral("volume_btn"));
+    prevSeekButton()->setEnabled(false);
+    nextSeekButton()->setEnabled(false);
+}
+
+void MainWindow::buildVolume(QWidget *content)
+{
+    auto *muteButton = placed(new QPushButton(content), muteButtonFrame, "muteButton");
+    muteButton->setFlat(true);
+    muteButton->setIconSize(muteButtonFrame.size());
+    muteButton->setToolTip(ZLocalized("Mute"));
+    _muteButton = muteButton;
+    _volumeSlider = placed(new TRSlider(content), volumeSliderFrame, "volumeSlider");
+    _volumeSlider->setOrientation(Qt::Horizontal);
+    _volumeSlider->loadDashcamImages();
+    place(_dashcamToolbar->mBtnVolume, content, volumeButtonFrame);
 }
 
 void MainWindow::buildColorPanel(QWidget *content)
 {
     QWidget *box = panel(content, colorPanelFrame, "colorPanel");
-    // Hundredths of the brightness (-1 to 1), contrast and saturation (0 to
-    // 2), at their neutral values.
+    const DashcamToolbar &toolbar = *_dashcamToolbar;
     const struct {
-        const char *name;
+        TRSlider *slider;
         const char *icon;
-        int minimum, maximum, value;
-    } sliders[] = {{"mSldBrightness", "brightness_icon", -100, 100, 0},
-                   {"mSldContrast", "contrast_icon", 0, 200, 100},
-                   {"mSldChroma", "saturation_icon", 0, 200, 100}};
-    for (int tag = 0; tag < 3; ++tag) {
-        const int top = 26 + tag * 44;
+    } sliders[] = {{toolbar.mSldBrightness, "brightness_icon"},
+                   {toolbar.mSldContrast, "contrast_icon"},
+                   {toolbar.mSldChroma, "saturation_icon"}};
+    for (int row = 0; row < 3; ++row) {
+        const int top = 26 + row * 44;
         auto *icon = new QLabel(box);
         icon->setGeometry(16, top, 20, 20);
-        icon->setPixmap(loadNamedPixmap(QLatin1String(sliders[tag].icon)));
-        auto *slider = placed(new TRSlider(box), QRect(46, top - 2, 262, 24), sliders[tag].name);
-        slider->setProperty("tag", tag);
-        slider->setRange(sliders[tag].minimum, sliders[tag].maximum);
-        slider->setValue(sliders[tag].value);
-        slider->loadDashcamImages();
+        icon->setPixmap(loadNamedPixmap(QLatin1String(sliders[row].icon)));
+        place(sliders[row].slider, box, QRect(46, top - 2, 262, 24));
+        sliders[row].slider->setProperty("tag", row);
     }
-    HoverButton *reset = imageButton(box, QRect(324, 66, 32, 28), "mBtnColorReset", QStringLiteral("reset_btn"));
-    reset->setProperty("tag", 4);
+    place(toolbar.mBtnColorReset, box, QRect(324, 66, 32, 28));
+    toolbar.mBtnColorReset->setProperty("tag", 4);
 }
 
 QLabel *MainWindow::lTimeTextField() const
@@ -210,12 +237,6 @@ QAbstractButton *MainWindow::nextSeekButton() const
 HoverButton *MainWindow::button(const QString &objectName) const
 {
     return findChild<HoverButton *>(objectName);
-}
-
-TRSlider *MainWindow::colorSlider(int tag) const
-{
-    static const char *const names[] = {"mSldBrightness", "mSldContrast", "mSldChroma"};
-    return tag >= 0 && tag < 3 ? findChild<TRSlider *>(QLatin1String(names[tag])) : nullptr;
 }
 
 void MainWindow::setMovieURL(const QUrl &url)

@@ -1,12 +1,14 @@
 #pragma once
-// The application's one main window, of a fixed size (1024 x 723). It holds
-// the toolbar above the movie view, the movie view, the seek bar with the two
-// time fields, the transport buttons, the colour sliders and the GPS panel
-// below it, and the dashcam column at its right; the controller takes them
-// as its outlets (every control also has its object name, such as
-// "mBtn1Ch"). The window is moved by dragging its background, never above
-// the top of its screen, may stay on top of other windows, and closing it
-// closes the movie.
+// The application's one main window; its content has a fixed size
+// (1024 x 723) and the menu bar adds its height above it. The content holds
+// the dashcam toolbar above the movie view, the movie view, the seek bar with
+// the two time fields, the transport buttons, the volume, the colour sliders
+// and the GPS panel below it, and the dashcam column at its right; the
+// controller takes them as its outlets (every control also has its object
+// name, such as "mBtn1Ch"). The window is moved by dragging its background,
+// never above the top of its screen, may stay on top of other windows, and
+// closing it closes the movie.
+#include "DashcamToolbar.h"
 #include "Interface/WindowDrag.h"
 #include "MainWindowFrames.h"
 
@@ -14,11 +16,12 @@
 #include <QRect>
 #include <QUrl>
 
+#include <memory>
+
 class DashcamArea;
 class HoverButton;
 class QAbstractButton;
 class QLabel;
-class QPushButton;
 class SeekSlider;
 class TimeTextField;
 class TRSlider;
@@ -45,6 +48,8 @@ inline constexpr QRect rTimeTextFieldFrame{692, 478, 66, 18};
 inline constexpr int transportTop = 502;
 inline constexpr int transportHeight = 40;
 inline constexpr int transportSpacing = 6;
+inline constexpr QRect muteButtonFrame{560, 511, 22, 22};
+inline constexpr QRect volumeSliderFrame{586, 513, 132, 18};
 inline constexpr QRect volumeButtonFrame{726, 508, 32, 28};
 inline constexpr QRect colorPanelFrame{8, 552, 370, 163};
 inline constexpr QRect gpsPanelFrame{386, 552, 372, 163};
@@ -70,8 +75,11 @@ public:
     DashcamArea *dashcamArea() const { return _dashcamArea; }
     // A control by its object name ("mBtnStop", "mSldBrightness" ...).
     HoverButton *button(const QString &objectName) const;
-    QPushButton *fileOpenButton() const { return _fileOpenButton; }
-    TRSlider *colorSlider(int tag) const;
+    // The volume slider and the mute button (its image set by the controller).
+    TRSlider *volumeSlider() const { return _volumeSlider; }
+    QAbstractButton *muteButton() const { return _muteButton; }
+    // The dashcam buttons and colour sliders around the movie view.
+    const DashcamToolbar &dashcamToolbar() const { return *_dashcamToolbar; }
 
     // The title: a file's name, the last part of another URL, or the
     // application's name without a movie.
@@ -105,6 +113,7 @@ protected:
 private:
     void buildToolbar(QWidget *content);
     void buildTransport(QWidget *content);
+    void buildVolume(QWidget *content);
     void buildColorPanel(QWidget *content);
     void applyLevel();
 
@@ -112,8 +121,10 @@ private:
     SeekSlider *_seekSlider;
     TimeTextField *_lTimeTextField;
     TimeTextField *_rTimeTextField;
-    QPushButton *_fileOpenButton;
+    QAbstractButton *_muteButton;
+    TRSlider *_volumeSlider;
     DashcamArea *_dashcamArea;
+    std::unique_ptr<DashcamToolbar> _dashcamToolbar;
     QWidget *_content;
     WindowDrag _drag;
     QRect _zoomRestoreRect;

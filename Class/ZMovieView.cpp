@@ -1,19 +1,23 @@
 #include "ZMovieView.h"
 
+#include "CaptureFile.h"
 #include "Movie/ZMovie_FFMPEG.h"
+#include "Movie/ZMovie_QuickTime.h"
 #include "Platform/ImageLoader.h"
 #include "Platform/SystemLog.h"
 #include "View/ImageLayer.h"
 #include "View/LayerRenderer.h"
-#include "View/OSDTextImage.h"
+#include "ZMovieLayer_AVFoundation.h"
 #include "ZMovieLayer_FFMPEG.h"
 #include "ZMovieOSDLayer.h"
 #include "ZMovieViewDelegate.h"
 #include "ZMovieViewLayer.h"
 #include "ZMovieViewSurface.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -67,10 +71,13 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
 
     _messageHideTimer.setSingleShot(true);
     connect(&_messageHideTimer, &QTimer::timeout, this, &ZMovieView::hideMessage);
+    initOSD();
 }
 
 ZMovieView::~ZMovieView()
 {
+    _timeObserver.reset();
+    releaseSubtitle();
     _rootLayer->setMovie(nullptr);
     releaseGL();
     // The surface destroys its context after this part of the view is gone.
@@ -96,12 +103,21 @@ void ZMovieView::redisplay()
 void ZMovieView::setMovie(ZMovie *movie)
 {
     std::shared_ptr<ZMovieLayer> layer;
-    if (movie && typeid(*movie) == typeid(ZMovie_FFmpeg)) {
+    if (movie && typeid(*movie) == typeid(ZMovie_FFmpeg))
         layer = std::make_shared<ZMovieLayer_FFMPEG>();
+    else if (movie && typeid(*movie) == typeid(ZMovie_QuickTime))
+        layer = std::make_shared<ZMovieLayer_AVFoundation>();
+    if (layer)
         layer->setMovie(movie);
+    if (movie != _movie) {
+        removeAllSubtitles();
+        clearOSD();
     }
     _movie = movie;
+    observeMovieTime();
     setMovieLayer(layer);
+    updateOSDImageBaseWidth();
+    updateOSDViewBounds();
 }
 
 void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
@@ -118,7 +134,7 @@ void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
     _currentFps = 0;
     _picturesCounted = 0;
     _lastPictureTime = 0;
-    redisplay();
+    updateMovieRect(true);
 }
 
 QOpenGLContext *ZMovieView::openGLContext() const
@@ -185,31 +201,6 @@ void ZMovieView::hideLogo()
     _rootLayer->icon()->setHidden(true);
 }
 
-void ZMovieView::setMessage(const QString &message)
-{
-    zLogLine("setAttributedMessage: " + message);
-    _messageLayer->setHidden(false);
-    _messageLayer->setTextImage(osdTextImage(message, 15, Qt::AlignLeft));
-    _messageHideTimer.start(int(_messageHideInterval * 1000));
-}
-
-void ZMovieView::hideMessage()
-{
-    _messageLayer->setHidden(true);
-}
-
-void ZMovieView::setError(const std::optional<ZError> &error, const QString &info)
-{
-    if (error) {
-        _errorLayer->setTextImage(osdTextImage(error->description + "\n\n" + info, 24, Qt::AlignHCenter));
-        _errorLayer->setHidden(false);
-    } else {
-        _errorLayer->setTextImage(QImage());
-        _errorLayer->setHidden(true);
-    }
-    redisplay();
-}
-
 void ZMovieView::initializeGL()
 {
     _renderer = std::make_unique<LayerRenderer>();
@@ -220,6 +211,7 @@ void ZMovieView::initializeGL()
 void ZMovieView::resizeGL()
 {
     _rootLayer->setBounds(QSizeF(_surface->size()));
+    updateOSDViewBounds();
 }
 
 void ZMovieView::displayRefresh(uint64_t hostTime)
@@ -238,7 +230,16 @@ void ZMovieView::paintLayers()
 {
     if (!_renderer)
         return;
-    _renderer->begin(_rootLayer->bounds());
+    // A drawing asked for outside the surface's own paint (a capture) may
+    // come before the surface has told of a new size. The movie's size may
+    // have changed since the last drawing too (a camera switch, the
+    // aspect-ratio mode): the rectangle follows both.
+    _rootLayer->setBounds(QSizeF(_surface->size()));
+    updateMovieRect(false);
+    const qreal ratio = _surface->devicePixelRatio();
+    _surface->context()->functions()->glViewport(0, 0, int(_surface->width() * ratio),
+                                                 int(_surface->height() * ratio));
+    _renderer->begin(_rootLayer->bounds(), _flip, ColorMatrix::fromControls(_colorControls));
     LayerPaintContext paintContext{*_renderer};
     _rootLayer->paint(paintContext);
     countShownPictures(_clock.now());
@@ -294,6 +295,11 @@ void ZMovieView::keyPressEvent(QKeyEvent *event)
         if (_delegate)
             _delegate->playAction();
         break;
+    case Qt::Key_C:
+        // The view's copy command; with Shift, its alternate form.
+        if (hasMovie && (event->modifiers() & Qt::ControlModifier))
+            copyCurrentImage(event->modifiers() & Qt::ShiftModifier);
+        break;
     default:
         break;
     }
@@ -302,11 +308,23 @@ void ZMovieView::keyPressEvent(QKeyEvent *event)
 
 void ZMovieView::mousePressEvent(QMouseEvent *event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const int dragAction = modifiers & Qt::ControlModifier ? 1 : modifiers & Qt::AltModifier ? 2 : _viewDragAction;
-    if (dragAction == 1 && !(_delegate && _delegate->isFullScreen()) && window()->windowHandle())
+    _pressPosition = event->position().toPoint();
+    const int dragAction = CaptureFile::viewDragActionWithModifierFlags(event->modifiers(), _viewDragAction);
+    if (dragAction == CaptureFile::DragMovesWindow && !(_delegate && _delegate->isFullScreen())
+        && window()->windowHandle())
         window()->windowHandle()->startSystemMove();
     event->accept();
+}
+
+void ZMovieView::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!(event->buttons() & Qt::LeftButton) || !_movie
+        || (event->position().toPoint() - _pressPosition).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const int dragAction = CaptureFile::viewDragActionWithModifierFlags(event->modifiers(), _viewDragAction);
+    if (dragAction == CaptureFile::DragOutCapture)
+        dragOutCapture(event->modifiers() & Qt::ShiftModifier);
 }
 
 void ZMovieView::mouseDoubleClickEvent(QMouseEvent *event)

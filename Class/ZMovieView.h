@@ -7,28 +7,39 @@
 // only when a layer has something new. The tree is drawn in an OpenGL window
 // embedded in the view (ZMovieViewSurface), each drawing one buffer swap.
 // The host clock is the system's; tests pass one of their own.
+#include "MoviePictureControls.h"
 #include "Platform/DisplayLink.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
+#include "Subtitle/ZSubtitle.h"
+#include "SubtitleAttributes.h"
+#include "ZAttributedString.h"
+#include "View/ColorControls.h"
+#include "View/PictureGeometry.h"
 
 #include <QImage>
 #include <QSurfaceFormat>
 #include <QWidget>
 #include <QTimer>
 
+#include <QTemporaryDir>
+
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class LayerRenderer;
 class QOpenGLContext;
 class ZMovie;
 class ZMovieLayer;
+class ZMovieOSD;
 class ZMovieOSDLayer;
 class ZMovieViewDelegate;
 class ZMovieViewLayer;
 class ZMovieViewSurface;
 
-class ZMovieView : public QWidget {
+class ZMovieView : public QWidget, public MoviePictureControls {
     Q_OBJECT
 public:
     explicit ZMovieView(QWidget *parent = nullptr, HostClock &clock = HostClock::system());
@@ -61,13 +72,95 @@ public:
     void showLogo();
     void hideLogo();
 
+    // Messages and errors, and the subtitles of the one shown track, over
+    // the picture (ZMovieView_Subtitle.cpp). A message shows for the hide
+    // interval after the last one; an error stays until the next setError.
     void setMessage(const QString &message);
+    void setAttributedMessage(const ZAttributedString &message);
+    // The URL's last path component, and "(info)" in grey after it.
+    void setMessageWithURL(const QUrl &url, const QString &info = QString());
     void setError(const std::optional<ZError> &error, const QString &info = QString());
     float messageHideInterval() const { return _messageHideInterval; }
     void setMessageHideInterval(float seconds) { _messageHideInterval = seconds; }
+    bool isMessageShown() const;
+
+    const ZSubtitlePtr &subtitle() const { return _subtitle; }
+    // Shows the enabled track unless one is shown already, and starts its
+    // render thread; the removals stop it.
+    void addSubtitle(const ZSubtitlePtr &track);
+    void removeSubtitle(const ZSubtitlePtr &track);
+    void removeAllSubtitles();
+    bool subtitleVisible() const { return _subtitleVisible; }
+    void setSubtitleVisible(bool visible);
+    // Times on the subtitle's clock (the movie's plus the sync) of the
+    // previous and next cue: 0 and the duration when there is none.
+    float prevSubtitleTime();
+    float nextSubtitleTime();
+    void getSubtitleAttributes(SubtitleAttributes &attributes) const;
+    void setSubtitleAttributes(const SubtitleAttributes &attributes);
+    // The letter box below the picture, in lines: 0 to 3 chosen, or 100 for
+    // as many as the screen leaves free (at most the maximum of lines).
+    int letterBoxHeight() const { return _letterBoxHeight; }
+    void setLetterBoxHeight(int lines);
+    void setAutoLetterBoxHeightMaxLines(int lines);
+    float subtitleScreenMargin() const { return _subtitleScreenMargin; }
+    void setSubtitleScreenMargin(float points);
+    bool isSubtitleInLetterBox() const { return _subtitleInLBOX; }
+    ZMovieOSD &subtitleOSD() const { return *_subtitleOSD; }
+    ZMovieOSD &messageOSD() const { return *_messageOSD; }
+    ZMovieOSD &errorOSD() const { return *_errorOSD; }
 
     int viewDragAction() const { return _viewDragAction; }
     void setViewDragAction(int action) { _viewDragAction = action; }
+
+    // Picture geometry: the rectangle the picture is drawn in (view points,
+    // origin at the bottom left), recomputed from the movie's size, the
+    // bounds, the letter box and the full-screen choices.
+    QRectF movieRect() const { return _movieRect; }
+    void updateMovieRect(bool redisplay);
+    QRectF calcMovieRectForBoundingRect(const QRectF &rect) const;
+    int fullScreenFill() const { return _geometry.fill; }
+    void setFullScreenFill(int fill) { _geometry.fill = fill; }
+    float fullScreenUnderScan() const { return _geometry.underScan; }
+    void setFullScreenUnderScan(float percent) { _geometry.underScan = percent; }
+    void setFullScreenMovieSize(const QSizeF &size);
+    // The subtitle lines kept free under the picture; recomputes the rectangle.
+    void setLetterBox(const PictureGeometry::LetterBox &letterBox);
+
+    // Colour controls of the whole view, clamped to their ranges and rounded
+    // to hundredths.
+    float brightness() const override { return _colorControls.brightness; }
+    float saturation() const override { return _colorControls.saturation; }
+    float contrast() const override { return _colorControls.contrast; }
+    float hue() const { return _colorControls.hue; }
+    void setBrightness(float value) override;
+    void setSaturation(float value) override;
+    void setContrast(float value) override;
+    void setHue(float value);
+    // The half-turn flips: NO turns the view, YES restores it; the new turn
+    // replaces the other one.
+    void turnVideoTopWithValue(bool value) override;
+    void turnVideoRightWithValue(bool value) override;
+    PictureFlip pictureFlip() const { return _flip; }
+
+    // Captures of what the view shows. The alternative form takes the other
+    // of the whole view and the picture alone.
+    void setCaptureFormat(int format) { _captureFormat = format; }
+    int captureFormat() const { return _captureFormat; }
+    void setIncludeLetterBoxOnCapture(bool include) { _includeLetterBoxOnCapture = include; }
+    QRectF rectForCapture(bool alternative) const;
+    // The view's pixels in the rectangle, the right way up; a null image
+    // before the view is first shown.
+    QImage captureRect(const QRectF &rect);
+    QImage getCurrentImage(bool alternative) override;
+    // Writes the capture in the capture format as a numbered file named
+    // after the movie in the folder, atomically; the path written, none on
+    // failure.
+    std::optional<QString> writeCurrentImage(bool alternative, const QString &folder);
+    // Writes the capture on the desktop and tells the result in an alert.
+    void saveCurrentImage(bool alternative);
+    // Puts the capture on the clipboard as TIFF.
+    void copyCurrentImage(bool alternative);
 
     ZMovieViewLayer *rootLayer() const { return _rootLayer.get(); }
     DisplayLink &displayLink() { return _displayLink; }
@@ -76,6 +169,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
@@ -96,6 +190,28 @@ private:
     void releaseGL();
     void hideMessage();
     void screenChanged();
+    void initOSD();
+    void clearOSD();
+    void releaseSubtitle();
+    void observeMovieTime();
+    // The view and picture rectangles the renderers scale their style to.
+    void updateOSDViewBounds();
+    void updateOSDImageBaseWidth();
+    void updateSubtitleOSD();
+    void updateLetterBoxHeight();
+    void updateIndexOfSubtitleInLBOX();
+    void updateSubtitleLayerPlacement();
+    // The subtitle tick: on the thread that posts the movie's time; it only
+    // tries the subtitle lock, so it never waits for the main thread.
+    void subtitleTick();
+    // On the main thread: the subtitle layer shows the finished image.
+    void showSubtitleImage();
+    void redisplaySubtitles();
+    void setFilterInput(float &input, float value, float min, float max);
+    void turnVideo(PictureFlip flip, bool value);
+    QString captureBaseName() const;
+    std::optional<QString> writeCapture(const QImage &capture, const QString &folder);
+    void dragOutCapture(bool alternative);
 
     HostClock &_clock;
     ZMovieViewDelegate *_delegate = nullptr;
@@ -105,9 +221,36 @@ private:
     std::shared_ptr<ZMovieOSDLayer> _errorLayer;
     ZMovie *_movie = nullptr;
 
+    // The renderers: subtitle, message, error and logo.
+    std::shared_ptr<ZMovieOSD> _subtitleOSD;
+    std::shared_ptr<ZMovieOSD> _messageOSD;
+    std::shared_ptr<ZMovieOSD> _errorOSD;
+    std::shared_ptr<ZMovieOSD> _iconOSD;
+    // Guards the shown track and the subtitle renderer's finished image
+    // between the main thread and the subtitle tick.
+    std::mutex _subtitleLock;
+    ZSubtitlePtr _subtitle;
+    std::atomic<bool> _subtitleVisible{true};
+    std::atomic<bool> _subtitleImagePosted{false};
+    std::atomic<bool> _subtitleRecheckPosted{false};
+    ObserverRegistration _timeObserver;
+    bool _subtitleInLBOX = false;
+    int _autoLetterBoxHeightMaxLines = 3;
+    int _letterBoxHeightPrefs = 0;
+    int _letterBoxHeight = 0;
+    float _subtitleScreenMargin = 0;
     float _messageHideInterval = 2.0f;
     QTimer _messageHideTimer;
     int _viewDragAction = 0;
+
+    PictureGeometry::Inputs _geometry;
+    QRectF _movieRect;
+    ColorControls _colorControls;
+    PictureFlip _flip = PictureFlip::None;
+    int _captureFormat = 2;
+    bool _includeLetterBoxOnCapture = true;
+    QPoint _pressPosition;            // where the last press in the view was
+    std::optional<QTemporaryDir> _dragFolder;   // captures handed to drops
 
     float _currentFps = 0;
     double _lastFpsCheckTime = 0;

@@ -39,6 +39,14 @@ void ZMovieViewLayer::setBounds(const QSizeF &size)
     setNeedsDisplay();
 }
 
+void ZMovieViewLayer::setMovieRect(const QRectF &rect)
+{
+    if (rect == _movieRect)
+        return;
+    _movieRect = rect;
+    setNeedsDisplay();
+}
+
 void ZMovieViewLayer::setMovie(const std::shared_ptr<ZMovieLayer> &layer)
 {
     if (layer == _movie)
@@ -145,7 +153,7 @@ void ZMovieViewLayer::layoutSublayers()
         _icon->setSize(QSizeF(_icon->contents().size()));
     }
     if (_movie)
-        _movie->setFrame(LayerGeometry::movieFrame(_bounds, _movie->pictureSize()));
+        _movie->setFrame(_movieRect);
     layoutOSD(_message.get());
     layoutOSD(_subtitle.get());
     layoutOSD(_error.get());

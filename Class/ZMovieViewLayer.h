@@ -30,6 +30,9 @@ public:
     void setBounds(const QSizeF &size);
 
     void setMovie(const std::shared_ptr<ZMovieLayer> &layer);
+    // Where the movie layer is drawn, worked out by the view.
+    QRectF movieRect() const { return _movieRect; }
+    void setMovieRect(const QRectF &rect);
     void setIcon(const std::shared_ptr<ImageLayer> &layer);
     void setMessage(const std::shared_ptr<ZMovieOSDLayer> &layer);
     void setError(const std::shared_ptr<ZMovieOSDLayer> &layer);
@@ -67,6 +70,7 @@ private:
 
     HostClock &_clock;
     QSizeF _bounds;
+    QRectF _movieRect;
     bool _subtitleEnabled = false;
     std::shared_ptr<ZMovieLayer> _movie;
     std::shared_ptr<ImageLayer> _icon;

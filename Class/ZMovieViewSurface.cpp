@@ -41,6 +41,11 @@ void ZMovieViewSurface::mousePressEvent(QMouseEvent *event)
     toView(event);
 }
 
+void ZMovieViewSurface::mouseMoveEvent(QMouseEvent *event)
+{
+    toView(event);
+}
+
 void ZMovieViewSurface::mouseDoubleClickEvent(QMouseEvent *event)
 {
     toView(event);

@@ -43,14 +43,9 @@ int main(int argc, char **argv)
     const QString path = TestSupport::benchRecording(argc, argv);
     if (path.isEmpty())
         return 1;
-    const QUrl url = QUrl::fromLocalFile(path);
-    MovieInfo info;
-    ZError error;
     ZMovie_FFmpeg movie;
-    if (!ZMovie::getMovieInfo(info, url, &error) || !movie.initWithURL(url, info, false, &error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error.description));
+    if (!TestSupport::openBenchMovie(movie, path))
         return 1;
-    }
 
     // The display posts one time notification for each picture it takes.
     const std::thread::id mainThread = std::this_thread::get_id();

@@ -14,6 +14,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppr
 export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$top/tests/ubsan.supp
 cd "$build"
-xvfb-run -a -s "-screen 0 1600x1200x24 -maxclients 512" \
+# -noreset: by default the X server resets whenever its last client leaves,
+# and a window test that connects during that reset is refused ("could not
+# connect to display"); between parallel tests the server is often idle.
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
     ctest --output-on-failure --timeout 600 -j "$(nproc)"
 "$top/tools/fuzz.sh" 20

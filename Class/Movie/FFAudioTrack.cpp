@@ -1,5 +1,6 @@
 #include "Movie/FFAudioTrack.h"
 
+#include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/FatalAssert.h"
 
 FFAudioTrack::FFAudioTrack(AVStream *stream, int streamIndex) : FFTrack(stream, streamIndex) {}
@@ -26,6 +27,8 @@ bool FFAudioTrack::initTrack(int *errorCode, bool passThrough)
         }
         _dataQueue = std::make_unique<AudioDataQueue>(dataQueueCapacity);
         _dataQueue->setBitRate(_converter.bytesPerSecond());
+    } else {
+        _rawDataQueue = std::make_unique<AudioRawDataQueue>(rawDataQueueCapacity);
     }
     return true;
 }
@@ -49,21 +52,27 @@ bool FFAudioTrack::isAc3Dts() const
 
 void FFAudioTrack::startAudio()
 {
-    if (_running || _passThrough)
+    if (_running)
         return;
     _running = true;
     int errorCode = 0;
-    if (!initAnalogAudio(&errorCode)) {
+    if (!(_passThrough ? initDigitalAudio(&errorCode) : initAnalogAudio(&errorCode))) {
         _enabled = false;
         _running = false;
         return;
     }
-    startAnalogAudio();
+    if (_passThrough)
+        startDigitalAudio();
+    else
+        startAnalogAudio();
 }
 
 void FFAudioTrack::stopAudio()
 {
-    if (_running) {
+    if (_running && _passThrough) {
+        stopDigitalAudio();
+        cleanupDigitalAudio();
+    } else if (_running) {
         stopAnalogAudio();
         cleanupAnalogAudio();
     }
@@ -73,13 +82,24 @@ void FFAudioTrack::stopAudio()
 void FFAudioTrack::putPacket(AVPacket *packet)
 {
     if (_passThrough)
-        FFTrack::putPacket(packet);
+        putDigitalAudioPacket(packet);
     else
         decodePacket(packet);
 }
 
 void FFAudioTrack::clearQueue()
 {
-    if (!_passThrough)
+    if (_passThrough)
+        clearDigitalDataQueue();
+    else
         clearAnalogDataQueue();
+}
+
+bool FFAudioTrack::outputMayPlay(uint64_t hostTime, double *clock) const
+{
+    const FFTrackHost &movie = *_host;
+    const MovieClock movieClock = movie.movieClock();
+    *clock = movieClock.timeAt(MovieClock::hostSeconds(hostTime));
+    return _enabled && !movie.quitRequested() && movie.reservedCommand() == FFTrackHost::noCommand &&
+           !movie.isPlayLocked() && movie.command() == FFTrackHost::playCommand && movieClock.isRunning();
 }

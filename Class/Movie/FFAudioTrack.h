@@ -4,13 +4,20 @@
 // most two channels and queues them with their movie time; the audio sink's
 // render callback takes them in step with the movie clock, dropping late
 // samples, playing silence while they are early and handing small
-// differences to the movie as a clock correction.
+// differences to the movie as a clock correction. In pass-through mode
+// (AC-3 and DTS to a digital output) nothing is decoded: each frame becomes
+// an IEC 61937 burst, queued in blocks of one device cycle with its time,
+// and the digital sink takes the blocks by the same rules.
 #include "Movie/AudioDataQueue.h"
+#include "Movie/AudioRawDataQueue.h"
 #include "Movie/AudioSampleConverter.h"
 #include "Movie/FFTrack.h"
 #include "Platform/AudioSink.h"
+#include "Platform/DigitalAudioSink.h"
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 class FFAudioTrack : public FFTrack {
@@ -23,6 +30,8 @@ public:
     // The error code of an output that did not set up (never reported: the
     // track is disabled instead).
     static constexpr int outputErrorCode = 15;
+    // 256 blocks of bursts: about 8 seconds of AC-3 at 48 kHz.
+    static constexpr uint32_t rawDataQueueCapacity = 1572864;
 
     FFAudioTrack(AVStream *stream, int streamIndex);
     ~FFAudioTrack() override;
@@ -59,6 +68,11 @@ public:
     uint32_t queuedBytes() const { return _dataQueue ? _dataQueue->dataSize() : 0; }
     // The time of the first queued sample as the output last saw it.
     double nextDecodedTime() const { return _nextDecodedTime; }
+    // Pass-through: complete blocks of bursts waiting for the output.
+    uint32_t queuedBlocks() const { return _rawDataQueue ? _rawDataQueue->dataSize() / AudioRawDataQueue::blockBytes : 0; }
+    // Frames no burst could carry (an oversize AC-3 frame, a DTS packet
+    // without a core that fits), dropped.
+    uint64_t droppedFrames() const { return _droppedFrames; }
 
 private:
     // Analog mode (FFAudioTrack_Analog.cpp).
@@ -71,10 +85,29 @@ private:
     void queueSamples(const uint8_t *samples, uint32_t size, int64_t pts);
     // Until the queue has room for `bytes`, a quit, a seek or a disable.
     void waitForRoom(uint32_t bytes);
+    // Until hasRoom, a quit, a seek or a disable; wakes at least every
+    // `drain` (the output takes data without notifying anyone).
+    void waitUntil(const std::function<bool()> &hasRoom, std::chrono::duration<double> drain);
     void resetDecoder();
     void clearAnalogDataQueue();
     // The sink's render callback.
     void nextAudio(float *samples, int frames, uint64_t hostTime);
+
+    // Whether an output callback stamped `hostTime` may play, on the
+    // movie's state; *clock is the movie time it will be heard at.
+    bool outputMayPlay(uint64_t hostTime, double *clock) const;
+    // Pass-through mode (FFAudioTrack_Digital.cpp).
+    bool initDigitalAudio(int *errorCode);
+    void cleanupDigitalAudio();
+    void startDigitalAudio();
+    void stopDigitalAudio();
+    void putDigitalAudioPacket(AVPacket *packet);
+    void enqueueAc3Data(AVPacket *packet);
+    void enqueueDtsData(AVPacket *packet);
+    void enqueueBurst(const uint8_t *burst, size_t size, const AVPacket *packet);
+    void clearDigitalDataQueue();
+    // The digital sink's render callback.
+    void nextDigitalAudio(uint8_t *buffer, size_t bytes, uint64_t hostTime);
 
     std::atomic<float> _volume{1.0f};
     bool _passThrough = false;
@@ -85,4 +118,8 @@ private:
     AudioSampleConverter _converter;
     std::atomic<double> _nextDecodedTime{0};
     int64_t _nextAudioPts = 0;
+    bool _bigEndian = false;
+    std::unique_ptr<DigitalAudioSink> _digitalSink;
+    std::unique_ptr<AudioRawDataQueue> _rawDataQueue;
+    std::atomic<uint64_t> _droppedFrames{0};
 };

@@ -3,7 +3,6 @@
 #include "Movie/FFAudioTrack.h"
 
 #include "Movie/AnalogAudioRender.h"
-#include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/FatalAssert.h"
 #include "Platform/SystemLog.h"
 
@@ -12,7 +11,7 @@
 
 bool FFAudioTrack::initAudioUnit()
 {
-    _audioUnit = makeAudioSink();
+    _audioUnit = _host->makeAudioSink();
     const AudioSink::Format format{_converter.sampleRate(), _converter.channels()};
     if (_audioUnit->open(format, [this](float *samples, int frames, uint64_t hostTime) {
             nextAudio(samples, frames, hostTime);
@@ -104,16 +103,21 @@ void FFAudioTrack::queueSamples(const uint8_t *samples, uint32_t size, int64_t p
 
 void FFAudioTrack::waitForRoom(uint32_t bytes)
 {
-    // The output takes samples without waking anyone (it must not wait on
-    // a lock): the wait lasts until that many bytes should have played, or
-    // ends at once on a quit or a seek.
     const auto drain = std::chrono::duration<double>(double(bytes) / _dataQueue->bitRate());
+    waitUntil([&] { return _dataQueue->freeSize() >= bytes; }, drain);
+}
+
+void FFAudioTrack::waitUntil(const std::function<bool()> &hasRoom, std::chrono::duration<double> drain)
+{
+    // The output takes data without waking anyone (it must not wait on a
+    // lock): the wait lasts until that much should have played, or ends at
+    // once on a quit or a seek.
     const auto done = [&] {
-        return _movie->quitRequested() || !_enabled || _dataQueue->freeSize() >= bytes ||
-               _movie->reservedCommand() == ZMovie_FFmpeg::seekCommand;
+        return _host->quitRequested() || !_enabled || hasRoom() ||
+               _host->reservedCommand() == FFTrackHost::seekCommand;
     };
     while (!done())
-        _movie->commandSignal().waitUntil(done, drain);
+        _host->commandSignal().waitUntil(done, drain);
 }
 
 void FFAudioTrack::resetDecoder()
@@ -134,16 +138,12 @@ void FFAudioTrack::nextAudio(float *samples, int frames, uint64_t hostTime)
     // Raised before the movie's state is read: a seek waits for it to drop
     // before it clears the queue.
     _dataPoppingStarted = true;
-    const ZMovie_FFmpeg &movie = *_movie;
-    const double zeroPoint = movie.hostTime0point();
-    const bool mayPlay = _enabled && !movie.quitRequested() &&
-                         movie.reservedCommand() == ZMovie_FFmpeg::noCommand && !movie.isPlayLocked() &&
-                         movie.command() == ZMovie_FFmpeg::playCommand && zeroPoint != 0;
-    const double clock = double(hostTime) / movie.hostTimeFreq() - zeroPoint;
-    const float gain = movie.muted() ? 0.0f : _volume.load();
+    double clock = 0;
+    const bool mayPlay = outputMayPlay(hostTime, &clock);
+    const float gain = _host->muted() ? 0.0f : _volume.load();
     const AnalogRenderResult result =
         renderAnalogAudio(*_dataQueue, mayPlay, clock, gain, samples, frames, _converter.channels());
     _nextDecodedTime = result.nextDecodedTime;
-    _movie->audioTrackAvFineTuningTime(*this, result.correction);
+    _host->audioTrackAvFineTuningTime(*this, result.correction);
     endDataPopping();
 }

@@ -3,11 +3,10 @@
 // enabled and running flags shared by the engine's threads, and the markers
 // that travel through the packet queues.
 #include "Movie/FFContext.h"
+#include "Movie/FFTrackHost.h"
 #include "Movie/ZTrack.h"
 
 #include <atomic>
-
-class ZMovie_FFmpeg;
 
 class FFTrack : public FFContext, public ZTrackImpl {
 public:
@@ -48,15 +47,16 @@ public:
     // Returns once no hand-out of data is in progress (the play lock's
     // handshake); the hand-out ends with endDataPopping().
     void waitForDataPoppingEnd() const;
-    ZMovie_FFmpeg *movie() const { return _movie; }
-    void setMovie(ZMovie_FFmpeg *movie) { _movie = movie; }
+    // The movie the track plays in; set before the track opens.
+    FFTrackHost *host() const { return _host; }
+    void setHost(FFTrackHost *host) { _host = host; }
 
 protected:
     // Lock-free and wait-free for the hand-out side, so that the audio
     // callback may call it.
     void endDataPopping();
 
-    ZMovie_FFmpeg *_movie = nullptr;
+    FFTrackHost *_host = nullptr;
     std::atomic<bool> _opened{false};
     std::atomic<bool> _failed{false};
     std::atomic<bool> _enabled{false};

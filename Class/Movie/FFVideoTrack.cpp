@@ -1,6 +1,6 @@
 #include "Movie/FFVideoTrack.h"
 
-#include "Movie/ZMovie_FFMPEG.h"
+#include "Movie/ZMovie.h"
 #include "Platform/FatalAssert.h"
 
 #include <chrono>
@@ -47,7 +47,7 @@ bool FFVideoTrack::initTrack(int *errorCode, int videoQueueCapacity, bool useFas
     if (!makeConverter(width, height, AVPixelFormat(context->pix_fmt)))
         return fail(14);
     _packetQueue = std::make_unique<PacketQueue>(packetQueueCapacity);
-    _packetQueue->setLowWaterSignal(packetQueueCapacity / 2, &_movie->commandSignal());
+    _packetQueue->setLowWaterSignal(packetQueueCapacity / 2, &_host->commandSignal());
     _decodeStarted = false;
     _running = true;
     _decodeThread = std::thread(&FFVideoTrack::decodeThreadFunc, this);
@@ -191,7 +191,7 @@ std::optional<double> FFVideoTrack::decodePacket()
         _decoderHasFrames = false;
         avcodec_flush_buffers(context);
         _endOfStream = true;
-        _movie->commandSignal().notify();
+        _host->commandSignal().notify();
         return std::nullopt;
     }
     if (received < 0) {
@@ -236,13 +236,13 @@ void FFVideoTrack::waitForDecodeStepEnd() const
 void FFVideoTrack::decodeThreadFunc()
 {
     pthread_setname_np(pthread_self(), "zmovie-decode");
-    const std::atomic<bool> &quit = _movie->quitFlag();
+    const std::atomic<bool> &quit = _host->quitFlag();
     while (!quit) {
         // Every wait below is woken by the change it waits for, or by quit.
         _decodeStarted = true;
-        if (_movie->isPlayLocked() || !_movie->canDecodeVideo()) {
+        if (_host->isPlayLocked() || !_host->canDecodeVideo()) {
             endDecodeStep();
-            _movie->waitUntilVideoMayDecode();
+            _host->waitUntilVideoMayDecode();
             continue;
         }
         if (!_imageQueue->waitForRoom(maxQueuedPictures(), std::chrono::milliseconds(0))) {
@@ -261,14 +261,14 @@ void FFVideoTrack::decodeThreadFunc()
                 std::lock_guard lock(_imageQueue->mutex());
                 _imageQueue->enqueue(*time);
             }
-            _movie->videoTrackDecodedTime(*this, *time);
+            _host->videoTrackDecodedTime(*this, *time);
         }
         endDecodeStep();
     }
     _running = false;
 }
 
-bool FFVideoTrack::isNewImageAvailable(double now, double &hostTime0point, bool dueAtOnce) const
+bool FFVideoTrack::isNewImageAvailable(double now, MovieClock &clock, bool dueAtOnce) const
 {
     if (_imageQueue->isEmpty())
         return false;
@@ -276,23 +276,23 @@ bool FFVideoTrack::isNewImageAvailable(double now, double &hostTime0point, bool 
         return true;
     const double time = _imageQueue->time();
     if (dueAtOnce) {
-        hostTime0point = now - time;
+        clock.holdAt(now, time);
         return true;
     }
-    double clock = now - hostTime0point;
-    if (time > clock + 0.5 || clock > time + 0.5) {
+    double movieTime = clock.timeAt(now);
+    if (time > movieTime + 0.5 || movieTime > time + 0.5) {
         // After a seek, a pause or a stall the clock jumps to the picture.
-        hostTime0point = now - time;
-        clock = time;
+        clock.holdAt(now, time);
+        movieTime = time;
     }
-    return clock >= time;
+    return movieTime >= time;
 }
 
-ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime,
-                                    double &hostTime0point, bool dueAtOnce)
+ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock,
+                                    bool dueAtOnce)
 {
     _dataPoppingStarted = true;
-    if (_movie->isPlayLocked()) {
+    if (_host->isPlayLocked()) {
         endDataPopping();
         return nullptr;
     }
@@ -300,7 +300,7 @@ ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime
     bool emptied = false;
     {
         std::lock_guard lock(_imageQueue->mutex());
-        while (isNewImageAvailable(now, hostTime0point, dueAtOnce)) {
+        while (isNewImageAvailable(now, clock, dueAtOnce)) {
             picture = _imageQueue->front();
             currentTime = picture->time;
             if (now < 0)
@@ -314,8 +314,8 @@ ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime
     endDataPopping();
     // One notification for the picture shown, however many were due.
     if (picture && now >= 0)
-        _movie->postNotification(ZMovieCurrentTimeNotification);
+        _host->postNotification(ZMovieCurrentTimeNotification);
     if (emptied && _endOfStream)
-        _movie->commandSignal().notify();
+        _host->commandSignal().notify();
     return picture;
 }

@@ -54,10 +54,10 @@ public:
     // From the display: consumes every picture due at `now` (host seconds;
     // negative: the front picture, not consumed) and returns the newest,
     // posting one time notification for it. Writes its time to
-    // currentTime; may move the clock's zero point. With dueAtOnce (the
-    // movie does not play: a seek or a step lands) the front picture is
+    // currentTime; may jump the clock to the front picture. With dueAtOnce
+    // (the movie does not play: a seek or a step lands) the front picture is
     // due whatever the clock says, and the clock starts from it.
-    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, double &hostTime0point,
+    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock,
                           bool dueAtOnce = false);
 
 private:
@@ -67,7 +67,7 @@ private:
     bool convertImage(ZPicture &destination);
     void endDecodeStep();
     void decodeThreadFunc();
-    bool isNewImageAvailable(double now, double &hostTime0point, bool dueAtOnce) const;
+    bool isNewImageAvailable(double now, MovieClock &clock, bool dueAtOnce) const;
     unsigned maxQueuedPictures() const { return _imageQueue->capacity() - 3; }
 
     std::unique_ptr<PacketQueue> _packetQueue;

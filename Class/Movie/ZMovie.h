@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,6 +24,8 @@ inline const QString ZMovieRateChangeNotification = QStringLiteral("ZMovieRateCh
 inline const QString ZMovieEndNotification = QStringLiteral("ZMovieEndNotification");
 inline const QString ZMovieIndexedDurationNotification =
     QStringLiteral("ZMovieIndexedDurationNotification");
+// The movie stopped on an error while playing; playbackError says which.
+inline const QString ZMovieErrorNotification = QStringLiteral("ZMovieErrorNotification");
 
 // What bounds a probe besides FFmpeg's own read limits: a time after which
 // it gives up, and a flag that cancels it from another thread.
@@ -115,6 +118,8 @@ public:
     virtual void gotoEnd() {}
     virtual void gotoTime(float) {}
     virtual void seekByTime(float) {}
+    // What stopped the movie while it played; empty while nothing did.
+    virtual QString playbackError() const { return QString(); }
     // The picture to show at the display refresh stamped `hostTime` (host
     // clock nanoseconds; none when the refresh has no stamp). None means:
     // keep showing what is shown.

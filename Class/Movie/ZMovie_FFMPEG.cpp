@@ -3,27 +3,24 @@
 #include "Movie/ZMovie_FFMPEG.h"
 
 #include "Movie/FFAudioTrack.h"
+#include "Movie/FFIndexer.h"
 #include "Movie/FFVideoTrack.h"
 #include "Platform/FatalAssert.h"
 #include "Platform/NotificationCenter.h"
-#include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "Platform/SdlAudioSink.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
-// The preferences keep the picture queue within these bounds; the decoder
-// leaves three slots free, so fewer would leave no room for pictures.
-constexpr int minVideoQueueCapacity = 8;
-constexpr int maxVideoQueueCapacity = 99;
-
 constexpr double openReadSeconds = 10;
 
-int videoQueueCapacitySetting()
+FFmpegEngineOptions boundedOptions(FFmpegEngineOptions options)
 {
-    const qint64 capacity = UserDefaults::standard().integerForKey(ZKey::VideoQueueCapacity);
-    return int(std::clamp<qint64>(capacity, minVideoQueueCapacity, maxVideoQueueCapacity));
+    options.videoQueueCapacity = std::clamp(options.videoQueueCapacity, FFmpegEngineOptions::minVideoQueueCapacity,
+                                            FFmpegEngineOptions::maxVideoQueueCapacity);
+    return options;
 }
 
 template <class Track>
@@ -37,7 +34,10 @@ Track *firstEnabled(const std::vector<Track *> &tracks)
 
 }
 
-ZMovie_FFmpeg::ZMovie_FFmpeg(HostClock &hostClock) : _hostClock(hostClock) {}
+ZMovie_FFmpeg::ZMovie_FFmpeg(HostClock &hostClock, FFmpegEngineOptions options)
+    : _hostClock(hostClock), _options(boundedOptions(std::move(options)))
+{
+}
 
 ZMovie_FFmpeg::~ZMovie_FFmpeg()
 {
@@ -87,23 +87,20 @@ bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digi
     Z_ASSERT(_readPacket);
     initPlayback();
     _currentTime = _lastDecodedTime = 0;
-    _hostTimeFreq = HostClock::ticksPerSecond;
     _avFineTuningTime = 0;
     setAspectRatio(_aspectRatio);
-    // The index builder that would complete a partial AVI index is not part
-    // of this engine yet: the whole file counts as reachable.
-    _indexedDuration = _duration;
+    initIndexer();
     _opened = true;
     return true;
 }
 
 bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatContext *formatContext)
 {
-    const int capacity = videoQueueCapacitySetting();
-    const bool fast = UserDefaults::standard().integerForKey(ZKey::UseFastDecoding) != 0;
+    const int capacity = _options.videoQueueCapacity;
+    const bool fast = _options.useFastDecoding;
     for (const auto &zTrack : _videoTracks) {
         FFVideoTrack *track = videoTrackOf(*zTrack);
-        track->setMovie(this);
+        track->setHost(this);
         // A track that does not open stays in the list, disabled for good;
         // the engine never touches it again.
         if (track->initTrack(errorCode, capacity, fast, formatContext)) {
@@ -122,7 +119,7 @@ bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatCo
             if (!_mainAudioTrack)
                 _mainAudioTrack = track;
             zTrack->setEnabled(track == _mainAudioTrack);
-            track->setMovie(this);
+            track->setHost(this);
             zTrack->setMovie(this);
             _ffAudioTracks.push_back(track);
             openedAudioTracks.push_back(zTrack);
@@ -132,6 +129,31 @@ bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatCo
     }
     _audioTracks = std::move(openedAudioTracks);
     return _mainVideoTrack != nullptr;
+}
+
+void ZMovie_FFmpeg::initIndexer()
+{
+    const FFVideoTrack *track = _mainVideoTrack;
+    const bool avi = std::string_view(_formatContext->iformat->name).find("avi") != std::string_view::npos;
+    if (!avi || track->isIndexComplete()) {
+        _indexedDuration = _duration;
+        return;
+    }
+    // Seeks are held at the indexed part, which the builder extends.
+    _indexedDuration = 0;
+    _indexer = FFIndexer::initWithMovie(*this, _quitRequested, _formatContext.get(), track->streamIndex(),
+                                        _frameReadMutex);
+}
+
+void ZMovie_FFmpeg::setIndexDuration(float duration)
+{
+    _indexedDurationFloor = duration;
+    ZMovie::setIndexDuration(duration);
+}
+
+void ZMovie_FFmpeg::indexedDurationUpdated(float duration)
+{
+    ZMovie::indexedDurationUpdated(std::max(duration, _indexedDurationFloor.load()));
 }
 
 void ZMovie_FFmpeg::trackEnabled(ZTrack &track)
@@ -149,6 +171,10 @@ void ZMovie_FFmpeg::trackEnabled(ZTrack &track)
             return;
         FFAudioTrack *none = nullptr;
         _mainAudioTrack.compare_exchange_strong(none, audio);
+        // The reading is ahead of the clock: a track enabled after the start
+        // is read again from the current picture, so that it is heard now.
+        if (_currentTime > 0)
+            seekShownTrackToCurrentTime();
     }
 }
 
@@ -198,6 +224,7 @@ void ZMovie_FFmpeg::cleanup()
         return;
     _opened = false;
     _quitRequested = true;
+    _indexer.reset();
     cleanupPlayback();
     cleanupAVCodec();
     _readPacket.reset();
@@ -234,4 +261,11 @@ FFAudioTrack *ZMovie_FFmpeg::audioTrackOf(const ZTrack &track) const
 void ZMovie_FFmpeg::postNotification(const QString &notificationName)
 {
     NotificationCenter::defaultCenter().post(notificationName, static_cast<ZMovie *>(this));
+}
+
+std::unique_ptr<AudioSink> ZMovie_FFmpeg::makeAudioSink()
+{
+    if (_options.audioSinkFactory)
+        return _options.audioSinkFactory();
+    return std::make_unique<SdlAudioSink>(_hostClock);
 }

@@ -15,7 +15,8 @@
 // notifications are posted on the engine's threads. No engine thread polls:
 // each sleeps on a condition until what it waits for has changed, and file
 // reads are interrupted by cleanup.
-#include "Movie/WakeSignal.h"
+#include "Movie/FFTrackHost.h"
+#include "Movie/FFmpegEngineOptions.h"
 #include "Movie/ZMovie.h"
 #include "Platform/HostClock.h"
 
@@ -24,16 +25,22 @@
 #include <thread>
 
 class FFAudioTrack;
+class FFIndexer;
 class FFVideoTrack;
 
-class ZMovie_FFmpeg : public ZMovie {
+class ZMovie_FFmpeg : public ZMovie, private FFTrackHost {
 public:
-    // Commands of the command thread.
-    enum Command { noCommand = 0, stepBackwardCommand, stepForwardCommand, seekCommand,
-                   playCommand, pauseCommand };
+    using FFTrackHost::Command;
+    using FFTrackHost::noCommand;
+    using FFTrackHost::stepBackwardCommand;
+    using FFTrackHost::stepForwardCommand;
+    using FFTrackHost::seekCommand;
+    using FFTrackHost::playCommand;
+    using FFTrackHost::pauseCommand;
 
-    // The host clock gives the time of display stamps; tests pass their own.
-    explicit ZMovie_FFmpeg(HostClock &hostClock = HostClock::system());
+    // The host clock gives the time of display stamps and of the default
+    // sound sink; tests pass their own clock and a fake sink.
+    explicit ZMovie_FFmpeg(HostClock &hostClock = HostClock::system(), FFmpegEngineOptions options = {});
     ~ZMovie_FFmpeg() override;
 
     // The engine's name and error domain: "FFmpeg".
@@ -53,6 +60,10 @@ public:
     bool supportsDTSDigitalOut() const override { return true; }
     void setVolume(float volume) override;
     void setMuted(bool muted) override;
+    // A reach set from outside (a recording's own length) is kept: the
+    // index builder's reports only raise it.
+    void setIndexDuration(float duration) override;
+    void indexedDurationUpdated(float duration) override;
 
     // Transport. Every non-zero rate plays at normal speed.
     float currentTime() const override { return float(_currentTime.load()); }
@@ -66,34 +77,33 @@ public:
     void seekByTime(float delta) override;
     ZPictureRef nextImage(std::optional<uint64_t> hostTime) override;
 
-    // Asked by the tracks, from any thread.
-    int command() const { return _command; }
-    int reservedCommand() const { return _reservedCommand; }
+    int command() const override { return _command; }
+    int reservedCommand() const override { return _reservedCommand; }
     bool isRunning() const { return _running; }
-    bool quitRequested() const { return _quitRequested; }
-    const std::atomic<bool> &quitFlag() const { return _quitRequested; }
-    bool isPlayLocked() const { return _playLocked; }
-    double hostTimeFreq() const { return _hostTimeFreq; }
-    double hostTime0point() const { return _hostTime0point; }
     HostClock &hostClock() const { return _hostClock; }
-    bool canDecodeVideo() const;
-    // Returns when a quit is asked or, not play-locked, canDecodeVideo holds.
-    void waitUntilVideoMayDecode();
-    // What the command thread sleeps on; tracks notify it when a packet
-    // queue has room again, a decoder has reached the end or the last
-    // picture has been shown.
-    WakeSignal &commandSignal() { return _commandSignal; }
-    // The decode thread of `track` has queued a picture of that time.
-    void videoTrackDecodedTime(FFVideoTrack &track, double time);
-    // The audio output's correction of the movie clock.
-    void audioTrackAvFineTuningTime(FFAudioTrack &track, double time);
-    void postNotification(const QString &name);
+    const FFmpegEngineOptions &options() const { return _options; }
 
 private:
+    // The tracks' host (FFTrackHost.h), from any thread.
+    const std::atomic<bool> &quitFlag() const override { return _quitRequested; }
+    bool isPlayLocked() const override { return _playLocked; }
+    bool muted() const override { return ZMovie::muted(); }
+    MovieClock movieClock() const override { return _movieClock; }
+    bool canDecodeVideo() const override;
+    void waitUntilVideoMayDecode() override;
+    WakeSignal &commandSignal() override { return _commandSignal; }
+    void videoTrackDecodedTime(FFVideoTrack &track, double time) override;
+    void audioTrackAvFineTuningTime(FFAudioTrack &track, double time) override;
+    void postNotification(const QString &name) override;
+    std::unique_ptr<AudioSink> makeAudioSink() override;
+
     bool initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatContext *formatContext);
     void cleanupAVCodec();
     void initPlayback();
     void cleanupPlayback();
+    // Starts the index builder when the movie is an AVI file whose main
+    // video index is incomplete; else the whole movie is reachable.
+    void initIndexer();
     void reserveCommand(int command);
     // The command thread waits for a command or a quit and takes it.
     int takeCommand();
@@ -128,6 +138,7 @@ private:
     FFAudioTrack *audioTrackOf(const ZTrack &track) const;
 
     HostClock &_hostClock;
+    const FFmpegEngineOptions _options;
     // Reads and seeks give up once a quit is asked; outlives the context.
     std::unique_ptr<ReadInterrupt> _readInterrupt;
     FormatContextPtr _formatContext;
@@ -147,6 +158,9 @@ private:
     std::atomic<bool> _dispatchNextImage{false};
     std::atomic<bool> _dispatchPacket{false};
     std::atomic<bool> _seekComplete{false};
+    // A seek's first picture has not been taken by the display yet: a pause
+    // that follows the seek leaves the display to take it.
+    std::atomic<bool> _seekPictureWaiting{false};
     std::atomic<bool> _fileEnded{false};
     std::atomic<bool> _movieEndNotificationPosted{false};
     std::atomic<float> _rate{1};
@@ -157,10 +171,11 @@ private:
     std::atomic<float> _reservedSeekTime{0};
     std::atomic<double> _lastDecodedTime{0};
     std::atomic<double> _currentTime{0};
-    double _hostTimeFreq = HostClock::ticksPerSecond;
-    std::atomic<double> _hostTime0point{0};
+    std::atomic<MovieClock> _movieClock;
     std::atomic<double> _avFineTuningTime{0};
     PacketPtr _readPacket;
+    std::unique_ptr<FFIndexer> _indexer;
+    std::atomic<float> _indexedDurationFloor{0};
     std::thread _commandThread;
     bool _opened = false;
 };

@@ -24,8 +24,9 @@ void ZMovie_FFmpeg::initPlayback()
     _rate = 1;
     _playAfterSeek = false;
     _playedToEnd = false;
+    _seekPictureWaiting = false;
     _currentTime = 0;
-    _hostTime0point = 0;
+    _movieClock = MovieClock{};
     _running = true;
     _commandThread = std::thread(&ZMovie_FFmpeg::playThreadFunc, this);
 }
@@ -154,6 +155,8 @@ void ZMovie_FFmpeg::videoTrackDecodedTime(FFVideoTrack &track, double time)
     if (_command == playCommand)
         return;
     if (_command == seekCommand) {
+        if (!_seekComplete)
+            _seekPictureWaiting = true;
         _seekComplete = true;
         _commandSignal.notify();
     }
@@ -265,7 +268,8 @@ void ZMovie_FFmpeg::waitForVideoTrackFinished(FFVideoTrack &track)
 
 void ZMovie_FFmpeg::pauseFunc()
 {
-    _dispatchPacket = _dispatchNextImage = false;
+    _dispatchPacket = false;
+    _dispatchNextImage = _seekPictureWaiting.load();
     decodeStateChanged();
 }
 
@@ -318,6 +322,7 @@ void ZMovie_FFmpeg::seekFunc(float time, bool mayResume)
 
     lockPlay();
     clearAVData();
+    _seekPictureWaiting = false;
     unlockPlay();
     _dispatchNextImage = true;
     if (seekTime > _duration) {
@@ -405,26 +410,32 @@ void ZMovie_FFmpeg::clearAVData()
 ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
 {
     zLogDebug("nextImage _currentTime: %f", _currentTime.load());
-    const double now = hostTime ? double(*hostTime) / _hostTimeFreq : -1;
+    const double now = hostTime ? MovieClock::hostSeconds(*hostTime) : -1;
     std::lock_guard lock(_trackMutex);
     if (!_mainVideoTrack)
         return nullptr;
+    MovieClock clock = _movieClock;
     if (!_dispatchNextImage) {
         // Paused or idle: the clock is held at the last shown picture.
-        _hostTime0point = hostTime ? now - _currentTime : 0;
+        if (hostTime)
+            clock.holdAt(now, _currentTime);
+        else
+            clock.stop();
+        _movieClock = clock;
         return nullptr;
     }
-    double zeroPoint = _hostTime0point;
     // Not playing, the picture of a landed seek or step is shown when the
     // view asks for it, however long ago the clock was held.
     const bool dueAtOnce = _command != playCommand;
-    ZPictureRef picture = enabledVideoTrack()->nextImage(now, _currentTime, zeroPoint, dueAtOnce);
-    if (picture)
-        zeroPoint -= _avFineTuningTime;
+    ZPictureRef picture = enabledVideoTrack()->nextImage(now, _currentTime, clock, dueAtOnce);
+    if (picture) {
+        _seekPictureWaiting = false;
+        clock.correct(_avFineTuningTime);
+    }
     else if (_command == noCommand)
-        zeroPoint = now - _currentTime;
+        clock.holdAt(now, _currentTime);
     if (now < 0)
-        zeroPoint = 0;
-    _hostTime0point = zeroPoint;
+        clock.stop();
+    _movieClock = clock;
     return picture;
 }

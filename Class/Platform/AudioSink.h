@@ -33,11 +33,5 @@ public:
     virtual void close() = 0;
 };
 
+// Makes a new sink; the FFmpeg engine is given one among its options.
 using AudioSinkFactory = std::function<std::unique_ptr<AudioSink>()>;
-
-// The sink that analog audio tracks open: the factory set here, or, when none
-// is set, an SdlAudioSink on the system host clock. Tests set a factory to
-// play into a FakeAudioSink on a clock of their own; an empty one restores
-// the default.
-std::unique_ptr<AudioSink> makeAudioSink();
-void setAudioSinkFactory(AudioSinkFactory factory);

@@ -50,6 +50,8 @@ public:
 
     // Where a coordinate lies in the view, for the region shown now.
     QPointF pointForCoordinate(const GeoCoordinate &coordinate) const;
+    // Tiles asked for whose answer has not come yet.
+    int pendingTileCount() const { return int(_pendingTiles.size()); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

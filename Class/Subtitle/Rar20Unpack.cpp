@@ -11,7 +11,6 @@ constexpr uint32_t kDistanceCodes = 48;
 constexpr uint32_t kRepeatCodes = 28;
 constexpr uint32_t kBitLengthCodes = 19;
 constexpr uint32_t kAudioCodes = 257;
-constexpr uint32_t kWindowMask = Rar20Unpack::kWindowSize - 1;
 
 constexpr uint8_t kLengthBase[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 16, 20, 24, 28,
                                    32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224};
@@ -31,42 +30,9 @@ constexpr uint8_t kShortBits[] = {2, 2, 3, 4, 5, 6, 6, 6};
 static_assert(sizeof(kLengthBase) == kRepeatCodes && sizeof(kLengthBits) == kRepeatCodes);
 static_assert(std::size(kDistanceBase) == kDistanceCodes && sizeof(kDistanceBits) == kDistanceCodes);
 
-// Reading past the packed data gives zero bits; a table read or decode that
-// runs this far beyond it means the data is damaged.
-constexpr uint64_t kOverrunBits = 64;
-
 }
 
-Rar20Unpack::Rar20Unpack()
-    : _window(kWindowSize)
-{
-}
-
-uint32_t Rar20Unpack::getBits() const
-{
-    const uint64_t byte = _bitPos >> 3;
-    uint32_t field = 0;
-    for (uint64_t i = 0; i < 3; ++i)
-        field = field << 8 | (byte + i < _inSize ? _in[byte + i] : 0);
-    return (field >> (8 - (_bitPos & 7))) & 0xFFFF;
-}
-
-void Rar20Unpack::addBits(uint32_t bits)
-{
-    _bitPos += bits;
-}
-
-bool Rar20Unpack::exhausted() const
-{
-    return _bitPos > uint64_t(_inSize) * 8 + kOverrunBits;
-}
-
-uint32_t Rar20Unpack::readBits(uint32_t bits)
-{
-    const uint32_t value = getBits() >> (16 - bits);
-    addBits(bits);
-    return value;
-}
+Rar20Unpack::Rar20Unpack() = default;
 
 void Rar20Unpack::makeDecodeTables(const uint8_t *lengths, DecodeTable &table, uint32_t size)
 {
@@ -163,7 +129,7 @@ bool Rar20Unpack::readTables()
 // this one.
 void Rar20Unpack::readLastTables()
 {
-    if (_bitPos / 8 + 5 > _inSize)
+    if (!hasBytesAhead(5))
         return;
     if (_audioBlock) {
         if (decodeNumber(_md[_currentChannel]) == 256)
@@ -175,8 +141,7 @@ void Rar20Unpack::readLastTables()
 
 void Rar20Unpack::clearState()
 {
-    std::fill(_window.begin(), _window.end(), 0);
-    _windowPos = 0;
+    clearWindow();
     std::fill(std::begin(_oldDist), std::end(_oldDist), 0);
     _oldDistPtr = 0;
     _lastDist = 0;
@@ -191,23 +156,12 @@ void Rar20Unpack::clearState()
     std::fill(std::begin(_md), std::end(_md), DecodeTable{});
 }
 
-void Rar20Unpack::putByte(uint8_t byte)
-{
-    _window[_windowPos] = byte;
-    _windowPos = (_windowPos + 1) & kWindowMask;
-    if (_out && _produced < _wanted)
-        _out->push_back(byte);
-    ++_produced;
-}
-
 void Rar20Unpack::copyString(uint32_t length, uint32_t distance)
 {
     _lastDist = _oldDist[_oldDistPtr++ & 3] = distance;
     _oldDistPtr &= 3;
     _lastLength = length;
-    uint32_t from = _windowPos - distance;
-    while (length--)
-        putByte(_window[from++ & kWindowMask]);
+    copyBytes(length, distance);
 }
 
 uint8_t Rar20Unpack::decodeAudio(int delta)
@@ -260,18 +214,13 @@ uint8_t Rar20Unpack::decodeAudio(int delta)
 bool Rar20Unpack::unpack(const uint8_t *packed, size_t packedSize, uint64_t unpackedSize, bool solid,
                          std::vector<uint8_t> *out)
 {
-    _in = packed;
-    _inSize = packedSize;
-    _bitPos = 0;
-    _produced = 0;
-    _wanted = unpackedSize;
-    _out = out;
+    beginEntry(packed, packedSize, unpackedSize, out);
     if (!solid) {
         clearState();
         if (!readTables())
             return false;
     }
-    while (_produced < unpackedSize) {
+    while (!entryDone()) {
         if (exhausted())
             return false;
         if (_audioBlock) {
@@ -333,6 +282,6 @@ bool Rar20Unpack::unpack(const uint8_t *packed, size_t packedSize, uint64_t unpa
         }
     }
     readLastTables();
-    _out = nullptr;
+    endEntry();
     return true;
 }

@@ -3,11 +3,9 @@
 // and the multimedia (audio) mode with one table per channel, into a 1 MiB
 // window. The window, tables and audio state persist between entries so that
 // the entries of a solid archive continue one stream.
-#include <cstddef>
-#include <cstdint>
-#include <vector>
+#include "Subtitle/RarLzWindow.h"
 
-class Rar20Unpack {
+class Rar20Unpack : private RarLzWindow {
 public:
     Rar20Unpack();
 
@@ -18,7 +16,7 @@ public:
     bool unpack(const uint8_t *packed, size_t packedSize, uint64_t unpackedSize, bool solid,
                 std::vector<uint8_t> *out);
 
-    static constexpr uint32_t kWindowSize = 1u << 20;
+    using RarLzWindow::kWindowSize;
 
 private:
     struct DecodeTable {
@@ -36,21 +34,14 @@ private:
         int lastChar = 0;
     };
 
-    uint32_t getBits() const;
-    void addBits(uint32_t bits);
-    bool exhausted() const;
-    uint32_t readBits(uint32_t bits);
     uint32_t decodeNumber(const DecodeTable &table);
     static void makeDecodeTables(const uint8_t *lengths, DecodeTable &table, uint32_t size);
     bool readTables();
     void readLastTables();
     void clearState();
-    void putByte(uint8_t byte);
     void copyString(uint32_t length, uint32_t distance);
     uint8_t decodeAudio(int delta);
 
-    std::vector<uint8_t> _window;
-    uint32_t _windowPos = 0;
     uint32_t _oldDist[4] = {};
     uint32_t _oldDistPtr = 0;
     uint32_t _lastDist = 0;
@@ -63,12 +54,4 @@ private:
     int _currentChannel = 0;
     int _channelDelta = 0;
     AudioVariables _audio[4];
-
-    // Input and output of the entry being decoded.
-    const uint8_t *_in = nullptr;
-    size_t _inSize = 0;
-    uint64_t _bitPos = 0;
-    uint64_t _produced = 0;
-    uint64_t _wanted = 0;
-    std::vector<uint8_t> *_out = nullptr;
 };

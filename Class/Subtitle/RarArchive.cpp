@@ -2,11 +2,13 @@
 
 #include "Subtitle/Crc32.h"
 #include "Subtitle/FileBytes.h"
+#include "Subtitle/Rar15Unpack.h"
 #include "Subtitle/Rar20Unpack.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -184,14 +186,20 @@ bool checkUnpackable(const rar_entry &entry, size_t archiveSize, const std::stri
     if (entry.flags & kEncrypted)
         return fail(error, quoted + (password.empty() ? " is encrypted and no password was given"
                                                       : " is encrypted; decryption is not supported"));
-    if (entry.method != kStored && entry.version < kRar20Version)
-        return fail(error, quoted + " is packed by the RAR 1.5 method, not supported");
     if (entry.dataOffset + entry.packedSize > archiveSize)
         return fail(error, quoted + " is cut short");
     return true;
 }
 
-bool unpackEntry(Rar20Unpack &unpack, const rar_entry &entry, bool continues, const uint8_t *data,
+// The two decompressions; a solid stream continues in the one its first
+// packed entry used.
+struct Decoders {
+    Rar15Unpack rar15;
+    Rar20Unpack rar20;
+    std::optional<bool> streamIsRar20;
+};
+
+bool unpackEntry(Decoders &decoders, const rar_entry &entry, bool continues, const uint8_t *data,
                  std::vector<uint8_t> *output, std::string *error)
 {
     const uint8_t *packed = data + entry.dataOffset;
@@ -202,9 +210,16 @@ bool unpackEntry(Rar20Unpack &unpack, const rar_entry &entry, bool continues, co
     }
     if (entry.unpackedSize == 0)
         return true;
+    const bool rar20 = entry.version >= kRar20Version;
+    if (continues && decoders.streamIsRar20 && *decoders.streamIsRar20 != rar20)
+        return fail(error, "entry \"" + entry.name + "\" continues a solid stream of the other RAR method, not supported");
+    if (!continues)
+        decoders.streamIsRar20 = rar20;
     if (output)
         output->reserve(size_t(std::min<uint64_t>(entry.unpackedSize, 1u << 20)));
-    if (!unpack.unpack(packed, size_t(entry.packedSize), entry.unpackedSize, continues, output))
+    const bool unpacked = rar20 ? decoders.rar20.unpack(packed, size_t(entry.packedSize), entry.unpackedSize, continues, output)
+                                : decoders.rar15.unpack(packed, size_t(entry.packedSize), entry.unpackedSize, continues, output);
+    if (!unpacked)
         return fail(error, "entry \"" + entry.name + "\" is damaged");
     return true;
 }
@@ -243,17 +258,17 @@ bool rarExtractEntry(std::vector<uint8_t> &output, const std::string &entryName,
         return fail(error, "entry \"" + found->name + "\" is a folder");
 
     // In a solid archive every earlier packed entry runs through the window.
-    auto unpack = std::make_unique<Rar20Unpack>();
+    auto decoders = std::make_unique<Decoders>();
     for (auto it = listing.solid ? listing.entries.begin() : found; it != found; ++it) {
         if (isDirectory(*it) || it->method == kStored)
             continue;
         if (!checkUnpackable(*it, size, password, error)
-            || !unpackEntry(*unpack, *it, it->flags & kSolidContinues, data, nullptr, error))
+            || !unpackEntry(*decoders, *it, it->flags & kSolidContinues, data, nullptr, error))
             return false;
     }
     const bool continues = listing.solid && (found->flags & kSolidContinues);
     if (!checkUnpackable(*found, size, password, error)
-        || !unpackEntry(*unpack, *found, continues, data, &output, error)) {
+        || !unpackEntry(*decoders, *found, continues, data, &output, error)) {
         output.clear();
         return false;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // Reads archives of the RAR 2.x generation: lists the file entries and
-// extracts one entry whole into memory (stored entries and the RAR 2.0
-// compression, solid archives included), checked against its CRC-32.
-// RAR 1.x, 2.9/3.x and 5 archives, multi-volume sets, encrypted entries and
-// entries packed by the RAR 1.5 method are refused with an error that says so.
+// extracts one entry whole into memory (stored entries and the RAR 1.5 and
+// 2.0 compressions, solid archives included), checked against its CRC-32.
+// RAR 1.x, 2.9/3.x and 5 archives, multi-volume sets and encrypted entries
+// are refused with an error that says so.
 // Every call reads the archive afresh and keeps no state, so calls may run on
 // several threads at once.
 #include <cstdint>

@@ -37,6 +37,11 @@ ZSubtitle::ZSubtitle(const QUrl &url)
 {
 }
 
+ZSubtitle::~ZSubtitle()
+{
+    quitRenderThread();
+}
+
 QString ZSubtitle::summary() const
 {
     QString text = QStringLiteral("%1, %2 (%3)").arg(_type, _name, _language);
@@ -232,10 +237,10 @@ void ZSubtitle::addString(const ZAttributedString &string, float beginTime, floa
     }
 }
 
-void ZSubtitle::addImage(const QImage &image, float beginTime, float endTime)
+void ZSubtitle::addImage(const QImage &image, float beginTime, float endTime, QPoint position)
 {
     std::lock_guard lock(_itemsLock);
-    _items.push_back(ZSubtitleItem::itemWithImage(image, beginTime, endTime));
+    _items.push_back(ZSubtitleItem::itemWithImage(image, beginTime, endTime, position));
 }
 
 void ZSubtitle::checkEndTimes()

@@ -12,13 +12,21 @@
 #include "ZAttributedString.h"
 
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+class ZMovieOSD;
 
 // Posted by setEnabled when the value changes; the object is the track.
 inline const QString ZSubtitleEnableChangeNotification = QStringLiteral("ZSubtitleEnableChangeNotification");
@@ -37,6 +45,7 @@ public:
     // A new empty track: named "Unnamed", in "Unknown Language" (both
     // localized), external and disabled.
     explicit ZSubtitle(const QUrl &url);
+    ~ZSubtitle();
     ZSubtitle(const ZSubtitle &) = delete;
     ZSubtitle &operator=(const ZSubtitle &) = delete;
 
@@ -89,7 +98,12 @@ public:
     // in order without touching the others.
     void addString(const ZAttributedString &string, float beginTime, float endTime);
     // A picture cue, appended at the end: picture parsers add in time order.
-    void addImage(const QImage &image, float beginTime, float endTime);
+    // The position is the picture's place on the track's image frame.
+    void addImage(const QImage &image, float beginTime, float endTime, QPoint position = {});
+    // The size of the frame picture cues were made for (the DVD frame of a
+    // VobSub set); empty when unknown or for text tracks.
+    QSize imageFrameSize() const { return _imageFrameSize; }
+    void setImageFrameSize(QSize size) { _imageFrameSize = size; }
     // Every open end becomes the next cue's begin; the last cue, when open,
     // lasts 5 seconds.
     void checkEndTimes();
@@ -105,7 +119,58 @@ public:
     float prevSubtitleTime(float time);
     float nextSubtitleTime(float time);
 
+    // Rendering of the shown track (ZSubtitle_Render.cpp). A render thread
+    // makes the cue images around the play position ahead of time through
+    // the movie view's renderer, and drops those left far behind; the
+    // display only takes a ready image and never waits. The renderer is set
+    // and the thread started and stopped on the main thread, while the
+    // thread is not running.
+    void setMovieOSD(const std::shared_ptr<ZMovieOSD> &movieOSD);
+    const std::shared_ptr<ZMovieOSD> &movieOSD() const { return _movieOSD; }
+    float forwardRenderInterval() const { return _forwardRenderInterval; }
+    float backwardRenderInterval() const { return _backwardRenderInterval; }
+    void setForwardRenderInterval(float seconds) { _forwardRenderInterval = seconds; }
+    void setBackwardRenderInterval(float seconds) { _backwardRenderInterval = seconds; }
+    bool renderingEnabled() const { return _renderingEnabled; }
+    // Switching on remakes every image.
+    void setRenderingEnabled(bool enabled);
+    void startRenderThread();
+    // Returns once the thread has ended; the images it made are released.
+    void quitRenderThread();
+    bool isRenderThreadRunning() const { return _renderThreadRunning; }
+    // Every image is made again, with the renderer's current style.
+    void setNeedsRemakeTexImages();
+    // Called on the render thread after it made a cue's image, so that a
+    // paused display can take an image that was due but not ready.
+    void setImageReadyHandler(std::function<void()> handler) { _imageReadyHandler = std::move(handler); }
+    // The image to show at the time: the cue's image when a cue covers the
+    // time and its image is ready (*isRendering true), none between cues
+    // (*isRendering false). Tells the thread where play stands; a seek is a
+    // lookup while the movie is paused. Never waits for rendering.
+    QImage texImageAtTime(float time, bool isSeek, bool *isRendering);
+    // The range of item indexes that may hold images (empty when the end is
+    // below the begin).
+    int releaseBeginIndex() const { return _releaseBeginIndex; }
+    int releaseEndIndex() const { return _releaseEndIndex; }
+
 private:
+    void initRenderInfo();
+    void updatePlaySeekIndexes(int index, bool isSeek);
+    void wakeRenderThread();
+    // Waits for a wake-up or the stop; false on the stop.
+    bool waitForWork();
+    // Waits the seconds unless the stop comes first; false on the stop.
+    bool pauseUnlessQuit(double seconds);
+    bool hasPendingChange() const;
+    void renderThreadFunc();
+    void makeTexImage(int index);
+    int makeTexImagesFrom(int index, int last, float baseTime);
+    void releaseTexImagesFrom(int from, int to);
+    void remakeAllTexImages();
+    void remakeTexImagesForBeyondBackwardSeek();
+    void remakeTexImagesForBeyondForwardSeek();
+    void remakeTexImagesForInsideReleaseRange(int index);
+
     void insertItem(size_t index, const ZAttributedString &string, float beginTime, float endTime);
     // The last index whose item begins at or before time; -1 for none.
     int lastIndexBeginningAtOrBefore(float time) const;
@@ -119,10 +184,33 @@ private:
     QString _trackName;
     bool _embedded = false;
     bool _enabled = false;
+    QSize _imageFrameSize;
 
     mutable std::mutex _itemsLock;  // guards _items and _indexCache
     std::vector<ZSubtitleItemPtr> _items;
     int _indexCache = -1;
+
+    // Render state. The indexes, the stamp and the flags are written by one
+    // side and read by the other; the release range is the thread's own.
+    std::shared_ptr<ZMovieOSD> _movieOSD;
+    float _forwardRenderInterval = 30.0f;
+    float _backwardRenderInterval = 30.0f;
+    int _releaseBeginIndex = 0;
+    int _releaseEndIndex = -1;
+    std::atomic<int> _seekIndex{-1};
+    std::atomic<int> _playIndex{-1};
+    std::atomic<int> _renderStamp{0};
+    int _lastSeekIndex = -1;
+    int _lastPlayIndex = -1;
+    int _lastRenderStamp = -1;
+    std::atomic<bool> _renderThreadRunning{false};
+    std::atomic<bool> _quitRenderThreadRequested{false};
+    std::atomic<bool> _renderingEnabled{true};
+    std::mutex _renderLock;  // carries the wake-up
+    std::condition_variable _renderCondition;
+    bool _renderPending = false;
+    std::thread _renderThread;
+    std::function<void()> _imageReadyHandler;
 };
 
 using ZSubtitlePtr = std::shared_ptr<ZSubtitle>;

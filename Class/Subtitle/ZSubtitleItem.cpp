@@ -6,9 +6,12 @@ std::shared_ptr<ZSubtitleItem> ZSubtitleItem::itemWithString(const ZAttributedSt
     return std::make_shared<ZSubtitleItem>(string, std::nullopt, beginTime, endTime);
 }
 
-std::shared_ptr<ZSubtitleItem> ZSubtitleItem::itemWithImage(const QImage &image, float beginTime, float endTime)
+std::shared_ptr<ZSubtitleItem> ZSubtitleItem::itemWithImage(const QImage &image, float beginTime, float endTime,
+                                                            QPoint position)
 {
-    return std::make_shared<ZSubtitleItem>(std::nullopt, image, beginTime, endTime);
+    auto item = std::make_shared<ZSubtitleItem>(std::nullopt, image, beginTime, endTime);
+    item->_imagePosition = position;
+    return item;
 }
 
 ZSubtitleItem::ZSubtitleItem(std::optional<ZAttributedString> string, std::optional<QImage> image,

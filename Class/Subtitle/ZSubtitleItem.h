@@ -6,6 +6,7 @@
 #include "ZAttributedString.h"
 
 #include <QImage>
+#include <QPoint>
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,10 @@ public:
     // A text cue holds a copy of the text; a picture cue holds the picture.
     static std::shared_ptr<ZSubtitleItem> itemWithString(const ZAttributedString &string, float beginTime,
                                                          float endTime);
-    static std::shared_ptr<ZSubtitleItem> itemWithImage(const QImage &image, float beginTime, float endTime);
+    // The position is where the picture's top-left pixel lies on the frame
+    // the subtitles were made for.
+    static std::shared_ptr<ZSubtitleItem> itemWithImage(const QImage &image, float beginTime, float endTime,
+                                                        QPoint position = {});
 
     ZSubtitleItem(std::optional<ZAttributedString> string, std::optional<QImage> image, float beginTime,
                   float endTime);
@@ -26,6 +30,8 @@ public:
     const std::optional<ZAttributedString> &string() const { return _string; }
     // None for a text cue.
     const std::optional<QImage> &image() const { return _image; }
+    // The picture's place on its frame; (0, 0) for a text cue.
+    QPoint imagePosition() const { return _imagePosition; }
     float beginTime() const { return _beginTime; }
     float endTime() const { return _endTime; }
     void setBeginTime(float time) { _beginTime = time; }
@@ -47,6 +53,7 @@ public:
 private:
     std::optional<ZAttributedString> _string;
     std::optional<QImage> _image;
+    QPoint _imagePosition;
     float _beginTime;
     float _endTime;
     mutable std::mutex _texLock;

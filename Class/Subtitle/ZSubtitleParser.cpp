@@ -76,3 +76,21 @@ void ZSubtitleParser::mutableAttributedString(ZAttributedString &string, const Q
         attributes.markers.insert(QString::fromLatin1(ZFontBoldAttributeName));
     string.append(text, attributes);
 }
+
+void ZSubtitleMarkup::applyTag(int kind, int fontOpenKind, const std::function<std::optional<QColor>()> &fontColor)
+{
+    switch (kind - fontOpenKind) {
+    case FontOpen: color = fontColor(); break;
+    case FontClose: color.reset(); break;
+    case ItalicOpen: italic = true; break;
+    case ItalicClose: italic = false; break;
+    case BoldOpen: bold = true; break;
+    case BoldClose: bold = false; break;
+    default: break;
+    }
+}
+
+void ZSubtitleMarkup::append(ZAttributedString &string, const QString &text) const
+{
+    ZSubtitleParser::mutableAttributedString(string, text, color, italic, bold);
+}

@@ -13,12 +13,29 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // Keys of the options given to parseWithOptions.
 inline const QString ZSubtitleOptionStringEncoding = QStringLiteral("stringEncoding");        // int
 inline const QString ZSubtitleOptionReplaceNewLineWithBR = QStringLiteral("replaceNewLineWithBR");  // bool
 inline const QString ZSubtitleOptionMovieFps = QStringLiteral("movieFps");                    // float
+
+// The style of cue text while its markup is read: the colour and the italic
+// and bold switches, taken by every run appended.
+struct ZSubtitleMarkup {
+    std::optional<QColor> color;
+    bool italic = false;
+    bool bold = false;
+
+    // Tag kinds that switch a style, in the order the markup parsers number
+    // them from their opening FONT kind: FONT, /FONT, I, /I, B, /B.
+    enum Tag { FontOpen, FontClose, ItalicOpen, ItalicClose, BoldOpen, BoldClose };
+    // Applies a parser's tag kind when it is one of those, counted from the
+    // parser's fontOpenKind; fontColor gives the colour an opening FONT names.
+    void applyTag(int kind, int fontOpenKind, const std::function<std::optional<QColor>()> &fontColor);
+    void append(ZAttributedString &string, const QString &text) const;
+};
 
 class ZSubtitleParser {
 public:

@@ -44,6 +44,101 @@ uint64 unsignedValue(EbmlElement *element)
 
 constexpr uint64 subtitleTrackType = 17;
 
+// Reads a master's children whole, nested masters too, as EbmlMaster::Read
+// does, but each child is held until the master holds it, so that a child
+// whose read throws on damaged data is freed: the library's own read drops
+// it. Blocks are left unread (readBlock reads the few that are wanted: the
+// library's block read drops its frames when it throws). An element met at
+// an upper level goes to `upper` with upperLevel above 0, as the library
+// reports it.
+void readMasterWhole(EbmlStream &stream, EbmlMaster &master, int &upperLevel, std::unique_ptr<EbmlElement> &upper)
+{
+    for (size_t i = 0; i < master.ListSize(); ++i)
+        if (!master[i]->IsLocked())
+            delete master[i];
+    master.RemoveAll();
+    if (master.IsFiniteSize() && master.GetSize() == 0)
+        return;
+    uint64 sizeLeft = master.IsFiniteSize() ? master.GetSize() : 0x7FFFFFFF;
+    stream.I_O().setFilePointer(master.GetElementPosition() + master.HeadSize(), seek_beginning);
+    std::unique_ptr<EbmlElement> child(stream.FindNextElement(EBML_CONTEXT(&master), upperLevel, sizeLeft, true));
+    while (child && upperLevel <= 0 && sizeLeft > 0) {
+        if (master.IsFiniteSize() && child->IsFiniteSize())
+            sizeLeft = master.GetEndPosition() - child->GetEndPosition();
+        std::unique_ptr<EbmlElement> childUpper;
+        if (auto *childMaster = dynamic_cast<EbmlMaster *>(child.get())) {
+            readMasterWhole(stream, *childMaster, upperLevel, childUpper);
+        } else if (!dynamic_cast<KaxInternalBlock *>(child.get())) {
+            EbmlElement *unused = nullptr;
+            child->Read(stream, EBML_CONTEXT(child.get()), upperLevel, unused, true, SCOPE_ALL_DATA);
+        }
+        EbmlElement &read = *child;
+        master.PushElement(*child.release());
+        if (!read.IsFiniteSize())
+            break;
+        stream.I_O().setFilePointer(read.GetEndPosition(), seek_beginning);
+        if (upperLevel > 0) {
+            if (--upperLevel > 0 || sizeLeft == 0) {
+                upper = std::move(childUpper);
+                return;
+            }
+            child = std::move(childUpper);
+            continue;
+        }
+        if (upperLevel < 0 && ++upperLevel < 0)
+            return;
+        if (sizeLeft == 0)
+            return;
+        child.reset(stream.FindNextElement(EBML_CONTEXT(&master), upperLevel, sizeLeft, true));
+    }
+    if (upperLevel > 0)
+        upper = std::move(child);
+}
+
+// A block's head and its one frame: what a subtitle cue needs.
+struct BlockData {
+    uint64 track = 0;
+    int16 timecode = 0;  // relative to the cluster's
+    QByteArray frame;
+};
+
+// Frames longer than this are no subtitle text.
+constexpr uint64 maximumFrameSize = 16 * 1024 * 1024;
+
+// Reads a block's data from the file: the track number (an EBML variable
+// size integer), the 16-bit timecode, the flags, then the frame. Laced
+// blocks (several frames) carry no subtitle text and are not read. The file
+// position is left as it was.
+std::optional<BlockData> readBlock(IOCallback &file, const EbmlElement &block)
+{
+    if (!block.IsFiniteSize() || block.GetSize() < 4 || block.GetSize() > maximumFrameSize)
+        return std::nullopt;
+    const uint64 position = file.getFilePointer();
+    QByteArray data(qsizetype(block.GetSize()), Qt::Uninitialized);
+    file.setFilePointer(int64(block.GetElementPosition() + block.HeadSize()), seek_beginning);
+    const uint32 read = file.read(data.data(), size_t(data.size()));
+    file.setFilePointer(int64(position), seek_beginning);
+    if (read != uint64(data.size()))
+        return std::nullopt;
+    const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
+    // The number's length is told by its first set bit.
+    int length = 1;
+    while (length <= 8 && !(bytes[0] & (0x80 >> (length - 1))))
+        ++length;
+    if (length > 8 || data.size() < length + 3)
+        return std::nullopt;
+    BlockData result;
+    result.track = bytes[0] & (0xFF >> length);
+    for (int i = 1; i < length; ++i)
+        result.track = result.track << 8 | bytes[i];
+    result.timecode = int16(uint16(bytes[length] << 8 | bytes[length + 1]));
+    const uint8_t flags = bytes[length + 2];
+    if (flags & 0x06)
+        return std::nullopt;
+    result.frame = data.mid(length + 3);
+    return result;
+}
+
 bool isSegmentChild(const EbmlElement &element)
 {
     const EbmlSemanticContext &segment = EBML_CLASS_CONTEXT(KaxSegment);
@@ -86,7 +181,7 @@ private:
     void parseInfo();
     void parseTracks();
     void parseCluster();
-    void parseBlockGroup(KaxCluster &cluster, EbmlMaster &group);
+    void parseBlockGroup(int64 clusterTimecode, EbmlMaster &group);
     // Handles the current level-1 element and moves to the next; true when
     // it was the track list.
     bool step();
@@ -206,12 +301,10 @@ void MatroskaSubtitleWalk::closeStream(bool notify)
 void MatroskaSubtitleWalk::readMaster(EbmlMaster *master)
 {
     _upperLevel = 0;
-    EbmlElement *found = nullptr;
-    master->Read(*_stream, EBML_CONTEXT(master), _upperLevel, found, true, SCOPE_ALL_DATA);
-    // Only an element of an upper level is the caller's; otherwise the slot
-    // may still name a child the master holds.
-    if (_upperLevel > 0 && found)
-        _upperElement.reset(found);
+    std::unique_ptr<EbmlElement> upper;
+    readMasterWhole(*_stream, *master, _upperLevel, upper);
+    if (_upperLevel > 0 && upper)
+        _upperElement = std::move(upper);
 }
 
 void MatroskaSubtitleWalk::parseInfo()
@@ -284,19 +377,17 @@ void MatroskaSubtitleWalk::parseCluster()
     auto *cluster = static_cast<KaxCluster *>(_level1.get());
     readMaster(cluster);
     // Blocks before the cluster's timecode have no time: they are skipped.
-    bool timecodeKnown = false;
+    std::optional<int64> timecode;
     for (size_t i = 0; i < cluster->ListSize(); ++i) {
         EbmlElement *child = (*cluster)[i];
-        if (isKind<KaxClusterTimecode>(child)) {
-            cluster->InitTimecode(unsignedValue(child), int64(_timecodeScale));
-            timecodeKnown = true;
-        } else if (isKind<KaxBlockGroup>(child) && timecodeKnown) {
-            parseBlockGroup(*cluster, *static_cast<EbmlMaster *>(child));
-        }
+        if (isKind<KaxClusterTimecode>(child))
+            timecode = int64(unsignedValue(child));
+        else if (isKind<KaxBlockGroup>(child) && timecode)
+            parseBlockGroup(*timecode, *static_cast<EbmlMaster *>(child));
     }
 }
 
-void MatroskaSubtitleWalk::parseBlockGroup(KaxCluster &cluster, EbmlMaster &group)
+void MatroskaSubtitleWalk::parseBlockGroup(int64 clusterTimecode, EbmlMaster &group)
 {
     ZSubtitlePtr track;
     std::optional<ZAttributedString> pending;
@@ -304,17 +395,19 @@ void MatroskaSubtitleWalk::parseBlockGroup(KaxCluster &cluster, EbmlMaster &grou
     for (size_t i = 0; i < group.ListSize(); ++i) {
         EbmlElement *child = group[i];
         if (isKind<KaxBlock>(child)) {
-            auto *block = static_cast<KaxBlock *>(child);
-            block->SetParent(cluster);
-            const auto found = tracks.find(block->TrackNum());
-            track = found == tracks.end() ? nullptr : found->second;
             pending.reset();
-            if (!track || block->NumberFrames() == 0)
+            track = nullptr;
+            std::optional<BlockData> block = readBlock(*_file, *child);
+            if (!block)
                 continue;
-            beginTime = float(double(block->GlobalTimecode()) / 1000000000.0);
+            const auto found = tracks.find(block->track);
+            if (found == tracks.end())
+                continue;
+            track = found->second;
+            const int64 timecode = (clusterTimecode + block->timecode) * int64(_timecodeScale);
+            beginTime = float(double(timecode) / 1000000000.0);
             const QString &type = track->type();
-            DataBuffer &frame = block->GetBuffer(0);
-            QByteArray bytes(reinterpret_cast<const char *>(frame.Buffer()), qsizetype(frame.Size()));
+            QByteArray &bytes = block->frame;
             const qsizetype end = bytes.indexOf('\0');
             if (end >= 0)
                 bytes.truncate(end);
@@ -322,7 +415,7 @@ void MatroskaSubtitleWalk::parseBlockGroup(KaxCluster &cluster, EbmlMaster &grou
             if (type == QLatin1String("UTF8") || type == QLatin1String("USF"))
                 pending = _parserTXT.parseSubtitleString(text);
             else if (type == QLatin1String("SSA") || type == QLatin1String("ASS"))
-                pending = _parserSSA.parseSubtitleString(int(block->TrackNum()), text);
+                pending = _parserSSA.parseSubtitleString(int(block->track), text);
         } else if (isKind<KaxBlockDuration>(child) && track && pending) {
             const float duration = float(unsignedValue(child) * _timecodeScale);
             const float endTime = beginTime + float(double(duration) / 1000000.0 / 1000.0);

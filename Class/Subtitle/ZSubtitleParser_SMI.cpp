@@ -314,9 +314,7 @@ ZAttributedString ZSubtitleParser_SMI::parseSubtitleString(const QString &string
         ZString::replaceOccurrencesOfString(text, QLatin1String(entity), QLatin1String(replacement));
 
     ZAttributedString styled;
-    std::optional<QColor> color;
-    bool italic = false;
-    bool bold = false;
+    ZSubtitleMarkup markup;
     qsizetype pending = 0;
     ZRange range{0, text.size()};
     while (range.length > 0) {
@@ -326,19 +324,11 @@ ZAttributedString ZSubtitleParser_SMI::parseSubtitleString(const QString &string
         const bool drops = tag.kind >= BrOpen || (tag.range.length > 0 && tag.hasName);
         if (!drops)
             continue;
-        mutableAttributedString(styled, text.mid(pending, tag.range.location - pending), color, italic, bold);
+        markup.append(styled, text.mid(pending, tag.range.location - pending));
         pending = tag.range.end();
-        switch (tag.kind) {
-        case FontOpen: color = parse_FONT(tag.attributes); break;
-        case FontClose: color.reset(); break;
-        case ItalicOpen: italic = true; break;
-        case ItalicClose: italic = false; break;
-        case BoldOpen: bold = true; break;
-        case BoldClose: bold = false; break;
-        default: break;
-        }
+        markup.applyTag(tag.kind, FontOpen, [&] { return parse_FONT(tag.attributes); });
     }
-    mutableAttributedString(styled, text.mid(pending), color, italic, bold);
+    markup.append(styled, text.mid(pending));
     return styled;
 }
 

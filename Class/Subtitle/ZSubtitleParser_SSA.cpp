@@ -275,32 +275,27 @@ ZAttributedString ZSubtitleParser_SSA::styleAppliedString(const QString &string)
     if (text.isEmpty())
         return styled;
 
-    std::optional<QColor> color = _defaultColor;
-    bool italic = _defaultItalic;
-    bool bold = _defaultBold;
+    const ZSubtitleMarkup defaultMarkup{_defaultColor, _defaultItalic, _defaultBold};
+    ZSubtitleMarkup markup = defaultMarkup;
     qsizetype pending = 0;
     ZRange range{0, text.size()};
     for (;;) {
         const Block block = ssaTagWithRange(text, &range);
         if (block.kind == NoBlock)
             break;
-        mutableAttributedString(styled, text.mid(pending, block.range.location - pending), color, italic, bold);
+        markup.append(styled, text.mid(pending, block.range.location - pending));
         pending = block.range.end();
         switch (block.kind) {
-        case BoldOn: bold = true; break;
-        case BoldOff: bold = false; break;
-        case ItalicOn: italic = true; break;
-        case ItalicOff: italic = false; break;
-        case ColorBlock: color = block.value ? colorFromSSAString(*block.value) : _defaultColor; break;
-        case ResetBlock:
-            color = _defaultColor;
-            bold = _defaultBold;
-            italic = _defaultItalic;
-            break;
+        case BoldOn: markup.bold = true; break;
+        case BoldOff: markup.bold = false; break;
+        case ItalicOn: markup.italic = true; break;
+        case ItalicOff: markup.italic = false; break;
+        case ColorBlock: markup.color = block.value ? colorFromSSAString(*block.value) : _defaultColor; break;
+        case ResetBlock: markup = defaultMarkup; break;
         default: break;
         }
     }
-    mutableAttributedString(styled, text.mid(pending), color, italic, bold);
+    markup.append(styled, text.mid(pending));
     return styled;
 }
 

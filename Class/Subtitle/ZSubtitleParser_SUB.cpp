@@ -25,7 +25,7 @@ struct ZSubtitleParser_SUB::Streams {
     {
         ZSubtitle &subtitle = *subtitles[track];
         vobSubDecodeStream(*vobsub, streamIndex[track], *decoders[track], [&](VobSubCue &&cue) {
-            subtitle.addImage(cue.image, cue.beginTime, cue.endTime);
+            subtitle.addImage(cue.image, cue.beginTime, cue.endTime, QPoint(int(cue.x), int(cue.y)));
         });
         std::lock_guard guard(lock);
         --running;
@@ -54,6 +54,7 @@ std::optional<ZSubtitleList> ZSubtitleParser_SUB::parseWithOptions(const QVarian
     if (!first)
         first = spuDecoderCreate(streams->vobsub->palette, streams->vobsub->customColours,
                                  streams->vobsub->custom, 720, 576);
+    const QSize frame(int(streams->vobsub->width), int(streams->vobsub->height));
     for (uint32_t i = 0; i < vsub_stream_count(*streams->vobsub); ++i) {
         // Streams that only fill a gap in the numbering have nothing to show.
         if (streams->vobsub->streams[i].packets.empty())
@@ -64,6 +65,7 @@ std::optional<ZSubtitleList> ZSubtitleParser_SUB::parseWithOptions(const QVarian
         subtitle->setName(language ? QString::fromLatin1(language) : ZLocalized("Unnamed"));
         subtitle->setTrackName(ZLocalized("External Subtitle"));
         subtitle->setEmbedded(false);
+        subtitle->setImageFrameSize(frame);
         streams->subtitles.push_back(subtitle);
         streams->streamIndex.push_back(i);
         streams->decoders.push_back(streams->decoders.empty() ? std::move(first) : spuDecoderCopy(*streams->decoders.front()));

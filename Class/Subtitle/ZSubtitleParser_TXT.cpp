@@ -275,9 +275,7 @@ ZAttributedString ZSubtitleParser_TXT::parseSubtitleString(const QString &string
         text.replace(u'|', u'\n');
 
     ZAttributedString styled;
-    std::optional<QColor> color;
-    bool italic = false;
-    bool bold = false;
+    ZSubtitleMarkup markup;
     qsizetype pending = 0;
     ZRange range{0, text.size()};
     while (range.length > 0) {
@@ -285,19 +283,11 @@ ZAttributedString ZSubtitleParser_TXT::parseSubtitleString(const QString &string
         if (tag.kind == NoTag)
             continue;
         // Unknown tags (underline, ruby...) are dropped; their text stays.
-        mutableAttributedString(styled, text.mid(pending, tag.range.location - pending), color, italic, bold);
+        markup.append(styled, text.mid(pending, tag.range.location - pending));
         pending = tag.range.end();
-        switch (tag.kind) {
-        case FontOpen: color = parse_FONT(tag.attributes); break;
-        case FontClose: color.reset(); break;
-        case ItalicOpen: italic = true; break;
-        case ItalicClose: italic = false; break;
-        case BoldOpen: bold = true; break;
-        case BoldClose: bold = false; break;
-        default: break;
-        }
+        markup.applyTag(tag.kind, FontOpen, [&] { return parse_FONT(tag.attributes); });
     }
-    mutableAttributedString(styled, text.mid(pending), color, italic, bold);
+    markup.append(styled, text.mid(pending));
     return styled;
 }
 

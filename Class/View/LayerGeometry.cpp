@@ -2,18 +2,6 @@
 
 namespace LayerGeometry {
 
-QRectF movieFrame(const QSizeF &rootSize, const QSizeF &pictureSize)
-{
-    const double W = rootSize.width(), H = rootSize.height();
-    const double w = pictureSize.width(), h = pictureSize.height();
-    if (!(w > 0 && h > 0) || H <= 0)
-        return QRectF(0, 0, W, H);
-    const double a = w / h;
-    if (a > W / H)
-        return QRectF(0, (H - W / a) / 2, W, W / a);
-    return QRectF((W - a * H) / 2, 0, a * H, H);
-}
-
 double horizontalAnchor(int placement, double current)
 {
     switch (placement) {

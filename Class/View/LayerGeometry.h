@@ -10,11 +10,6 @@
 
 namespace LayerGeometry {
 
-// The movie layer's frame in a root layer of the given size: the picture of
-// the given size, as large as fits, centred; the whole bounds when the picture
-// has no area.
-QRectF movieFrame(const QSizeF &rootSize, const QSizeF &pictureSize);
-
 // The anchor of an on-screen-display layer after a placement change: the
 // component of the code's table row, or the current one for unknown codes.
 double horizontalAnchor(int placement, double current);

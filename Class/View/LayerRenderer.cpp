@@ -24,11 +24,16 @@ void main() {
 }
 )";
 
+// The colour controls act on the colour before its alpha is applied.
 const char *const imageShader = R"(
 uniform sampler2D image;
+uniform mat3 colorMatrix;
+uniform vec3 colorOffset;
 varying vec2 coord;
 void main() {
-    gl_FragColor = texture2D(image, coord);
+    vec4 c = texture2D(image, coord);
+    vec3 rgb = c.a > 0.0 ? c.rgb / c.a : c.rgb;
+    gl_FragColor = vec4(clamp(colorMatrix * rgb + colorOffset, 0.0, 1.0) * c.a, c.a);
 }
 )";
 
@@ -42,6 +47,8 @@ uniform vec2 texels;
 uniform float lastPixel;
 uniform mat3 toRgb;
 uniform vec3 offset;
+uniform mat3 colorMatrix;
+uniform vec3 colorOffset;
 varying vec2 coord;
 void main() {
     float x = clamp(coord.x, 0.5, lastPixel);
@@ -55,7 +62,8 @@ void main() {
     float rightLuma = right - 2.0 * rightPair < 0.5 ? b.g : b.a;
     float luma = mix(leftLuma, rightLuma, x - 0.5 - left);
     vec4 pair = floor(x * 0.5) == leftPair ? a : b;
-    gl_FragColor = vec4(toRgb * (vec3(luma, pair.r, pair.b) - offset), 1.0);
+    vec3 rgb = clamp(toRgb * (vec3(luma, pair.r, pair.b) - offset), 0.0, 1.0);
+    gl_FragColor = vec4(clamp(colorMatrix * rgb + colorOffset, 0.0, 1.0), 1.0);
 }
 )";
 
@@ -92,15 +100,30 @@ LayerRenderer::LayerRenderer()
     build(_pictureProgram, pictureShader);
 }
 
-void LayerRenderer::begin(const QSizeF &rootSize)
+void LayerRenderer::begin(const QSizeF &rootSize, PictureFlip flip, const ColorMatrix &color)
 {
+    _color = color;
     QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
-    gl->glClearColor(0, 0, 0, 1);
+    // The black background is filtered with the rest of the tree.
+    const QVector3D background = color.map(QVector3D(0, 0, 0));
+    gl->glClearColor(background.x(), background.y(), background.z(), 1);
     gl->glClear(GL_COLOR_BUFFER_BIT);
     gl->glEnable(GL_BLEND);
     gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // A flip turns the whole tree about the centre of the root layer.
+    float left = 0, right = float(rootSize.width()), bottom = 0, top = float(rootSize.height());
+    if (flip == PictureFlip::LeftRight)
+        std::swap(left, right);
+    else if (flip == PictureFlip::TopBottom)
+        std::swap(bottom, top);
     _projection.setToIdentity();
-    _projection.ortho(0, float(rootSize.width()), 0, float(rootSize.height()), -1, 1);
+    _projection.ortho(left, right, bottom, top, -1, 1);
+}
+
+void LayerRenderer::setColorUniforms(QOpenGLShaderProgram &program)
+{
+    program.setUniformValue("colorMatrix", _color.matrix);
+    program.setUniformValue("colorOffset", _color.offset);
 }
 
 void LayerRenderer::setQuad(QOpenGLShaderProgram &program, const QRectF &frame, float s, float t)
@@ -127,6 +150,7 @@ void LayerRenderer::drawImage(unsigned texture, const QRectF &frame)
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glBindTexture(GL_TEXTURE_2D, texture);
     _imageProgram.setUniformValue("image", 0);
+    setColorUniforms(_imageProgram);
     setQuad(_imageProgram, frame, 1, 1);
     gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     _imageProgram.release();
@@ -144,6 +168,7 @@ void LayerRenderer::drawPicture(const UYVYTexture &picture, const QRectF &frame)
     _pictureProgram.setUniformValue("lastPixel", float(picture.pictureWidth()) - 0.5f);
     _pictureProgram.setUniformValue("toRgb", picture.isHighDefinition() ? bt709() : bt601());
     _pictureProgram.setUniformValue("offset", QVector3D(16.0f / 255, 128.0f / 255, 128.0f / 255));
+    setColorUniforms(_pictureProgram);
     setQuad(_pictureProgram, frame, float(picture.pictureWidth()), float(texels.height()));
     gl->glDisable(GL_BLEND);
     gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

@@ -1,7 +1,10 @@
 #pragma once
 // Draws the layers of the movie view in the view's OpenGL context: images
-// with premultiplied alpha, and UYVY pictures converted to RGB by a shader.
+// with premultiplied alpha, and UYVY pictures converted to RGB by a shader;
+// both pass through the colour controls, and the whole frame may be flipped.
 // Made and used only while that context is current.
+#include "View/ColorControls.h"
+
 #include <QMatrix4x4>
 #include <QOpenGLShaderProgram>
 #include <QRectF>
@@ -14,8 +17,9 @@ public:
     LayerRenderer();
 
     // Starts a frame: clears to black and maps points of a root layer of the
-    // given size (origin bottom left) onto the viewport.
-    void begin(const QSizeF &rootSize);
+    // given size (origin bottom left) onto the viewport, turned by the flip;
+    // everything drawn in the frame goes through the colour map.
+    void begin(const QSizeF &rootSize, PictureFlip flip = PictureFlip::None, const ColorMatrix &color = {});
 
     // Draws an RGBA texture (premultiplied, first row at the top) into frame.
     void drawImage(unsigned texture, const QRectF &frame);
@@ -24,11 +28,13 @@ public:
     void drawPicture(const UYVYTexture &picture, const QRectF &frame);
 
 private:
+    void setColorUniforms(QOpenGLShaderProgram &program);
     void setQuad(QOpenGLShaderProgram &program, const QRectF &frame, float s, float t);
 
     QOpenGLShaderProgram _imageProgram;
     QOpenGLShaderProgram _pictureProgram;
     QMatrix4x4 _projection;
+    ColorMatrix _color;
     float _positions[8] = {};
     float _texCoords[8] = {};
 };

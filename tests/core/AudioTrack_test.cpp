@@ -21,14 +21,14 @@ namespace {
 
 // Opens a movie on the given clock; the audio track is opened but its
 // output has not started.
-std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path, HostClock &clock)
+std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path, HostClock &clock, FFmpegEngineOptions options = {})
 {
     MovieInfo info;
     ZError error;
     const QUrl url = QUrl::fromLocalFile(path);
     if (!ZMovie::getMovieInfo(info, url, &error))
         return nullptr;
-    auto movie = std::make_unique<ZMovie_FFmpeg>(clock);
+    auto movie = std::make_unique<ZMovie_FFmpeg>(clock, std::move(options));
     if (!movie->initWithURL(url, info, false, &error) || movie->audioTracks().empty())
         return nullptr;
     return movie;
@@ -176,16 +176,16 @@ TEST(AudioTrack, AFailedOutputDisablesTheTrackAndTheMoviePlaysOn)
 {
     const QString clip = AudioClips::sineClip();
     ASSERT_FALSE(clip.isEmpty());
-    setAudioSinkFactory([] {
-        auto sink = std::make_unique<FakeAudioSink>(HostClock::system(), 0);
+    TestSupport::ManualClock clock;
+    FFmpegEngineOptions options;
+    options.audioSinkFactory = [&clock] {
+        auto sink = std::make_unique<FakeAudioSink>(clock, 0);
         sink->setRefusesToOpen(true);
         return sink;
-    });
-    TestSupport::ManualClock clock;
-    auto movie = openMovie(clip, clock);
+    };
+    auto movie = openMovie(clip, clock, std::move(options));
     ASSERT_TRUE(movie);
     movie->audioTracks().front()->setEnabled(true);
-    setAudioSinkFactory(nullptr);
     EXPECT_FALSE(movie->audioTracks().front()->isEnabled());
     EXPECT_FALSE(audioTrackOf(*movie).isRunning());
     movie->setRate(1);

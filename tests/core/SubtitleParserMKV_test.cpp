@@ -189,6 +189,8 @@ TEST(ZSubtitleParser_MKV, DamagedFilesEndTheReadWithWhatWasRead)
         {"truncated.mkv", bytes.left(bytes.size() / 2), 1},
         {"tracks-only.mkv", bytes.left(bytes.indexOf("\x1f\x43\xb6\x75")), 1},  // ends before the first cluster
         {"random-after-header.mkv", bytes.left(60), -1},
+        // ends inside the ASS track's styles: reading them throws
+        {"cut-in-track-styles.mkv", bytes.left(bytes.indexOf("[V4+ Styles]") + 20), 1},
     };
     uint32_t state = 12345;
     QByteArray &random = cases[5].data;
@@ -210,8 +212,9 @@ TEST(ZSubtitleParser_MKV, DamagedFilesEndTheReadWithWhatWasRead)
         EXPECT_EQ(observer.willLoad(), 1);
         // Opened files are closed, with DidLoad, whether or not a read goes on.
         EXPECT_TRUE(parser.waitUntilLoaded(30000));
-        if (c.didLoad >= 0)
+        if (c.didLoad >= 0) {
             EXPECT_EQ(observer.didLoad(), c.didLoad);
+        }
         EXPECT_LE(observer.didLoad(), 1);
     }
     ZSubtitleParser_MKV missing(QUrl::fromLocalFile(folder.filePath("missing.mkv")));

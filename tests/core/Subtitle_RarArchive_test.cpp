@@ -120,14 +120,23 @@ TEST(RarArchive, StoredEntryAfterFileCommentExtracts)
     EXPECT_EQ(data.size(), 8u);
 }
 
-TEST(RarArchive, Rar15MethodIsRefused)
+// Both entries of an archive RAR 1.5 wrote: one packed by its method, one
+// stored; the stored CRC-32 proves each extraction.
+TEST(RarArchive, Rar15EntriesExtractWithTheirCrc)
 {
     SKIP_WITHOUT_CORPUS();
-    std::vector<uint8_t> data;
-    std::string error;
-    EXPECT_FALSE(rar_extract_file(data, "FILE1.TXT", corpusFile("rar2x/rar15-comment.rar"), {}, &error));
-    EXPECT_NE(error.find("RAR 1.5 method"), std::string::npos) << error;
-    EXPECT_TRUE(data.empty());
+    const std::string archive = corpusFile("rar2x/rar15-comment.rar");
+    std::vector<rar_entry> entries;
+    ASSERT_EQ(rar_list_entries(archive, entries), 2u);
+    ASSERT_EQ(entries[0].version, 15);
+    ASSERT_NE(entries[0].method, 0x30);
+    for (const rar_entry &entry : entries) {
+        std::vector<uint8_t> data;
+        std::string error;
+        ASSERT_TRUE(rar_extract_file(data, entry.name, archive, {}, &error)) << entry.name << ": " << error;
+        EXPECT_EQ(data.size(), entry.unpackedSize) << entry.name;
+        EXPECT_EQ(crc32Of(data.data(), data.size()), entry.fileCrc) << entry.name;
+    }
 }
 
 TEST(RarArchive, Rar3xArchivesAreRefused)

@@ -109,7 +109,7 @@ TEST(ZSubtitleParser_SUB, CueTimesFollowTheControlSequences)
     EXPECT_FLOAT_EQ(times[2].second, 22.0f);
 }
 
-TEST(ZSubtitleParser_SUB, ImageKeepsTheVisibleColumns)
+TEST(ZSubtitleParser_SUB, ImageKeepsTheVisibleColumnsAndItsPlaceOnTheFrame)
 {
     QTemporaryDir dir;
     const QString base = dir.path() + "/columns";
@@ -125,6 +125,10 @@ TEST(ZSubtitleParser_SUB, ImageKeepsTheVisibleColumns)
     const ZSubtitleItemPtr item = parsed.tracks->at(0)->itemAt(0);
     ASSERT_TRUE(item && item->image());
     EXPECT_EQ(item->image()->size(), QSize(300, 12));
+    // The event lies at (10, 300); its visible pixels start 100 columns and
+    // 4 rows into it.
+    EXPECT_EQ(item->imagePosition(), QPoint(110, 304));
+    EXPECT_EQ(parsed.tracks->at(0)->imageFrameSize(), QSize(720, 576));
 }
 
 TEST(ZSubtitleParser_SUB, StreamWithoutIndexEntryIsUnnamed)

@@ -64,6 +64,14 @@ card() {
 }
 
 case "$name" in
+avi_indexer)
+    # AVI movies of 1 s cut to half their length, their idx1 lost.
+    for codec in mpeg4 mjpeg; do
+        ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -f lavfi \
+            -i sine=sample_rate=8000:duration=1 -c:v "$codec" -g 5 -c:a pcm_s16le "$work/$codec.avi"
+        head -c $(($(stat -c %s "$work/$codec.avi") / 2)) "$work/$codec.avi" >"$dir/cut-$codec.avi"
+    done
+    ;;
 recording)
     c=$(card)
     for f in "$c"/*.avi; do
@@ -181,8 +189,20 @@ spu_decoder)
     # Each sub-picture unit of a set as two length-prefixed fragments.
     "$build/tools/make_vobsub" "$dir/unit" --events 4 --minutes 1 --languages en --units
     ;;
+iec61937_burst)
+    # Single AC-3 and DTS frames by ffmpeg, each after a byte-order byte.
+    ffmpeg -v error -y -f lavfi -i sine=d=0.1 -ac 6 -c:a ac3 -f ac3 "$work/a.ac3"
+    ffmpeg -v error -y -f lavfi -i sine=d=0.1 -ac 2 -c:a dca -strict -2 -f dts "$work/a.dts"
+    { printf '\x00'; head -c 1792 "$work/a.ac3"; } >"$dir/ac3"
+    { printf '\x01'; head -c 2100 "$work/a.dts"; } >"$dir/dts"
+    ;;
 rar_archive)
     cp "$(vobsub)/set.rar" "$dir/"
+    ;;
+rar_unpack)
+    # Method byte (odd: RAR 1.5, even: 2.0), unpacked size, packed bits.
+    printf '\001\020\000\377\000\125\252\063\314\017\360' > "$dir/rar15"
+    printf '\000\020\000\000\000\000\000\000\000\000\000\000\000' > "$dir/rar20"
     ;;
 *)
     echo "make_seeds.sh: no seeds for $name: an empty corpus" >&2

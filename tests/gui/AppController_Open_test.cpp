@@ -50,21 +50,30 @@ QStringList aviFiles(const QString &folder)
 
 }
 
-TEST_F(ControllerTest, TheCodecBindingChoosesTheEngineAndTheMissingSystemPlayerIsSkipped)
+TEST_F(ControllerTest, TheCodecBindingChoosesTheEngineAndReopenWithSwitchesIt)
 {
     const QString path = clip("binding", 1);
     const int codecId = firstVideoCodecId(path);
     ASSERT_GT(codecId, 0);
-    for (const int decoder : {int(ZSettings::DecoderFFmpeg), int(ZSettings::DecoderSystemPlayer)}) {
-        ZSettings::setDefaultDecoder(decoder, codecId);
+    const struct {
+        int decoder;
+        QString engine, other;
+    } cases[] = {{ZSettings::DecoderFFmpeg, "FFmpeg", "QuickTime"},
+                 {ZSettings::DecoderSystemPlayer, "QuickTime", "FFmpeg"}};
+    for (const auto &binding : cases) {
+        SCOPED_TRACE(binding.engine.toStdString());
+        ZSettings::setDefaultDecoder(binding.decoder, codecId);
         messages.clear();
         setDisplayPlaylist({path});
         ASSERT_TRUE(controller->openCurrentPlaylistItem());
-        EXPECT_EQ(controller->movieClass(), "FFmpeg");
-        // Only engines built into the program show their opening message.
-        EXPECT_EQ(messages.filter("Opening with").join(';'), "Opening with FFmpeg...");
-        EXPECT_EQ(messages.last(), "FFmpeg");
-        EXPECT_EQ(controller->reopenWithMenuItem()->text(), "Reopen With QuickTime");
+        EXPECT_EQ(controller->movieClass(), binding.engine);
+        EXPECT_EQ(messages.filter("Opening with").join(';'), "Opening with " + binding.engine + "...");
+        EXPECT_EQ(messages.last(), binding.engine);
+        EXPECT_EQ(controller->reopenWithMenuItem()->text(), "Reopen With " + binding.other);
+        controller->reopenWithMenuItem()->trigger();
+        ASSERT_TRUE(controller->movie());
+        EXPECT_EQ(controller->movieClass(), binding.other);
+        EXPECT_EQ(controller->reopenWithMenuItem()->text(), "Reopen With " + binding.engine);
         controller->closeMovie();
         EXPECT_EQ(controller->reopenWithMenuItem()->text(), "Reopen With ...");
     }
@@ -83,8 +92,9 @@ TEST_F(ControllerTest, AFileTheProbeCannotReadFailsAtOnceWithTheLibavEngineAndIs
     EXPECT_FALSE(controller->openMovie(QUrl::fromLocalFile(path), "FFmpeg", {}, -1));
     EXPECT_EQ(controller->movie(), nullptr);
     EXPECT_TRUE(messages.filter("Opening with").isEmpty());
-    // Without a system player nothing else can try it either.
+    // The system player tries it too, and fails as well.
     EXPECT_FALSE(controller->openMovie(QUrl::fromLocalFile(path), QString(), {}, -1));
+    EXPECT_EQ(messages.filter("Opening with").join(';'), "Opening with QuickTime...");
     ASSERT_TRUE(waitFor([&] { return alerts.size() == 2; }));
     EXPECT_TRUE(alerts.first().startsWith("Cannot open file|")) << alerts.first().toStdString();
     EXPECT_TRUE(alerts.first().contains(path));

@@ -100,8 +100,9 @@ TEST_F(ControllerTest, TheMarkFollowsARecordingThatFailsToOpenAtTheEndOfThePrevi
     ASSERT_TRUE(waitFor([&] { return !alerts.isEmpty(); }, 20000));
     EXPECT_EQ(model->currentRow(), 1);
     EXPECT_EQ(table()->currentIndex().row(), 1);
-    EXPECT_EQ(alerts.first().toStdString(),
-              ("Cannot open file|Invalid data found when processing input\n\n" + broken).toStdString());
+    // Both engines tried it: the alert gives the last one's words, the system player's.
+    EXPECT_TRUE(alerts.first().startsWith("Cannot open file|")) << alerts.first().toStdString();
+    EXPECT_TRUE(alerts.first().endsWith("\n\n" + broken)) << alerts.first().toStdString();
 }
 
 TEST_F(ControllerTest, TheNameColumnFitsTheRecordersNames)

@@ -55,7 +55,7 @@ TEST_F(AppControllerTest, AFirstLaunchRepairsTheLanguageAndOpensNothing)
     EXPECT_FALSE(controller.isFirstStart());
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.size(), QSize(MainWindow::Width, MainWindow::Height));
+    EXPECT_EQ(window.centralWidget()->size(), QSize(MainWindow::Width, MainWindow::Height));
     EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(controller.alwaysOnTopEnabled());
     EXPECT_EQ(controller.playRate(), 1.0f);

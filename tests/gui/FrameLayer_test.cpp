@@ -1,5 +1,4 @@
 #include "Movie/ZMovie.h"
-#include "View/LayerGeometry.h"
 #include "ZMovieLayer_FFMPEG.h"
 #include "ZMovieViewLayer.h"
 #include "ShownMovieView.h"
@@ -100,7 +99,7 @@ TEST_F(FrameLayerTest, PausedLayerRedrawsOncePerTimeNotification)
     EXPECT_EQ(movie.requests(), requests);   // no drawing per refresh while paused
     EXPECT_FALSE(view.displayLink().isRunning());
     TestSupport::expectBarsShown(view.grabFramebuffer(), bars,
-                                 LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(640, 480)));
+                                 TestSupport::fittedFrame(QSizeF(750, 420), QSizeF(640, 480)));
 }
 
 TEST_F(FrameLayerTest, PlayingLayerDrawsAtEveryRefreshWithItsStamp)

@@ -14,16 +14,6 @@ void expectRect(const QRectF &actual, const QRectF &expected)
 }
 }
 
-TEST(LayerGeometry, MovieFrameFitsThePictureAndCentresIt)
-{
-    const QSizeF root(750, 420);
-    expectRect(movieFrame(root, QSizeF(640, 480)), QRectF(95, 0, 560, 420));           // bars left and right
-    expectRect(movieFrame(root, QSizeF(720, 300)), QRectF(0, 53.75, 750, 312.5));      // bars above and below
-    expectRect(movieFrame(root, QSizeF(1920, 1080)), QRectF(5.0 / 3, 0, 2240.0 / 3, 420));
-    expectRect(movieFrame(root, QSizeF(0, 480)), QRectF(0, 0, 750, 420));              // no area: whole bounds
-    expectRect(movieFrame(root, QSizeF()), QRectF(0, 0, 750, 420));
-}
-
 TEST(LayerGeometry, PlacementCodesGiveAnchorsAndPositions)
 {
     const QSizeF root(800, 450);

@@ -1,6 +1,5 @@
 #include "Movie/ZMovie_FFMPEG.h"
 #include "View/ImageLayer.h"
-#include "View/LayerGeometry.h"
 #include "ZMovieLayer.h"
 #include "ZMovieViewDelegate.h"
 #include "ZMovieViewLayer.h"
@@ -14,17 +13,6 @@
 using TestSupport::FfmpegFixture;
 
 namespace {
-
-std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path, HostClock &clock)
-{
-    MovieInfo info;
-    ZError error;
-    const QUrl url = QUrl::fromLocalFile(path);
-    auto movie = std::make_unique<ZMovie_FFmpeg>(clock);
-    EXPECT_TRUE(ZMovie::getMovieInfo(info, url, &error) && movie->initWithURL(url, info, false, &error))
-        << qPrintable(path) << ": " << qPrintable(error.description);
-    return movie;
-}
 
 // One second of red, then one of blue, at 10 pictures a second.
 const FfmpegFixture redThenBlueFile("view-red-blue.avi",
@@ -88,7 +76,7 @@ TEST_F(MoviePlaybackViewTest, BarsOfAClipFillThePictureRectangle)
         const TestSupport::Bars bars = TestSupport::makeBars("smptebars", c.width, c.height);
         open(c.file.path());
         TestSupport::expectBarsShown(view.grabFramebuffer(), bars,
-                                     LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(c.width, c.height)));
+                                     TestSupport::fittedFrame(QSizeF(750, 420), QSizeF(c.width, c.height)));
         view.setMovie(nullptr);
         movie->cleanup();
         movie.reset();

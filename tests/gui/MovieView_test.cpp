@@ -1,5 +1,4 @@
 #include "View/ImageLayer.h"
-#include "View/LayerGeometry.h"
 #include "View/PictureLayer.h"
 #include "ZMovieOSDLayer.h"
 #include "ZMovieViewLayer.h"
@@ -75,7 +74,7 @@ TEST_F(MovieViewTest, BarsFillThePictureRectangle)
         const Bars bars = makeBars(c.source, c.width, c.height);
         view.setMovieLayer(std::make_shared<StillPictureLayer>(bars, c.stride));
         view.hideLogo();
-        const QRectF frame = LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(c.width, c.height));
+        const QRectF frame = TestSupport::fittedFrame(QSizeF(750, 420), QSizeF(c.width, c.height));
         expectBarsShown(view.grabFramebuffer(), bars, frame);
     }
 }
@@ -90,7 +89,7 @@ TEST_F(MovieViewTest, LastPictureStaysWhenNothingNewComes)
     const int requests = layer->requests;
     const QImage again = view.grabFramebuffer();
     EXPECT_EQ(layer->requests, requests);   // drawing again takes nothing from the source
-    expectBarsShown(again, bars, LayerGeometry::movieFrame(QSizeF(750, 420), QSizeF(640, 360)));
+    expectBarsShown(again, bars, TestSupport::fittedFrame(QSizeF(750, 420), QSizeF(640, 360)));
     EXPECT_EQ(layer->picturesShown(), 1u);
 }
 

@@ -33,12 +33,17 @@ public:
     {
         _server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = _server.nextPendingConnection())
+            while (QTcpSocket *socket = _server.nextPendingConnection()) {
+                ++connections;
                 QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { answer(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, [this] { --connections; });
+            }
         });
     }
     QString urlTemplate() const { return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(_server.serverPort()); }
     QStringList paths;
+    // Connections of clients not yet closed.
+    int connections = 0;
 
 private:
     void answer(QTcpSocket *socket)
@@ -122,8 +127,11 @@ TEST_F(GeoMapViewTest, ARegionOfFourHundredMetresAsksForTheTilesAroundIt)
     view.resize(300, 200);
     view.setRegion(regionWithDistance(kMunich, 400, 400), false);
     rendered(view);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !server.paths.isEmpty(); }));
-    TestSupport::waitUntil([] { return false; }, 100);
+    // Every tile is asked for at the first drawing; once all are answered the
+    // server has seen every request.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !server.paths.isEmpty() && view.pendingTileCount() == 0; }));
+    rendered(view);
+    EXPECT_EQ(view.pendingTileCount(), 0) << "the tiles are drawn from what arrived";
     // 400 m on 200 pixels is zoom 15.7: the tiles of zoom 16 around the centre.
     EXPECT_TRUE(server.paths.contains("/16/34864/22749.png")) << server.paths.join(' ').toStdString();
     for (const QString &path : std::as_const(server.paths)) {
@@ -143,10 +151,10 @@ TEST_F(GeoMapViewTest, AMissingTileIsAskedForOnceAndLeavesTheGrid)
     view.resize(256, 256);
     view.setRegion(kWorld, false);
     rendered(view);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.paths.size() == 1; }));
-    TestSupport::waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.paths.size() == 1 && view.pendingTileCount() == 0; }));
+    // Drawn again after its failure, the view does not ask for it again.
     const QImage image = rendered(view);
-    TestSupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(view.pendingTileCount(), 0);
     EXPECT_EQ(server.paths, QStringList{"/0/0/0.png"});
     EXPECT_EQ(image.pixelColor(30, 30), QColor(0xe9, 0xe5, 0xdc));
 }
@@ -164,7 +172,8 @@ TEST(GeoMapView, ClosingWithTilesUnderWayIsSafe)
         rendered(view);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return server.paths.size() == 4; }));
     }
-    TestSupport::waitUntil([] { return false; }, 100);
+    // The replies' ends, delivered after the view has gone, touch nothing of it.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.connections == 0; }));
 }
 
 TEST_F(GeoMapViewTest, TilesServedFromFilesAreDrawn)

@@ -3,6 +3,7 @@
 // movie view (750x420), ready to be drawn and grabbed. The view's display
 // refreshes are stamped with a manual clock: its time moves only when the
 // test says.
+#include "Movie/ZMovie_FFMPEG.h"
 #include "ZMovieView.h"
 #include "support/ManualClock.h"
 #include "support/ViewFixtures.h"
@@ -10,6 +11,18 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+
+// A movie file opened by the FFmpeg engine on the given clock.
+inline std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path, HostClock &clock)
+{
+    MovieInfo info;
+    ZError error;
+    const QUrl url = QUrl::fromLocalFile(path);
+    auto movie = std::make_unique<ZMovie_FFmpeg>(clock);
+    EXPECT_TRUE(ZMovie::getMovieInfo(info, url, &error) && movie->initWithURL(url, info, false, &error))
+        << qPrintable(path) << ": " << qPrintable(error.description);
+    return movie;
+}
 
 class ShownMovieViewTest : public testing::Test {
 protected:
@@ -19,6 +32,9 @@ protected:
         view.resize(750, 420);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TestSupport::windowExposedTimeoutMs));
+        // The first exposure's frame, which comes late on a loaded machine,
+        // is drawn before a test counts frames.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return framesDrawn > 0; }, TestSupport::windowExposedTimeoutMs));
     }
 
     // Waits for the view to draw one more frame than it has.

@@ -1,8 +1,6 @@
 #include "support/AudioSyncProbe.h"
 
 #include "Movie/FFAudioTrack.h"
-#include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
 
 #include <QUrl>
 
@@ -23,19 +21,20 @@ bool isWhite(const ZPicture &picture)
 
 AudioSyncProbe::AudioSyncProbe(const QString &path)
 {
-    setAudioSinkFactory([this] {
+    FFmpegEngineOptions options;
+    // A deep picture queue lets the decoder run well ahead of the clock.
+    options.videoQueueCapacity = FFmpegEngineOptions::maxVideoQueueCapacity;
+    options.audioSinkFactory = [this] {
         auto sink = std::make_unique<FakeAudioSink>(_clock, outputLatency);
         _sink = sink.get();
         return sink;
-    });
-    // A deep picture queue lets the decoder run well ahead of the clock.
-    UserDefaults::standard().setObject(99, ZKey::VideoQueueCapacity);
+    };
     MovieInfo info;
     ZError error;
     const QUrl url = QUrl::fromLocalFile(path);
     if (!ZMovie::getMovieInfo(info, url, &error))
         return;
-    _movie = std::make_unique<ZMovie_FFmpeg>(_clock);
+    _movie = std::make_unique<ZMovie_FFmpeg>(_clock, std::move(options));
     if (!_movie->initWithURL(url, info, false, &error) || _movie->audioTracks().empty())
         return;
     _audioTrack = dynamic_cast<FFAudioTrack *>(_movie->audioTracks().front()->impl());
@@ -48,8 +47,6 @@ AudioSyncProbe::~AudioSyncProbe()
     if (_movie)
         _movie->cleanup();
     _movie.reset();
-    setAudioSinkFactory(nullptr);
-    UserDefaults::standard().removeObjectForKey(ZKey::VideoQueueCapacity);
 }
 
 void AudioSyncProbe::idle(double seconds)

@@ -1,6 +1,7 @@
 #include "support/ViewFixtures.h"
 
 #include "support/MovieFixtures.h"
+#include "View/PictureGeometry.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -81,6 +82,13 @@ void expectBarsShown(const QImage &grab, const Bars &bars, const QRectF &frame)
             }
         }
     }
+}
+
+QRectF fittedFrame(const QSizeF &viewSize, const QSizeF &pictureSize)
+{
+    PictureGeometry::Inputs inputs;
+    inputs.movieSize = pictureSize;
+    return PictureGeometry::movieRectForBoundingRect(QRectF(QPointF(0, 0), viewSize), inputs);
 }
 
 bool showsAnything(const QImage &image)

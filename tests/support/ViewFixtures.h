@@ -3,6 +3,7 @@
 // shows them.
 #include <QImage>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 namespace TestSupport {
@@ -25,6 +26,10 @@ Bars makeBars(const QString &source, int width, int height);
 // colour, and checks that the view is black outside the picture rectangle
 // (given with the origin at the bottom left).
 void expectBarsShown(const QImage &grab, const Bars &bars, const QRectF &frame);
+
+// The picture rectangle of a view of the given size in a window, with no
+// letter box: the picture as large as fits, centred.
+QRectF fittedFrame(const QSizeF &viewSize, const QSizeF &pictureSize);
 
 // Whether the image shows anything but its background (the colour of its
 // top-left pixel).

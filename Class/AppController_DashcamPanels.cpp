@@ -1,0 +1,88 @@
+// The two settings panels of the application controller: the recorder
+// settings of the card's setup.cfg (the setup button) and the floating
+// viewer settings (the viewer button).
+#include "AppController.h"
+
+#include "Dashcam/ControlPanel.h"
+#include "Dashcam/DashcamAlert.h"
+#include "Dashcam/DashcamText.h"
+#include "Dashcam/SetupFile.h"
+#include "Dashcam/SetupPanel.h"
+#include "MainWindow.h"
+#include "Movie/ZMovie.h"
+#include "Platform/SystemLog.h"
+#include "ZMovieView.h"
+
+#include <QMessageBox>
+
+void AppController::touchBtnSetup()
+{
+    zLog("touchBtnSetup..");
+    if (mSetupPanel && mSetupPanel->isVisible()) {
+        mSetupPanel->hidePanel();
+        return;
+    }
+    if (mCurrFileURL.isEmpty()) {
+        showDashcamAlertSheet(_mainWindow, dashcamText(QStringLiteral("msg_set_up_the_path_by_clicking")));
+        return;
+    }
+    QStringList components = mCurrFileURL.path().split(QLatin1Char('/'));
+    components.removeLast();
+    const QString path = components.join(QLatin1Char('/')) + QStringLiteral("/setup.cfg");
+    zLog("setup File : %s", qUtf8Printable(path));
+    mSettingDic.clear();
+    const std::optional<ZError> error = SetupFile::readSettingFile(path, mSettingDic);
+    if (error && error->is(SetupFile::kErrorDomain, SetupFile::NotReadable)) {
+        showDashcamAlertSheet(_mainWindow, dashcamText(QStringLiteral("msg_set_up_the_path_by_clicking")));
+        return;
+    }
+    if (error) {
+        zLog("ex: %s", qUtf8Printable(error->description));
+        showDashcamAlertSheet(_mainWindow, QStringLiteral("File Open Error.."));
+        return;
+    }
+    if (!mSetupPanel)
+        mSetupPanel = new SetupPanel(_mainWindow);
+    mSetupPanel->showPanel();
+    mSetupPanel->setLanguageUIItem();
+    mSetupPanel->resetData();
+    mSetupPanel->setSettingFileUrl(path);
+    mSetupPanel->loadSystemData(mSettingDic);
+    mSetupPanel->refreshUIItem();
+}
+
+void AppController::controlPanelAction()
+{
+    if (!mControlPanel) {
+        mControlPanel = new ControlPanel(*this, _mainWindow);
+        if (_mainWindow)
+            mControlPanel->move(_mainWindow->geometry().topRight() + QPoint(8, 0));
+    }
+    if (mControlPanel->isVisible()) {
+        mControlPanel->hidePanel();
+        return;
+    }
+    mControlPanel->showPanel();
+    mControlPanel->setLanguageUIItem();
+    mControlPanel->setDataUIItem();
+    mControlPanel->setMovieURL(_movie ? _movie->url() : QUrl());
+    mControlPanel->updatePlaybackRateSlider(_playRate);
+    mControlPanel->setMirroringRadios(mIsRightLeftTurn, mIsTopBottomTurn);
+    for (const auto &[tag, value] : {std::pair{0, mCurrBrightness}, {1, mCurrContrast}, {2, mCurrChroma}})
+        mControlPanel->setColorSlider(tag, value);
+}
+
+void AppController::showMovieMessage(const QString &message)
+{
+    showMessage(message);
+}
+
+SetupPanel *AppController::setupPanel() const
+{
+    return mSetupPanel;
+}
+
+ControlPanel *AppController::controlPanel() const
+{
+    return mControlPanel;
+}

@@ -1,0 +1,324 @@
+// The dashcam toolbar of the application controller: its outlets, state
+// images and tool tips, the enabling of the channel and transport buttons,
+// and the camera, list and map, speed unit, flip, stop and logging-only
+// buttons.
+#include "AppController.h"
+
+#include "Dashcam/ControlPanel.h"
+#include "Dashcam/DashcamAlert.h"
+#include "Dashcam/DashcamText.h"
+#include "DashcamArea.h"
+#include "DashcamToolbar.h"
+#include "MainWindow.h"
+#include "MoviePictureControls.h"
+#include "Movie/ZMovie.h"
+#include "Platform/SystemLog.h"
+#include "Dashcam/RecordingTableView.h"
+#include "ZMovieView.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+// The folder of a recording: its path components without the last, joined
+// by "/".
+QString folderOfURL(const QUrl &url)
+{
+    QStringList components = url.path().split(QLatin1Char('/'));
+    components.removeLast();
+    return components.join(QLatin1Char('/'));
+}
+
+}
+
+void AppController::setDashcamToolbar(const DashcamToolbar &toolbar)
+{
+    mToolbar = &toolbar;
+    const auto on = [this](QAbstractButton *button, void (AppController::*action)()) {
+        connect(button, &QAbstractButton::clicked, this, action);
+    };
+    on(toolbar.mBtn1Ch, &AppController::touchBtn1ch);
+    on(toolbar.mBtn2Ch, &AppController::touchBtn2ch);
+    on(toolbar.mBtnFileList, &AppController::touchBtnFileList);
+    on(toolbar.mBtnMap, &AppController::touchBtnMap);
+    on(toolbar.mBtnVelocity, &AppController::touchBtnVelocity);
+    on(toolbar.mBtnVertical, &AppController::touchBtnRightLeftTurn);
+    on(toolbar.mBtnHorizontal, &AppController::touchBtnTopBottomTurn);
+    on(toolbar.mBtnViewer, &AppController::touchBtnViewer);
+    on(toolbar.mBtnSetup, &AppController::touchBtnSetup);
+    on(toolbar.mBtnCapture, &AppController::touchBtnCapture);
+    on(toolbar.mBtnZoom, &AppController::touchBtnZoom);
+    on(toolbar.mBtnFileOpen, &AppController::touchBtnFileOpen);
+    on(toolbar.mBtnStop, &AppController::touchBtnStop);
+    on(toolbar.mBtnFullScreen, &AppController::fullScreenAction);
+    connect(toolbar.mBtnPrint, &QAbstractButton::clicked, this, [this] { touchBtnPrint(0); });
+    connect(toolbar.mBtnPlayPre, &QAbstractButton::clicked, this, [this] { prevNextMovieAction(-1); });
+    connect(toolbar.mBtnPlayNext, &QAbstractButton::clicked, this, [this] { prevNextMovieAction(1); });
+    connectColorSliders(toolbar);
+}
+
+void AppController::initButtonItem()
+{
+    if (mToolbar)
+        mToolbar->mBtnZoom->hide();
+}
+
+void AppController::setViewItem()
+{
+    if (mTlvFileList)
+        mTlvFileList->setVisible(!mIsMapMode);
+    if (mViewMapArea)
+        mViewMapArea->setVisible(mIsMapMode);
+}
+
+void AppController::setButtonItem()
+{
+    if (mBtnFileTypeN) {
+        mBtnFileTypeN->setChecked(mFileTypeFilter.mIsFileTypeN);
+        mBtnFileTypeE->setChecked(mFileTypeFilter.mIsFileTypeE);
+        mBtnFileTypeP->setChecked(mFileTypeFilter.mIsFileTypeP);
+        setButtonImage(mBtnFileTypeN, mFileTypeFilter.mIsFileTypeN ? "type_n_on" : "type_n_off");
+        setButtonImage(mBtnFileTypeE, mFileTypeFilter.mIsFileTypeE ? "type_e_on" : "type_e_off");
+        setButtonImage(mBtnFileTypeP, mFileTypeFilter.mIsFileTypeP ? "type_p_on" : "type_p_off");
+    }
+    if (!mToolbar)
+        return;
+    setButtonImage(mToolbar->mBtn1Ch, mIs1ChMode ? "1ch_on" : "1ch_off");
+    setButtonImage(mToolbar->mBtn2Ch, mIs1ChMode ? "2ch_off" : "2ch_on");
+    setButtonImage(mToolbar->mBtnFileList, mIsMapMode ? "file_off" : "file_on");
+    setButtonImage(mToolbar->mBtnMap, mIsMapMode ? "map_on" : "map_off");
+    setButtonImage(mToolbar->mBtnVelocity, mIsKmMode ? "km_h" : "mi_h");
+    setButtonImage(mToolbar->mBtnVertical, mIsRightLeftTurn ? "ver_btn_on" : "ver_btn_off");
+    setButtonImage(mToolbar->mBtnHorizontal, mIsTopBottomTurn ? "hor_btn_on" : "hor_btn_off");
+    if (!mCurrFileURL.isEmpty()) {
+        const QString folder = folderOfURL(mCurrFileURL);
+        zLog("---> URL : %s", qUtf8Printable(folder));
+        mToolbar->mBtnFileOpen->setText(folder);
+        mToolbar->mBtnFileOpen->setToolTip(folder);
+    }
+}
+
+void AppController::setButtonToolTipItem()
+{
+    if (mBtnFileTypeN) {
+        mBtnFileTypeN->setToolTip(dashcamText(QStringLiteral("manually_file")));
+        mBtnFileTypeE->setToolTip(dashcamText(QStringLiteral("event_file")));
+        mBtnFileTypeP->setToolTip(dashcamText(QStringLiteral("parking_file")));
+    }
+    if (!mToolbar)
+        return;
+    const std::pair<QAbstractButton *, const char *> tips[] = {
+        {mToolbar->mBtn1Ch, "setup_front_camera"}, {mToolbar->mBtn2Ch, "setup_rear_camera"},
+        {mToolbar->mBtnViewer, "viewer_conf"},     {mToolbar->mBtnSetup, "cam_conf"},
+        {mToolbar->mBtnPrint, "print"},            {mToolbar->mBtnCapture, "capture"},
+        {mToolbar->mBtnFileList, "file_list"},     {mToolbar->mBtnMap, "map"},
+        {mToolbar->mBtnFullScreen, "full_screen"}, {mToolbar->mBtnVertical, "horizontal"},
+        {mToolbar->mBtnHorizontal, "vertical"},    {mToolbar->mBtnVolume, "setup_volume"},
+        {mToolbar->mBtnColorReset, "reset"},       {mToolbar->mBtnPlayPre, "play_prev"},
+        {_prevSeekButton, "back_sec"},             {_playButton, "play"},
+        {mToolbar->mBtnStop, "stop_playback"},     {_nextSeekButton, "forward_sec"},
+        {mToolbar->mBtnPlayNext, "play_next"},     {mToolbar->mBtnVelocity, "change_speed"},
+    };
+    for (const auto &[button, key] : tips) {
+        if (button)
+            button->setToolTip(dashcamText(QString::fromLatin1(key)));
+    }
+}
+
+void AppController::refreshAfterFileOpenUIItem()
+{
+    if (const PlaylistItemPtr item = _playlist->currentItem())
+        mCurrFileURL = item->movieURL();
+    setButtonItem();
+}
+
+void AppController::resetVideoModeData()
+{
+    mIs1ChMode = true;
+    setButtonItem();
+    if (mControlPanel)
+        mControlPanel->setRtnCh1Enable();
+}
+
+void AppController::enableControlButton()
+{
+    setControlButtonsEnabled(true);
+}
+
+void AppController::disableControlButton()
+{
+    setControlButtonsEnabled(false);
+}
+
+void AppController::setControlButtonsEnabled(bool enabled)
+{
+    mIsEnableControlButton = enabled;
+    if (!mToolbar)
+        return;
+    // The window's own seek and play buttons follow the open movie
+    // (updatePlayUI), so that a movie opened paused can always be played.
+    for (QAbstractButton *button : {mToolbar->mBtnFullScreen, mToolbar->mBtn1Ch, mToolbar->mBtn2Ch,
+                                    mToolbar->mBtnVertical, mToolbar->mBtnHorizontal, mToolbar->mBtnPlayPre,
+                                    mToolbar->mBtnPlayNext})
+        button->setEnabled(enabled);
+}
+
+void AppController::setVideoTrackAtIndex(int index, bool enabled)
+{
+    if (!_movie || index < 0 || size_t(index) >= _movie->videoTracks().size())
+        return;
+    _movie->videoTracks()[size_t(index)]->setEnabled(enabled);
+    if (enabled)
+        _movie->setSelectVideoTrack(index);
+}
+
+void AppController::touchBtn1ch()
+{
+    zLog("touchBtn1ch..");
+    showCamera(true);
+}
+
+void AppController::touchBtn2ch()
+{
+    zLog("touchBtn2ch..");
+    showCamera(false);
+}
+
+void AppController::showCamera(bool front)
+{
+    if (!_movie) {
+        showNoMovieAlert();
+        return;
+    }
+    if (mIs1ChMode == front)
+        return;
+    // A movie of one camera has no rear track to show.
+    if (!front && _movie->videoTracks().size() < 2)
+        return;
+    mIs1ChMode = front;
+    refreshUIItem();
+    // The switch follows half a second later, for the camera last chosen.
+    _cameraSwitchTimer.start();
+}
+
+void AppController::switchToChosenCamera()
+{
+    if (!_movie || _movie->videoTracks().size() < 2)
+        return;
+    const int shown = mIs1ChMode ? 0 : 1;
+    if (_movie->videoTracks()[size_t(shown)]->isEnabled() && !_movie->videoTracks()[size_t(1 - shown)]->isEnabled())
+        return;
+    setVideoTrackAtIndex(shown, true);
+    setVideoTrackAtIndex(1 - shown, false);
+    seekMicroForward();
+    if (mControlPanel) {
+        if (mIs1ChMode)
+            mControlPanel->setRtnCh1Enable();
+        else
+            mControlPanel->setRtnCh2Enable();
+    }
+}
+
+void AppController::showNoMovieAlert()
+{
+    showDashcamAlertSheet(_mainWindow, dashcamText(QStringLiteral("msg_no_file_is_currently_played")));
+}
+
+void AppController::touchBtnFileList()
+{
+    zLog("touchBtnFileList..");
+    mIsMapMode = false;
+    refreshUIItem();
+}
+
+void AppController::touchBtnMap()
+{
+    zLog("touchBtnMap..");
+    mIsMapMode = true;
+    refreshUIItem();
+}
+
+void AppController::touchBtnRightLeftTurn()
+{
+    flipPicture(mIsRightLeftTurn, mIsTopBottomTurn, &MoviePictureControls::turnVideoRightWithValue);
+}
+
+void AppController::touchBtnTopBottomTurn()
+{
+    flipPicture(mIsTopBottomTurn, mIsRightLeftTurn, &MoviePictureControls::turnVideoTopWithValue);
+}
+
+void AppController::flipPicture(bool &flag, bool &otherFlag, void (MoviePictureControls::*turn)(bool))
+{
+    if (!_movie)
+        return;
+    // One mirroring at a time: the view's new turn replaces the old one.
+    otherFlag = false;
+    if (MoviePictureControls *controls = pictureControls())
+        (controls->*turn)(flag);
+    flag = !flag;
+    refreshUIItem();
+    if (mControlPanel)
+        mControlPanel->setMirroringRadios(mIsRightLeftTurn, mIsTopBottomTurn);
+}
+
+void AppController::touchBtnStop()
+{
+    if (!_movie)
+        return;
+    closeMovie();
+    if (_movieView)
+        _movieView->showLogo();
+    initGPSData();
+    refreshGPSUIItem();
+}
+
+void AppController::touchBtnVelocity()
+{
+    mIsKmMode = !mIsKmMode;
+    refreshUIItem();
+}
+
+void AppController::touchBtnViewer()
+{
+    zLog("touchBtnViewer..");
+    controlPanelAction();
+}
+
+void AppController::touchBtnCapture()
+{
+    zLog("touchBtnCapture..");
+}
+
+void AppController::touchBtnZoom()
+{
+    zLog("touchBtnZoom..");
+}
+
+void AppController::touchBtnFileOpen()
+{
+    zLog("touchBtnFileOpen..");
+    openFileAction();
+}
+
+void AppController::touchBtnViewerSettingOk()
+{
+    setButtonToolTipItem();
+}
+
+bool AppController::getmAlwaysOnTop() const
+{
+    return _alwaysOnTopEnabled;
+}
+
+void AppController::setmAlwaysOnTop(bool enabled)
+{
+    _alwaysOnTopEnabled = enabled;
+}
+
+MoviePictureControls *AppController::pictureControls() const
+{
+    if (mPictureControls)
+        return mPictureControls;
+    return dynamic_cast<MoviePictureControls *>(_movieView.data());
+}

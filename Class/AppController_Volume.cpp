@@ -1,0 +1,254 @@
+// The sound level: the application volume (a gain of 0 to 4 on the movie,
+// the "Volume" setting) and the system volume (the default output device's
+// level, 0 to 1), the scale "UpdateSystemVolume" chooses (Alt chooses the
+// other), mute, and the controls that show them.
+#include "AppController.h"
+
+#include "Movie/ZMovie.h"
+#include "Platform/AudioOutputDevice.h"
+#include "Platform/ImageLoader.h"
+#include "Platform/Localization.h"
+#include "Platform/UserDefaults.h"
+#include "PlaybackRules.h"
+#include "ZMovieView.h"
+#include "ZelvikFunctions.h"
+#include "ZelvikSettingsKeys.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSlider>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr float maxVolume = 4.0f;
+constexpr float volumeStep = 0.1f;
+constexpr float systemVolumeStep = 0.05f;
+
+QString volumeMessage(const char *name, float value, int decimals)
+{
+    return ZPlayback::localizedFormat(decimals == 1 ? "%@ %.1f" : "%@ %.2f",
+                                      {ZLocalized(name), QString::number(double(value), 'f', decimals)});
+}
+
+}
+
+float AppController::systemVolume()
+{
+    if (!_audioOutputDevice)
+        return -1;
+    const std::optional<float> level = _audioOutputDevice->volume();
+    if (!level)
+        return -1;
+    return roundToHundredths(std::clamp(*level, 0.0f, 1.0f));
+}
+
+void AppController::setSystemVolume(float volume)
+{
+    // Write failures are ignored: the device stays as it is.
+    if (_audioOutputDevice)
+        _audioOutputDevice->setVolume(roundToHundredths(std::clamp(volume, 0.0f, 1.0f)));
+}
+
+bool AppController::isUpdateSystemVolume() const
+{
+    const bool setting = _defaults.boolForKey(ZKey::UpdateSystemVolume);
+    if (_checkForAltVolumeChange && (QGuiApplication::keyboardModifiers() & Qt::AltModifier))
+        return !setting;
+    return setting;
+}
+
+void AppController::volumeUp()
+{
+    if (isUpdateSystemVolume())
+        setVolume(_systemVolume + systemVolumeStep);
+    else
+        setVolume(_defaults.floatForKey(ZKey::Volume) + volumeStep);
+}
+
+void AppController::volumeDown()
+{
+    if (isUpdateSystemVolume())
+        setVolume(_systemVolume - systemVolumeStep);
+    else
+        setVolume(_defaults.floatForKey(ZKey::Volume) - volumeStep);
+}
+
+void AppController::setVolume(float volume)
+{
+    if (_muteButton ? _muteButton->isChecked() : _mutedByUser)
+        setMuted(false);
+    volume = std::max(volume, 0.0f);
+    const bool systemScale = isUpdateSystemVolume();
+    if (_audioDeviceSupportsDigital) {
+        if (isCurrentlyDigitalAudioOut()) {
+            _movie->setVolume(1.0f);
+            showMessage(ZLocalized("Volume cannot be changed in Digital-Out"));
+            updateVolumeUI();
+            return;
+        }
+        if (systemScale) {
+            showMessage(ZLocalized("System Volume cannot be changed in Digital-Out Device"));
+            updateVolumeUI();
+            return;
+        }
+    }
+    if (systemScale) {
+        volume = roundToHundredths(std::min(volume, 1.0f));
+        _systemVolume = volume;
+        setSystemVolume(volume);
+        showMessage(volumeMessage("System Volume", volume, 2));
+    } else {
+        volume = roundToTenths(std::min(volume, maxVolume));
+        if (_movie)
+            _movie->setVolume(volume);
+        _defaults.setObject(double(volume), ZKey::Volume);
+        showMessage(volumeMessage("Volume", volume, 1));
+    }
+    updateVolumeUI();
+}
+
+void AppController::setMuted(bool muted)
+{
+    if (_movie)
+        _movie->setMuted(muted);
+    showMessage(ZLocalized(muted ? "Mute" : "Unmute"));
+    if (!isCurrentlyDigitalAudioOut() && isUpdateSystemVolume()) {
+        if (muted)
+            setSystemVolume(0);
+        else if (_systemVolume >= 0 && _systemVolume <= 1)
+            setSystemVolume(_systemVolume);
+    }
+    _mutedByUser = muted;
+    updateVolumeUI();
+}
+
+bool AppController::isMuted() const
+{
+    return _movie ? _movie->muted() : _mutedByUser;
+}
+
+void AppController::updateVolumeUI()
+{
+    float level = 0;
+    if (_audioDeviceSupportsDigital || !isUpdateSystemVolume()) {
+        level = _movie ? _movie->volume() : _defaults.floatForKey(ZKey::Volume);
+    } else {
+        if (_systemVolume < 0)
+            return;
+        level = roundToHundredths(maxVolume * _systemVolume);
+    }
+    const bool muted = isMuted();
+    if (_muteMenuItem && _muteMenuItem->isChecked() != muted)
+        _muteMenuItem->setChecked(muted);
+    if (_muteButton) {
+        if (_muteButton->isChecked() != muted)
+            _muteButton->setChecked(muted);
+        const QString image = muted || level == 0 ? QStringLiteral("volume_off") : QStringLiteral("volume_on");
+        if (_muteButton->property("imageName").toString() != image) {
+            _muteButton->setProperty("imageName", image);
+            _muteButton->setIcon(QIcon(loadNamedPixmap(image, _muteButton->iconSize())));
+        }
+    }
+    if (_volumeSlider) {
+        const int position = volumeSliderPosition(level);
+        if (_volumeSlider->value() != position) {
+            const QSignalBlocker blocker(_volumeSlider);
+            _volumeSlider->setValue(position);
+        }
+    }
+}
+
+void AppController::updateVolumeMenuItems()
+{
+    if (!_controlMenu)
+        return;
+    const bool system = _defaults.boolForKey(ZKey::UpdateSystemVolume);
+    for (QAction *item : _controlMenu->actions()) {
+        if (item->property("action").toString() != QLatin1String("volumeAction"))
+            continue;
+        const int tag = item->property("tag").toInt();
+        const bool up = tag > 0;
+        const bool systemItem = (std::abs(tag) == 1) == system;
+        const char *title = systemItem ? (up ? "System Volume Up" : "System Volume Down")
+                                       : (up ? "Volume Up" : "Volume Down");
+        item->setText(ZLocalized(title));
+    }
+}
+
+void AppController::volumeAction(int tag, float sliderValue)
+{
+    if (tag < 0)
+        volumeDown();
+    else if (tag > 0)
+        volumeUp();
+    else
+        setVolume(isUpdateSystemVolume() ? sliderValue * 0.25f : sliderValue);
+}
+
+void AppController::muteAction()
+{
+    // Alt does not choose the scale for muting.
+    _checkForAltVolumeChange = false;
+    setMuted(!(_muteMenuItem ? _muteMenuItem->isChecked() : isMuted()));
+    _checkForAltVolumeChange = true;
+}
+
+void AppController::scrollWheelAction(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta < 0)
+        volumeDown();
+    else if (delta > 0)
+        volumeUp();
+}
+
+int AppController::volumeSliderPosition(float level)
+{
+    return int(std::lround(double(level) * volumeSliderSteps));
+}
+
+void AppController::setVolumeControls(QSlider *volumeSlider, QAbstractButton *muteButton)
+{
+    _volumeSlider = volumeSlider;
+    _muteButton = muteButton;
+    if (_volumeSlider) {
+        _volumeSlider->setRange(0, volumeSliderPosition(maxVolume));
+        connect(_volumeSlider, &QSlider::valueChanged, this,
+                [this](int position) { volumeAction(0, float(position) / volumeSliderSteps); });
+    }
+    if (_muteButton) {
+        _muteButton->setCheckable(true);
+        connect(_muteButton, &QAbstractButton::clicked, this, [this] {
+            // The button's own toggle is undone: the state follows the movie.
+            const QSignalBlocker blocker(_muteButton);
+            _muteButton->setChecked(isMuted());
+            muteAction();
+        });
+    }
+}
+
+void AppController::setControlMenu(QMenu *controlMenu)
+{
+    _controlMenu = controlMenu;
+    if (!_controlMenu)
+        return;
+    for (const int tag : {1, -1, 2, -2}) {
+        QAction *item = _controlMenu->addAction(QString());
+        item->setProperty("action", QStringLiteral("volumeAction"));
+        item->setProperty("tag", tag);
+        connect(item, &QAction::triggered, this, [this, tag] { volumeAction(tag); });
+    }
+    _muteMenuItem = _controlMenu->addAction(ZLocalized("Mute"));
+    _muteMenuItem->setCheckable(true);
+    connect(_muteMenuItem, &QAction::triggered, this, [this] {
+        const QSignalBlocker blocker(_muteMenuItem);
+        _muteMenuItem->setChecked(isMuted());
+        muteAction();
+    });
+    updateVolumeMenuItems();
+}

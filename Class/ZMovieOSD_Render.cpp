@@ -1,0 +1,281 @@
+// The renderer's drawing: styled text laid out with QTextLayout and drawn as
+// glyph outlines (outline passes with the shadow, then a plain fill), and
+// pictures scaled to the movie with the same shadow. Everything is drawn
+// into QImages, so it runs on the render thread as well as the main thread.
+#include "Platform/Localization.h"
+#include "View/GaussianBlur.h"
+#include "ZAttributedStringStyling.h"
+#include "ZMovieOSD.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr float MinimumFontSize = 10;
+
+QFont fontOfSize(const QString &name, double size)
+{
+    QFont font(name);
+    font.setPixelSize(qMax(1, int(std::lround(size))));
+    return font;
+}
+
+// One run of the text as outlines, with its colours and stroke.
+struct GlyphRun {
+    QPainterPath path;
+    QColor fill;
+    QColor stroke;
+    double strokeWidth;  // percent of the font size; negative: stroke and fill
+    double fontSize;
+};
+
+// The text laid out in lines no wider than maxWidth (unbounded when 0 or
+// less), as outlines placed from the origin of the measured box.
+struct LaidOutText {
+    std::vector<GlyphRun> runs;
+    QSizeF size;
+};
+
+LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double maxWidth, double lineSpacing,
+                   Qt::Alignment alignment)
+{
+    // A line break of the text is a line separator to the layout.
+    QString string = text.string();
+    string.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(string, baseFont);
+    QList<QTextLayout::FormatRange> formats;
+    for (const ZAttributedString::Run &run : text.runs()) {
+        QTextCharFormat format;
+        if (run.attributes.font)
+            format.setFont(*run.attributes.font);
+        formats.append({int(run.location), int(run.length), format});
+    }
+    layout.setFormats(formats);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+
+    double y = 0, width = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        if (maxWidth > 0)
+            line.setLineWidth(maxWidth);
+        else
+            line.setNumColumns(text.length());
+        if (line.lineNumber() > 0)
+            y += lineSpacing;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        width = qMax(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+
+    // Lines are aligned within the widest one.
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        const double free = width - line.naturalTextWidth();
+        const double x = alignment & Qt::AlignHCenter ? free / 2 : alignment & Qt::AlignRight ? free : 0;
+        line.setPosition(QPointF(x, line.y()));
+    }
+
+    LaidOutText result{{}, QSizeF(std::ceil(width), std::ceil(y))};
+    for (const ZAttributedString::Run &run : text.runs()) {
+        const ZTextAttributes &a = run.attributes;
+        const QFont font = a.font.value_or(baseFont);
+        GlyphRun glyphs{{}, a.foregroundColor.value_or(Qt::white), a.strokeColor.value_or(Qt::black),
+                        a.strokeWidth.value_or(0), double(font.pixelSize())};
+        for (const QGlyphRun &glyphRun : layout.glyphRuns(int(run.location), int(run.length))) {
+            const QRawFont rawFont = glyphRun.rawFont();
+            const QList<quint32> indexes = glyphRun.glyphIndexes();
+            const QList<QPointF> positions = glyphRun.positions();
+            for (qsizetype i = 0; i < indexes.size(); ++i) {
+                QPainterPath glyph = rawFont.pathForGlyph(indexes[i]);
+                if (a.obliqueness && *a.obliqueness != 0)
+                    glyph = QTransform().shear(-*a.obliqueness, 0).map(glyph);
+                glyphs.path.addPath(glyph.translated(positions[i]));
+            }
+        }
+        result.runs.push_back(std::move(glyphs));
+    }
+    return result;
+}
+
+// Draws the runs at the origin: outlined (outline passes) or filled only.
+void drawRuns(QPainter &painter, const std::vector<GlyphRun> &runs, bool outlined)
+{
+    for (const GlyphRun &run : runs) {
+        if (!outlined || run.strokeWidth <= 0)
+            painter.fillPath(run.path, run.fill);
+        if (outlined && run.strokeWidth != 0) {
+            const double width = std::abs(run.strokeWidth) * run.fontSize / 100;
+            painter.strokePath(run.path, QPen(run.stroke, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+    }
+}
+
+// The shadow of a drawing: its alpha in the shadow's colour, blurred.
+QImage shadowOf(const QImage &drawing, const QColor &color, double blurRadius)
+{
+    QImage alpha = drawing.convertToFormat(QImage::Format_Alpha8);
+    gaussianBlurAlpha(alpha, blurRadius / 2);
+    QImage shadow(drawing.size(), QImage::Format_ARGB32_Premultiplied);
+    const uint32_t r = uint32_t(color.red()), g = uint32_t(color.green()), b = uint32_t(color.blue()),
+                   a = uint32_t(color.alpha());
+    for (int y = 0; y < shadow.height(); ++y) {
+        const uint8_t *source = alpha.constScanLine(y);
+        auto *target = reinterpret_cast<QRgb *>(shadow.scanLine(y));
+        for (int x = 0; x < shadow.width(); ++x) {
+            const uint32_t k = source[x] * a / 255;
+            target[x] = qRgba(int(r * k / 255), int(g * k / 255), int(b * k / 255), int(k));
+        }
+    }
+    return shadow;
+}
+
+QImage transparentImage(const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Draws the drawing passes times with its shadow under each pass, so that
+// repeated passes deepen the shadow.
+void drawWithShadow(QPainter &painter, const QImage &drawing, const QImage &shadow, const QPointF &offset,
+                    int passes)
+{
+    for (int i = 0; i < passes; ++i) {
+        painter.drawImage(offset, shadow);
+        painter.drawImage(QPointF(0, 0), drawing);
+    }
+}
+
+}
+
+void ZMovieOSD::updateShadowIfNeeded()
+{
+    if (!(_updateMask & ShadowUpdate))
+        return;
+    _updateMask &= ~uint32_t(ShadowUpdate);
+    const double s = scale();
+    _shadow = Shadow{QPointF(s * _shadowOffset, s * _shadowOffset), s * _shadowBlur, _shadowColor};
+}
+
+void ZMovieOSD::updateFontIfNeeded()
+{
+    if (!(_updateMask & FontUpdate))
+        return;
+    _updateMask &= ~uint32_t(FontUpdate);
+    _font = fontOfSize(_fontName, qMax(_fontSize * scale(), MinimumFontSize));
+}
+
+int osdShadowPasses(double blurRadius, int darkness)
+{
+    return blurRadius > 0 ? qMax(0, darkness) : 1;
+}
+
+QImage ZMovieOSD::makeTexImageForString(const ZAttributedString &string)
+{
+    if (string.isEmpty())
+        return QImage();
+    std::lock_guard guard(_lock);
+    updateShadowIfNeeded();
+    updateFontIfNeeded();
+    return renderString(string);
+}
+
+QImage ZMovieOSD::renderString(const ZAttributedString &string)
+{
+    const double s = scale();
+    ZAttributedString text = string;
+    ZParagraphStyle paragraph = _paragraphStyle;
+    paragraph.lineSpacing = _lineSpacing * s;
+    ZStyling::applyFont(text, *_font, _textColor, _strokeColor, _strokeWidth, paragraph);
+    const double available = _movieRect.width() * (1 - 2 * _hMargin);
+    const LaidOutText laidOut = layOut(text, *_font, available, paragraph.lineSpacing, paragraph.alignment);
+
+    // The text starts 10 s from the left and the top, leaving 15 s right
+    // and below for the shadow that falls that way.
+    const double pad = 25 * s;
+    const QSize size(int(std::ceil(laidOut.size.width() + pad)), int(std::ceil(laidOut.size.height() + pad)));
+    const QPointF origin(10 * s, 10 * s);
+    QImage image = transparentImage(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int passes = osdShadowPasses(_shadow.blur, _shadowDarkness);
+    if (passes > 0) {
+        QImage outlined = transparentImage(size);
+        QPainter outlinePainter(&outlined);
+        outlinePainter.setRenderHint(QPainter::Antialiasing);
+        outlinePainter.translate(origin);
+        drawRuns(outlinePainter, laidOut.runs, true);
+        outlinePainter.end();
+        drawWithShadow(painter, outlined, shadowOf(outlined, _shadow.color, _shadow.blur), _shadow.offset, passes);
+    }
+    // The last pass fills the text without the outline and the shadow.
+    painter.translate(origin);
+    drawRuns(painter, laidOut.runs, false);
+    return image;
+}
+
+QSizeF ZMovieOSD::pictureSize(const QSize &imageSize) const
+{
+    const double w0 = imageSize.width(), h0 = imageSize.height();
+    if (_imageBaseWidth > 0) {
+        const double w = (_movieRect.width() * w0 / _imageBaseWidth) * qMax(_fontSize, MinimumFontSize) / 24;
+        return QSizeF(w, h0 * w / w0);
+    }
+    const double side = qMin(_movieRect.width(), _movieRect.height());
+    if ((w0 < _movieRect.width() && h0 < _movieRect.height()) || side <= 0)
+        return QSizeF(w0, h0);
+    // Too large for the movie: scaled down into the square of its smaller side.
+    const double k = side / qMax(w0, h0);
+    return QSizeF(w0 * k, h0 * k);
+}
+
+QImage ZMovieOSD::makeTexImageForImage(const QImage &picture)
+{
+    if (picture.isNull())
+        return QImage();
+    std::lock_guard guard(_lock);
+    updateShadowIfNeeded();
+    return renderImage(picture);
+}
+
+QImage ZMovieOSD::renderImage(const QImage &picture)
+{
+    const double s = scale();
+    const QSizeF pictureSize = this->pictureSize(picture.size());
+    const double pad = 25 * s;
+    const QSize size(int(std::ceil(pictureSize.width() + pad)), int(std::ceil(pictureSize.height() + pad)));
+    QImage image = transparentImage(size);
+    const int passes = osdShadowPasses(_shadow.blur, _shadowDarkness);
+    if (passes == 0)
+        return image;
+    QImage scaled = transparentImage(size);
+    QPainter scaledPainter(&scaled);
+    scaledPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+    scaledPainter.drawImage(QRectF(QPointF(10 * s, 10 * s), pictureSize), picture);
+    scaledPainter.end();
+    QPainter painter(&image);
+    drawWithShadow(painter, scaled, shadowOf(scaled, _shadow.color, _shadow.blur), _shadow.offset, passes);
+    return image;
+}
+
+float ZMovieOSD::adjustedLineHeight(float width) const
+{
+    std::lock_guard guard(_lock);
+    // Measured at a large size and scaled, so that sizes below one pixel
+    // give their fraction of a line rather than a whole pixel.
+    constexpr double MeasureSize = 100;
+    const ZAttributedString text(ZLocalized("SubtitleTestChar"));
+    const LaidOutText laidOut = layOut(text, fontOfSize(_fontName, MeasureSize), 1000, 0, Qt::AlignLeft);
+    return float(laidOut.size.height() * (width * _fontSize / 640) / MeasureSize);
+}

@@ -1,0 +1,148 @@
+// The movie view's captures: the picture or the whole view read back from
+// what the view shows, saved as a numbered file, copied to the clipboard,
+// handed to printing and dragged out as a file.
+#include "ZMovieView.h"
+
+#include "AlertPanel.h"
+#include "CaptureFile.h"
+#include "Movie/ZMovie.h"
+#include "Platform/SafeFileWrite.h"
+#include "Platform/SystemLog.h"
+#include "ZMovieViewLayer.h"
+#include "ZMovieViewSurface.h"
+#include "ZelvikApp.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QStandardPaths>
+
+namespace {
+
+// The results of a save, fixed texts not taken from the string tables.
+const char *const captureSucceededText = "영상을 성공적으로 캡쳐했습니다.";
+const char *const captureFailedText = "영상 캡쳐에 실패했습니다.";
+const char *const captureAlertButton = "확인";
+
+QPixmap dragThumbnail(const QImage &capture)
+{
+    const QSizeF size = CaptureFile::thumbnailSizeForImageSize(QSizeF(capture.size()));
+    QPixmap thumbnail(size.toSize());
+    thumbnail.fill(Qt::transparent);
+    QPainter painter(&thumbnail);
+    painter.setOpacity(0.5);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), size), capture);
+    return thumbnail;
+}
+
+}
+
+QRectF ZMovieView::rectForCapture(bool alternative) const
+{
+    if (_includeLetterBoxOnCapture != alternative)
+        return QRectF(QPointF(0, 0), _rootLayer->bounds());
+    return _movieRect;
+}
+
+QImage ZMovieView::captureRect(const QRectF &rect)
+{
+    const int width = int(rect.width()), height = int(rect.height());
+    if (!_surface->isValid() || width <= 0 || height <= 0)
+        return QImage();
+    const qreal ratio = _surface->devicePixelRatio();
+    const int x = int(rect.x() * ratio), y = int(rect.y() * ratio);
+    const int pixelWidth = int(width * ratio), pixelHeight = int(height * ratio);
+    // One row stride for the buffer and the read: 4 bytes for each pixel of
+    // the whole width, which keeps every row 4-byte aligned.
+    QImage image(pixelWidth, pixelHeight, QImage::Format_RGBA8888);
+    _surface->makeCurrent();
+    paintLayers();
+    QOpenGLFunctions *gl = _surface->context()->functions();
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glReadPixels(x, y, pixelWidth, pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    _surface->doneCurrent();
+    // The rows come from the bottom up; the view is opaque.
+    image.mirror(false, true);
+    image.reinterpretAsFormat(QImage::Format_RGBX8888);
+    return image;
+}
+
+QImage ZMovieView::getCurrentImage(bool alternative)
+{
+    updateMovieRect(false);
+    return captureRect(rectForCapture(alternative));
+}
+
+QString ZMovieView::captureBaseName() const
+{
+    if (!_movie)
+        return ZApp::localizedAppName();
+    return QFileInfo(_movie->url().path()).completeBaseName();
+}
+
+std::optional<QString> ZMovieView::writeCurrentImage(bool alternative, const QString &folder)
+{
+    return writeCapture(getCurrentImage(alternative), folder);
+}
+
+std::optional<QString> ZMovieView::writeCapture(const QImage &capture, const QString &folder)
+{
+    const std::optional<QByteArray> data = CaptureFile::dataWithImage(capture, _captureFormat);
+    if (!data)
+        return std::nullopt;
+    const QString path = CaptureFile::capturePathAtDirectory(
+        folder, captureBaseName(), CaptureFile::fileExtensionForCaptureFormat(_captureFormat));
+    if (const std::optional<QString> failure = SafeFileWrite::replaceFileContents(path, *data)) {
+        zLogLine("[ZMovieView] capture not written: " + *failure);
+        return std::nullopt;
+    }
+    return path;
+}
+
+void ZMovieView::saveCurrentImage(bool alternative)
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const bool written = writeCurrentImage(alternative, desktop).has_value();
+    runAlertPanel(this, QString::fromUtf8(written ? captureSucceededText : captureFailedText), QString(),
+                  QString::fromUtf8(captureAlertButton));
+}
+
+void ZMovieView::copyCurrentImage(bool alternative)
+{
+    const QImage capture = getCurrentImage(alternative);
+    const std::optional<QByteArray> tiff = CaptureFile::dataWithImage(capture, CaptureFile::TIFF);
+    if (!tiff)
+        return;
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("image/tiff"), *tiff);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void ZMovieView::dragOutCapture(bool alternative)
+{
+    // The file goes to a folder of the view's own and is offered to the
+    // drop as a file; a drag that ends without a drop leaves none behind.
+    if (!_dragFolder)
+        _dragFolder.emplace();
+    const QImage capture = getCurrentImage(alternative);
+    const std::optional<QString> path = writeCapture(capture, _dragFolder->path());
+    if (!path)
+        return;
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(*path)});
+    data->setImageData(capture);
+    QDrag drag(this);
+    drag.setMimeData(data);
+    const QPixmap thumbnail = dragThumbnail(capture);
+    drag.setPixmap(thumbnail);
+    drag.setHotSpot(QPoint(thumbnail.width() / 2, thumbnail.height() / 2));
+    if (drag.exec(Qt::CopyAction) == Qt::IgnoreAction)
+        QFile::remove(*path);
+}

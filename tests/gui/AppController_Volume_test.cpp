@@ -1,0 +1,277 @@
+// The volume commands on both scales, mute, the digital-output detection and
+// the reopen it causes, and the audio-track choice, with the default output
+// device played by a fake.
+#include "ControllerTestFixture.h"
+
+#include "Interface/TRSlider.h"
+#include "Movie/FFAudioTrack.h"
+#include "Platform/FakeAudioOutputDevice.h"
+#include "ZelvikSettingsKeys.h"
+#include "support/DiskAudio.h"
+#include "support/PassThroughClips.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QTest>
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+class VolumeTest : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        setAudioOutputDeviceFactory([this] {
+            auto made = std::make_unique<FakeAudioOutputDevice>();
+            device = made.get();
+            made->setLevel(0.5f);
+            made->setDigital(startDigital);
+            return made;
+        });
+        ControllerTest::SetUp();
+        setAudioOutputDeviceFactory(nullptr);
+        ASSERT_NE(device, nullptr);
+    }
+
+    UserDefaults &defaults() { return UserDefaults::standard(); }
+    QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last(); }
+    QString muteImage() const { return window.muteButton()->property("imageName").toString(); }
+
+    // An AVI named as the recorder names its recordings, with AC-3 5.1 sound.
+    static QString ac3Recording()
+    {
+        return TestSupport::ffmpegFixture("inf0_20261216_090000_0001_ac3.avi",
+                                          TestSupport::testSource("160x120", 25, 6, 6) +
+                                              QStringList{"-c:v", "mpeg4", "-g", "1", "-c:a", "ac3"});
+    }
+    static QString twoTrackRecording()
+    {
+        return TestSupport::ffmpegFixture(
+            "inf0_20261216_091000_0001_twotracks.avi",
+            TestSupport::testSource("160x120", 25, 4) +
+                QStringList{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=8000:duration=4", "-f", "lavfi",
+                            "-i", "aevalsrc=0.9*sin(2*PI*880*t):s=8000:d=4", "-map", "0:v", "-map", "1:a", "-map",
+                            "2:a", "-c:v", "mpeg4", "-g", "1", "-c:a", "pcm_s16le"});
+    }
+    void openRecording(const QString &path)
+    {
+        ASSERT_FALSE(path.isEmpty());
+        setDisplayPlaylist({path});
+        ASSERT_TRUE(controller->openCurrentPlaylistItem());
+        ASSERT_TRUE(controller->movie());
+    }
+
+    FakeAudioOutputDevice *device = nullptr;
+    bool startDigital = false;
+};
+
+float peakOf(const QByteArray &floatSamples)
+{
+    const auto *samples = reinterpret_cast<const float *>(floatSamples.constData());
+    float peak = 0;
+    for (qsizetype i = 0; i < floatSamples.size() / qsizetype(sizeof(float)); ++i)
+        peak = std::max(peak, std::fabs(samples[i]));
+    return peak;
+}
+
+}
+
+TEST_F(VolumeTest, ApplicationScaleStepsStopAtTheLimits)
+{
+    const struct {
+        float from;
+        int tag;
+        float to;
+        const char *message;
+        const char *image;
+    } cases[] = {
+        {3.9f, 1, 4.0f, "Volume 4.0", "volume_on"},  {4.0f, 1, 4.0f, "Volume 4.0", "volume_on"},
+        {0.1f, -1, 0.0f, "Volume 0.0", "volume_off"}, {0.0f, -1, 0.0f, "Volume 0.0", "volume_off"},
+        {1.0f, -1, 0.9f, "Volume 0.9", "volume_on"},
+    };
+    for (const auto &c : cases) {
+        defaults().setObject(double(c.from), ZKey::Volume);
+        controller->volumeAction(c.tag);
+        EXPECT_FLOAT_EQ(defaults().floatForKey(ZKey::Volume), c.to) << c.from;
+        EXPECT_EQ(lastMessage(), c.message) << c.from;
+        EXPECT_EQ(muteImage(), c.image) << c.from;
+        EXPECT_EQ(window.volumeSlider()->value(), AppController::volumeSliderPosition(c.to));
+    }
+    EXPECT_EQ(device->writes(), 0) << "the system level is left alone";
+}
+
+TEST_F(VolumeTest, SystemScaleDrivesTheDeviceAndTheSliderShowsItTimesFour)
+{
+    defaults().setObject(true, ZKey::UpdateSystemVolume);
+    EXPECT_FLOAT_EQ(controller->systemVolumeLevel(), 0.5f) << "read at start-up";
+    controller->volumeAction(1);
+    EXPECT_FLOAT_EQ(*device->level(), 0.55f);
+    EXPECT_EQ(lastMessage(), "System Volume 0.55");
+    EXPECT_EQ(window.volumeSlider()->value(), AppController::volumeSliderPosition(2.2f));
+    // The slider's 2.0 on the system scale is the level 0.5.
+    window.volumeSlider()->setValue(AppController::volumeSliderPosition(2.0f));
+    EXPECT_FLOAT_EQ(*device->level(), 0.5f);
+    controller->setVolume(1.3f);
+    EXPECT_FLOAT_EQ(*device->level(), 1.0f);
+    controller->volumeAction(1);
+    EXPECT_EQ(lastMessage(), "System Volume 1.00");
+    EXPECT_FLOAT_EQ(defaults().floatForKey(ZKey::Volume), 1.0f) << "the application volume is left alone";
+
+    // Muting on the system scale writes 0, unmuting the level back.
+    controller->muteAction();
+    EXPECT_EQ(lastMessage(), "Mute");
+    EXPECT_FLOAT_EQ(*device->level(), 0.0f);
+    EXPECT_TRUE(window.muteButton()->isChecked());
+    EXPECT_EQ(muteImage(), "volume_off");
+    controller->muteAction();
+    EXPECT_EQ(lastMessage(), "Unmute");
+    EXPECT_FLOAT_EQ(*device->level(), 1.0f);
+    EXPECT_FALSE(window.muteButton()->isChecked());
+}
+
+TEST_F(VolumeTest, AltChoosesTheOtherScaleButNotForMuting)
+{
+    defaults().setObject(1.0, ZKey::Volume);
+    QTest::keyPress(&window, Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(QGuiApplication::keyboardModifiers() & Qt::AltModifier);
+    controller->volumeAction(1);
+    EXPECT_FLOAT_EQ(*device->level(), 0.55f) << "Alt with the setting off: the system scale";
+    EXPECT_FLOAT_EQ(defaults().floatForKey(ZKey::Volume), 1.0f);
+    const int writes = device->writes();
+    controller->muteAction();
+    EXPECT_EQ(device->writes(), writes) << "muting with Alt is the application's mute";
+    controller->muteAction();
+    QTest::keyRelease(&window, Qt::Key_Alt, Qt::NoModifier);
+    controller->volumeAction(1);
+    EXPECT_FLOAT_EQ(defaults().floatForKey(ZKey::Volume), 1.1f);
+}
+
+TEST_F(VolumeTest, AnUnreadableDeviceLevelIsNeverWrittenBack)
+{
+    device->setLevel(std::nullopt);
+    ASSERT_FLOAT_EQ(controller->systemVolume(), -1);
+    // A level of -1 read at start-up stands for a device without a level.
+    defaults().setObject(true, ZKey::UpdateSystemVolume);
+    controller->setMuted(true);
+    controller->setMuted(false);
+    EXPECT_EQ(device->writes(), 0);
+}
+
+TEST_F(VolumeTest, DigitalDeviceRefusesVolumeChangesAndPassesAc3Through)
+{
+    device->setDigital(true);
+    controller->audioDeviceChanged();
+    ASSERT_TRUE(controller->audioDeviceSupportsDigital());
+    EXPECT_EQ(controller->audioDeviceText(), "Digital");
+    EXPECT_EQ(controller->audioOutText(), "None");
+    defaults().setObject(true, ZKey::UpdateSystemVolume);
+    controller->volumeAction(1);
+    EXPECT_EQ(lastMessage(), "System Volume cannot be changed in Digital-Out Device");
+    EXPECT_FLOAT_EQ(*device->level(), 0.5f);
+    defaults().setObject(false, ZKey::UpdateSystemVolume);
+
+    openRecording(ac3Recording());
+    EXPECT_EQ(controller->audioOutText(), "Digital");
+    auto &track = dynamic_cast<FFAudioTrack &>(*controller->movie()->audioTracks().front()->impl());
+    EXPECT_TRUE(track.isPassThrough());
+    controller->volumeAction(1);
+    EXPECT_EQ(lastMessage(), "Volume cannot be changed in Digital-Out");
+    EXPECT_FLOAT_EQ(controller->movie()->volume(), 1.0f);
+    controller->closeMovie();
+
+    // With the setting off the AC-3 sound is decoded.
+    defaults().setObject(false, ZKey::AutodetectDigitalAudioOut);
+    openRecording(ac3Recording());
+    EXPECT_EQ(controller->audioOutText(), "Analog");
+    EXPECT_FALSE(dynamic_cast<FFAudioTrack &>(*controller->movie()->audioTracks().front()->impl()).isPassThrough());
+}
+
+TEST_F(VolumeTest, ADeviceTurningDigitalWhilePlayingReopensTheMovieAtItsTimePlaying)
+{
+    openRecording(ac3Recording());
+    ASSERT_TRUE(waitForTime(1.0f));
+    const ZMovie *before = controller->movie();
+    const qint64 recording = controller->currentPlayFileCnt();
+    ASSERT_TRUE(controller->isRunning());
+    EXPECT_EQ(controller->audioOutText(), "Analog");
+
+    // A notice that changes nothing does nothing.
+    std::thread([this] { device->change(); }).join();
+    settle();
+    EXPECT_EQ(controller->movie(), before);
+
+    device->setDigital(true);
+    const float time = currentTime();
+    // The device's thread tells of the change twice; one reopen follows.
+    std::thread([this] {
+        device->change();
+        device->change();
+    }).join();
+    ASSERT_TRUE(waitFor([&] { return controller->audioOutText() == "Digital" && controller->movie(); }));
+    const auto &track = dynamic_cast<FFAudioTrack &>(*controller->movie()->audioTracks().front()->impl());
+    EXPECT_TRUE(track.isPassThrough());
+    EXPECT_TRUE(waitFor([&] { return controller->movie()->rate() != 0; })) << "playing again";
+    EXPECT_TRUE(waitFor([&] { return currentTime() >= time - 0.5f; })) << "at the time it was at";
+    EXPECT_TRUE(controller->isRunning()) << "previous and next keep working";
+    EXPECT_EQ(controller->currentPlayFileCnt(), recording);
+}
+
+TEST_F(VolumeTest, AudioTrackItemsAndRotationChangeWhatIsHeard)
+{
+    QMenu movieMenu;
+    movieMenu.addAction("Before");
+    controller->setMovieMenu(&movieMenu);
+    const QString path = twoTrackRecording();
+    ASSERT_FALSE(path.isEmpty());
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a:1", "-f", "f32le", "-"});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    const float secondPeak = peakOf(ffmpeg.readAllStandardOutput());
+    ASSERT_GT(secondPeak, 0.8f);
+
+    QTemporaryDir dir;
+    const QString soundFile = dir.filePath("sound.raw");
+    {
+        DiskAudio disk(soundFile);
+        openRecording(path);
+        QStringList titles;
+        for (QAction *item : movieMenu.actions())
+            titles << item->text() + (item->isChecked() ? "*" : "");
+        ASSERT_EQ(titles.size(), 4);
+        EXPECT_EQ(titles[0], "Before");
+        EXPECT_TRUE(titles[1].endsWith("*"));
+        EXPECT_FALSE(titles[2].endsWith("*"));
+        EXPECT_EQ(titles[3], "Sound Track Rotation");
+        EXPECT_EQ(movieMenu.actions()[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        ASSERT_TRUE(waitForTime(0.5f));
+
+        movieMenu.actions()[3]->trigger();
+        EXPECT_TRUE(lastMessage().endsWith(" selected")) << lastMessage().toStdString();
+        EXPECT_EQ(controller->audioTrackIndexSet(), std::set<int>{1});
+        EXPECT_TRUE(movieMenu.actions()[2]->isChecked());
+        EXPECT_FALSE(movieMenu.actions()[1]->isChecked());
+        EXPECT_TRUE(waitFor([&] { return controller->movie()->rate() != 0; })) << "the rate is kept";
+        const float rotatedAt = currentTime();
+        ASSERT_TRUE(waitForTime(rotatedAt + 1.0f));
+        controller->closeMovie();
+    }
+    // The output reopened for the second track: its loud tone is what was written.
+    QFile file(soundFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_NEAR(peakOf(file.readAll()), secondPeak, 0.02f);
+}
+
+TEST_F(VolumeTest, AMovieWithoutSoundShowsNoSoundTrack)
+{
+    QMenu movieMenu;
+    controller->setMovieMenu(&movieMenu);
+    openRecording(clip("nosound", 2));
+    ASSERT_EQ(movieMenu.actions().size(), 1);
+    EXPECT_EQ(movieMenu.actions()[0]->text(), "No Sound Track");
+    EXPECT_FALSE(movieMenu.actions()[0]->isEnabled());
+}
