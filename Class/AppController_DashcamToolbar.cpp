@@ -9,6 +9,7 @@
 #include "Dashcam/DashcamText.h"
 #include "DashcamArea.h"
 #include "DashcamToolbar.h"
+#include "Interface/HoverButton.h"
 #include "MainWindow.h"
 #include "MoviePictureControls.h"
 #include "Movie/ZMovie.h"
