@@ -215,19 +215,22 @@ TEST(MainWindowFrame, TitleFromTheMovieAndEveryControlInsideTheWindow)
                              "mBtnForward5Sec", "mBtnPlayNext"})
         EXPECT_NE(window.button(name), nullptr) << name;
     // No two of the window's controls overlap and each lies inside the
-    // window (the scroll bars inside the table are the table's own).
+    // content below the menu bar (the scroll bars inside the table are the
+    // table's own).
+    QWidget *content = window.centralWidget();
+    EXPECT_EQ(content->size(), QSize(MainWindow::Width, MainWindow::Height));
     QList<QWidget *> controls;
-    for (QWidget *widget : window.centralWidget()->findChildren<QWidget *>())
+    for (QWidget *widget : content->findChildren<QWidget *>())
         if (!widget->objectName().isEmpty() && (qobject_cast<QAbstractButton *>(widget) ||
                                                 qobject_cast<SeekSlider *>(widget) ||
                                                 qobject_cast<QAbstractSlider *>(widget)))
             controls.append(widget);
     for (QWidget *a : controls) {
-        const QRect ra(a->mapTo(&window, QPoint()), a->size());
-        EXPECT_TRUE(window.rect().contains(ra)) << a->objectName().toStdString();
+        const QRect ra(a->mapTo(content, QPoint()), a->size());
+        EXPECT_TRUE(content->rect().contains(ra)) << a->objectName().toStdString();
         for (QWidget *b : controls) {
             if (a != b) {
-                EXPECT_FALSE(ra.intersects(QRect(b->mapTo(&window, QPoint()), b->size())))
+                EXPECT_FALSE(ra.intersects(QRect(b->mapTo(content, QPoint()), b->size())))
                     << a->objectName().toStdString() << " / " << b->objectName().toStdString();
             }
         }
