@@ -70,6 +70,8 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
     _rootLayer->setError(_errorLayer);
 
     _messageHideTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early; a message stays its whole interval.
+    _messageHideTimer.setTimerType(Qt::PreciseTimer);
     connect(&_messageHideTimer, &QTimer::timeout, this, &ZMovieView::hideMessage);
     initOSD();
 }
