@@ -47,13 +47,15 @@ TEST_F(ShownMovieViewTest, TheSystemPlayersPictureIsDrawnInTheView)
     view.hideLogo();
     view.setMovie(&movie);
     ASSERT_TRUE(dynamic_cast<const ZMovieLayer_AVFoundation *>(view.rootLayer()->movie()));
-    const uint64_t before = view.rootLayer()->movie()->picturesShown();
-    movie.gotoTime(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rootLayer()->movie()->picturesShown() > before; }, 20000));
-    const QImage grabbed = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     const QImage expected = QImage(pictureFile.path()).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(grabbed.size(), expected.size());
-    EXPECT_GE(psnr(grabbed, expected), 30);
+    const auto grab = [&] { return view.grabFramebuffer().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_EQ(grab().size(), expected.size());
+    // The paused player first shows its opening picture; the seek's comes
+    // when the seek has landed. The source's sharp colour edges lose about
+    // 27 dB to the 4:2:0 encoding; another second's picture scores near 11.
+    movie.gotoTime(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return psnr(grab(), expected) >= 25; }, 20000))
+        << "PSNR " << psnr(grab(), expected);
     view.setMovie(nullptr);
     movie.cleanup();
 }
