@@ -70,6 +70,8 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
     _rootLayer->setError(_errorLayer);
 
     _messageHideTimer.setSingleShot(true);
+    // A message stays its whole interval: a coarse timer may end it 5 % early.
+    _messageHideTimer.setTimerType(Qt::PreciseTimer);
     connect(&_messageHideTimer, &QTimer::timeout, this, &ZMovieView::hideMessage);
     initOSD();
 }
