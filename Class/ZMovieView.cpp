@@ -70,7 +70,7 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
     _rootLayer->setError(_errorLayer);
 
     _messageHideTimer.setSingleShot(true);
-    // A coarse timer may fire 5 % early; a message stays its whole interval.
+    // A message stays its whole interval: a coarse timer may end it 5 % early.
     _messageHideTimer.setTimerType(Qt::PreciseTimer);
     connect(&_messageHideTimer, &QTimer::timeout, this, &ZMovieView::hideMessage);
     initOSD();

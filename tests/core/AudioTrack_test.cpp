@@ -164,7 +164,9 @@ TEST(AudioTrack, StaysInStepWithThePictureOverAPlayAndAfterASeek)
     EXPECT_NEAR(audioTrackOf(probe.movie()).nextDecodedTime(), probe.movie().currentTime(), 0.1)
         << "the output's front follows the picture";
 
-    probe.seekAndPlay(13.5, 5);
+    // 7 s of play from 13.5 s reach the flash at 17 s, with room for the
+    // seek to land, and stop before the one at 22 s.
+    probe.seekAndPlay(13.5, 7);
     times.clear();
     const std::vector<double> all = probe.offsets(&times);
     ASSERT_EQ(all.size(), 7u);
