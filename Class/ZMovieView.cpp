@@ -99,7 +99,10 @@ void ZMovieView::releaseGL()
 
 void ZMovieView::redisplay()
 {
-    _surface->update();
+    // The surface's own paint follows the geometry it finds changed; what it
+    // asks for on the way is in the frame it draws.
+    if (!_inSurfacePaint)
+        _surface->update();
 }
 
 void ZMovieView::setMovie(ZMovie *movie)
@@ -225,7 +228,9 @@ void ZMovieView::displayRefresh(uint64_t hostTime)
 
 void ZMovieView::paintGL()
 {
+    _inSurfacePaint = true;
     paintLayers();
+    _inSurfacePaint = false;
 }
 
 void ZMovieView::paintLayers()

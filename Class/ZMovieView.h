@@ -263,4 +263,5 @@ private:
     std::unique_ptr<LayerRenderer> _renderer;
     ZMovieViewSurface *_surface;   // owned by its container, a child of the view
     bool _screenConnected = false;
+    bool _inSurfacePaint = false;
 };
