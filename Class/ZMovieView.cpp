@@ -99,10 +99,7 @@ void ZMovieView::releaseGL()
 
 void ZMovieView::redisplay()
 {
-    // The surface's own paint follows the geometry it finds changed; what it
-    // asks for on the way is in the frame it draws.
-    if (!_inSurfacePaint)
-        _surface->update();
+    _surface->update();
 }
 
 void ZMovieView::setMovie(ZMovie *movie)
@@ -228,9 +225,7 @@ void ZMovieView::displayRefresh(uint64_t hostTime)
 
 void ZMovieView::paintGL()
 {
-    _inSurfacePaint = true;
     paintLayers();
-    _inSurfacePaint = false;
 }
 
 void ZMovieView::paintLayers()

@@ -263,5 +263,4 @@ private:
     std::unique_ptr<LayerRenderer> _renderer;
     ZMovieViewSurface *_surface;   // owned by its container, a child of the view
     bool _screenConnected = false;
-    bool _inSurfacePaint = false;
 };
