@@ -16,6 +16,7 @@
 #include "ZMovieViewDelegate.h"
 #include "ZelvikString.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -41,6 +42,7 @@ class DisplaySleepInhibitor;
 class HoverButton;
 class MainWindow;
 class MoviePictureControls;
+class PreferenceController;
 class QPrinter;
 class QAbstractButton;
 class QAction;
@@ -55,6 +57,7 @@ class SeekSlider;
 class SetupPanel;
 class TRSlider;
 class TDrawView;
+class UpdateChecker;
 class UserDefaults;
 class WorkerThread;
 class ZMovie;
@@ -276,6 +279,7 @@ public:
 
     // Window commands and menus.
     void setAlwaysOnTopEnabled(bool enabled);
+    void updateAlwaysOnTop(bool flag);
     void updateUI();
 
     // Volume (AppController_Volume.cpp). The application scale is a gain of
@@ -353,11 +357,32 @@ public:
     void cleanupRemoteControl();
 
     // Screen modes.
+    // The fill applies only when the open movie's wideness matches.
+    void setFullScreenFill(int fill, bool forWideMovie);
+    void setFullScreenUnderScan(float underScan);
     bool isFullNavigation() const;
     void beginFullNavigation();
 
-    // Update check.
+    // Update check (AppController_UpdateCheck.cpp). Start-up asks when
+    // "UpdateCheckInterval" has passed since "LastUpdateCheckTime"; manual:
+    // the user asked (alerts), else the message line tells the result. The
+    // fetch runs on a worker; without an update server nothing is asked.
     void checkForUpdatesOnStartup();
+    void checkForUpdates(bool manual);
+    bool isCheckingForUpdates() const;
+    // Seams: the clock of the interval rule and of the recorded check time,
+    // and the system's opener of web addresses (QDesktopServices).
+    void setUpdateCheckClock(std::function<QDateTime()> now);
+    void setURLOpener(std::function<bool(const QUrl &)> opener);
+    // Hands an absolute https address (or http on 127.0.0.1) to the opener;
+    // any other address is refused.
+    bool openURLInBrowser(const QUrl &url);
+
+    // Preferences (PreferenceController): made on first use and kept.
+    void preferencePanelAction();
+    PreferenceController *preferenceController() const { return _preferenceController.get(); }
+    // The application menu's "Preferences..." and "Check for Updates..." items.
+    void buildPreferencesMenuItems(QMenuBar *menuBar);
 
     // Dashcam view (AppController_Dashcam.cpp).
     void initUIItem();
@@ -693,6 +718,15 @@ private:
     // The camera switch follows the camera button after half a second.
     QTimer _cameraSwitchTimer;
     std::unique_ptr<QPrinter> mSharedPrinter;
+
+    // The preferences window and the update check's worker with its seams.
+    struct UpdateCheckState;
+    QDateTime updateCheckNow() const;
+    void reportUpdateCheck(bool manual, const UpdateChecker &checker, int result, const ZError &error);
+    std::shared_ptr<PreferenceController> _preferenceController;
+    std::shared_ptr<UpdateCheckState> _updateCheck;
+    std::function<QDateTime()> _updateCheckClock;
+    std::function<bool(const QUrl &)> _urlOpener;
 
     // Declared last so that it goes first: its thread calls the controller.
     std::unique_ptr<AudioOutputDevice> _audioOutputDevice;

@@ -80,6 +80,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     _subtitleMenu = buildSubtitleMenu(mainWindow->menuBar());
     connectSubtitleMenu();
     buildMovieMenu(mainWindow->menuBar());
+    buildPreferencesMenuItems(mainWindow->menuBar());
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
