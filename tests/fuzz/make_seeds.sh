@@ -196,6 +196,16 @@ iec61937_burst)
     { printf '\x00'; head -c 1792 "$work/a.ac3"; } >"$dir/ac3"
     { printf '\x01'; head -c 2100 "$work/a.dts"; } >"$dir/dts"
     ;;
+update_reply)
+    # A status byte (the status less 100: 0x64 is 200, 0xff an error status),
+    # then the body.
+    printf '\x64%s' '1.2.4 https://example.com/zelvik-1.2.4.tar.gz' >"$dir/newer"
+    printf '\x64%s\n' '1.10 http://127.0.0.1:8000/zelvik' >"$dir/numeric"
+    printf '\x64%s' '1.2.3 anything' >"$dir/same"
+    printf '\x64%s' '1.3 file:///etc/passwd' >"$dir/file-address"
+    printf '\x64%s' 'one two three' >"$dir/three-parts"
+    printf '\xff%s' 'Service Unavailable' >"$dir/error-page"
+    ;;
 rar_archive)
     cp "$(vobsub)/set.rar" "$dir/"
     ;;
