@@ -12,8 +12,13 @@
 
 void AppController::preferencePanelAction()
 {
-    if (!_preferenceController)
+    if (!_preferenceController) {
         _preferenceController = std::make_shared<PreferenceController>(this, _mainWindow);
+        // First shown over the middle of the main window.
+        if (_mainWindow)
+            _preferenceController->move(_mainWindow->geometry().center() -
+                                        QPoint(_preferenceController->width() / 2, _preferenceController->height() / 2));
+    }
     _preferenceController->setAlwaysOnTop(_alwaysOnTopEnabled);
     _preferenceController->show();
     _preferenceController->raise();

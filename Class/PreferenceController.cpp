@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QIcon>
 #include <QLayout>
+#include <QScreen>
 #include <QToolBar>
 
 namespace {
@@ -54,10 +55,13 @@ void PreferenceController::windowDidLoad()
     initSubtitlePane();
     initAdvancedPane();
     _panes = {_generalPane, _videoPane, _audioPane, _subtitlePane, _advancedPane};
+    // Every pane is at least as wide as the toolbar, so that all five
+    // items always show.
+    const int toolbarWidth = _toolbar->sizeHint().width();
     for (QWidget *pane : _panes) {
         pane->setParent(_contentView);
-        pane->adjustSize();
-        pane->setFixedSize(pane->sizeHint());
+        const QSize size = pane->sizeHint();
+        pane->setFixedSize(std::max(size.width(), toolbarWidth), size.height());
         pane->hide();
     }
 
@@ -133,8 +137,14 @@ void PreferenceController::selectPaneWithIdentifier(const QString &identifier)
     setFixedSize(newSize);
     if (!firstShowing) {
         // The top edge stays and the centre stays on its vertical line.
+        // A window that would leave its screen's side stays on it.
         const int dx = (newSize.width() - frame.width()) / 2;
-        setGeometry(QRect(QPoint(frame.x() - dx, frame.y()), newSize));
+        int x = frame.x() - dx;
+        if (const QScreen *shown = screen()) {
+            const QRect area = shown->availableGeometry();
+            x = std::max(area.left(), std::min(x, area.right() + 1 - newSize.width()));
+        }
+        setGeometry(QRect(QPoint(x, frame.y()), newSize));
     }
     newPane->move(0, 0);
     newPane->show();
