@@ -173,6 +173,8 @@ private:
     };
     SliderRow _strokeWidth, _shadowBlur, _shadowOffset, _shadowDarkness;
     SliderRow _hMargin, _vMargin, _lineSpacing, _screenMargin;
+    // The slider's value stored under the key and shown in its field.
+    float storeSliderValue(const SliderRow &row, const char *key);
     QComboBox *_subtitlePositionPopUpButton = nullptr;
     QComboBox *_letterBoxHeightPopUpButton = nullptr;
 

@@ -411,6 +411,15 @@ void PreferenceController::subtitleAttributesAction(int tag)
         _movieView->setSubtitleAttributes(attributes);
 }
 
+float PreferenceController::storeSliderValue(const SliderRow &row, const char *key)
+{
+    // Stored unrounded, shown in the slider's field.
+    const float value = float(sliderValue(row.slider, row.scale));
+    _defaults.setObject(value, key);
+    row.textField->setText(valueText(value));
+    return value;
+}
+
 void PreferenceController::subtitlePositionAction(int tag)
 {
     switch (tag) {
@@ -420,30 +429,18 @@ void PreferenceController::subtitlePositionAction(int tag)
         _appController->setSubtitlePosition(position);
         break;
     }
-    case 1: {
-        const float margin = float(sliderValue(_hMargin.slider, _hMargin.scale));
-        _defaults.setObject(margin, ZKey::SubtitleHMargin);
-        _hMargin.textField->setText(valueText(margin));
-        _appController->setSubtitleHMargin(margin);
+    case 1:
+        _appController->setSubtitleHMargin(storeSliderValue(_hMargin, ZKey::SubtitleHMargin));
         // The margin changes the width the characters have.
         if (_defaults.boolForKey(ZKey::SubtitleAutoFontSize))
             updateFontSizeForAutoFontSizeChars();
         break;
-    }
-    case 2: {
-        const float margin = float(sliderValue(_vMargin.slider, _vMargin.scale));
-        _defaults.setObject(margin, ZKey::SubtitleVMargin);
-        _vMargin.textField->setText(valueText(margin));
-        _appController->setSubtitleVMargin(margin);
+    case 2:
+        _appController->setSubtitleVMargin(storeSliderValue(_vMargin, ZKey::SubtitleVMargin));
         break;
-    }
-    case 3: {
-        const float spacing = float(sliderValue(_lineSpacing.slider, _lineSpacing.scale));
-        _defaults.setObject(spacing, ZKey::SubtitleLineSpacing);
-        _lineSpacing.textField->setText(valueText(spacing));
-        _appController->setSubtitleLineSpacing(spacing);
+    case 3:
+        _appController->setSubtitleLineSpacing(storeSliderValue(_lineSpacing, ZKey::SubtitleLineSpacing));
         break;
-    }
     default:
         break;
     }
@@ -458,8 +455,5 @@ void PreferenceController::letterBoxHeightAction()
 
 void PreferenceController::subtitleScreenMarginAction()
 {
-    const float margin = float(sliderValue(_screenMargin.slider, _screenMargin.scale));
-    _defaults.setObject(margin, ZKey::SubtitleScreenMargin);
-    _screenMargin.textField->setText(valueText(margin));
-    _appController->setSubtitleScreenMargin(margin);
+    _appController->setSubtitleScreenMargin(storeSliderValue(_screenMargin, ZKey::SubtitleScreenMargin));
 }
