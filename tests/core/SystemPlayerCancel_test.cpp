@@ -22,9 +22,10 @@ namespace {
 
 using std::chrono::steady_clock;
 
-// Writes MPEG-TS null packets into a FIFO as fast as they are read: a
-// stream GStreamer recognises but that never gives a picture, so its
-// discovery waits for one until its time bound.
+// Writes MPEG-TS null packets into a FIFO as fast as they are read, for
+// each reader in turn (GStreamer opens the file more than once): a stream
+// GStreamer recognises but that never gives a picture, so its discovery
+// waits for one until its time bound.
 class EndlessTransportStream {
 public:
     explicit EndlessTransportStream(const QString &path) : _path(QFile::encodeName(path))
@@ -36,13 +37,11 @@ public:
     ~EndlessTransportStream()
     {
         _stop = true;
-        // A player that never opened the FIFO leaves the writer in its open.
-        if (!waitForReader(std::chrono::seconds(0))) {
-            const int reader = ::open(_path.constData(), O_RDONLY | O_NONBLOCK);
-            waitForReader(std::chrono::seconds(30));
-            if (reader >= 0)
-                ::close(reader);
-        }
+        // A reader that comes and goes frees the writer from its wait for
+        // one, and then from its write, which fails without a reader.
+        const int reader = ::open(_path.constData(), O_RDONLY | O_NONBLOCK);
+        if (reader >= 0)
+            ::close(reader);
         if (_writer.joinable())
             _writer.join();
     }
@@ -62,21 +61,24 @@ private:
         sigemptyset(&pipe);
         sigaddset(&pipe, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-        const int descriptor = ::open(_path.constData(), O_WRONLY);
-        {
-            std::lock_guard lock(_mutex);
-            _reading = true;
-        }
-        _attached.notify_all();
         QByteArray packet(188, char(0xff));
         packet[0] = 0x47;
         packet[1] = 0x1f;
         packet[3] = 0x10;
         const QByteArray block = packet.repeated(64);
-        while (descriptor >= 0 && !_stop && ::write(descriptor, block.constData(), size_t(block.size())) > 0) {
-        }
-        if (descriptor >= 0)
+        while (!_stop) {
+            const int descriptor = ::open(_path.constData(), O_WRONLY);
+            if (descriptor < 0)
+                return;
+            {
+                std::lock_guard lock(_mutex);
+                _reading = true;
+            }
+            _attached.notify_all();
+            while (!_stop && ::write(descriptor, block.constData(), size_t(block.size())) > 0) {
+            }
             ::close(descriptor);
+        }
     }
 
     QByteArray _path;
