@@ -7,6 +7,7 @@
 #include "Dashcam/RecordingKind.h"
 #include "Dashcam/GpsDashboard.h"
 #include "Dashcam/RecordingRecords.h"
+#include "Movie/MovieOpenCancel.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
@@ -118,7 +119,7 @@ public:
                                          QString *madeBy = nullptr);
     // The part of movieFromURL that reads the file, on a worker thread.
     std::unique_ptr<ZMovie> openMovieOnWorker(const QUrl &url, const QString &movieClass, bool digitalAudioOut,
-                                              const std::atomic<bool> &cancel, ZError *error, QString *madeBy);
+                                              MovieOpenCancel &cancel, ZError *error, QString *madeBy);
     bool openMovie(const QUrl &movieURL, const QString &movieClass, const QList<QUrl> &subtitleURLs,
                    int subtitleEncoding);
     void updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage);
@@ -631,8 +632,8 @@ private:
     // tells a queued notification of this movie from one of a closed movie.
     std::unique_ptr<ZMovie> _movie;
     QString _movieClass;
-    // Set to cancel the open under way (none when none is).
-    std::shared_ptr<std::atomic<bool>> _openCancel;
+    // Cancels the open under way (none when none is).
+    std::shared_ptr<MovieOpenCancel> _openCancel;
     uint64_t _movieSerial = 0;
     std::vector<ObserverRegistration> _movieObservers;
     // The movie was muted by the time handler near its end (not by the user).
