@@ -58,6 +58,7 @@ class TDrawView;
 class UserDefaults;
 class WorkerThread;
 class ZMovie;
+class FullNavigationHost;
 class ZMovieView;
 
 class AppController : public QObject, public ZMovieViewDelegate {
@@ -355,6 +356,9 @@ public:
     // Screen modes.
     bool isFullNavigation() const;
     void beginFullNavigation();
+    void endFullNavigation();
+    // The window the navigation shows in (none while it is off).
+    FullNavigationHost *fullNavigationHost() const { return _fullNavigationHost.get(); }
 
     // Update check.
     void checkForUpdatesOnStartup();
@@ -642,6 +646,10 @@ private:
     QAction *_saveImageAlternateItem = nullptr;
     QAction *_copyImageAlternateItem = nullptr;
     QPointer<ZMovieView> _movieView;  // the window may go first
+    struct FullNavigationHostDeleter {
+        void operator()(FullNavigationHost *host) const;
+    };
+    std::unique_ptr<FullNavigationHost, FullNavigationHostDeleter> _fullNavigationHost;
     SeekSlider *_seekSlider = nullptr;
     QLabel *_lTimeTextField = nullptr;
     QLabel *_rTimeTextField = nullptr;

@@ -19,8 +19,6 @@ bool AppController::isDesktopBackground() const { return false; }
 void AppController::fullScreenAction() {}
 void AppController::desktopBackgroundAction() {}
 void AppController::updateLetterBoxHeightMenuItems() {}
-bool AppController::isFullNavigation() const { return false; }
-void AppController::beginFullNavigation() {}
 
 // Update check.
 void AppController::checkForUpdatesOnStartup() {}
