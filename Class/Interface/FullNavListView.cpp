@@ -111,14 +111,16 @@ void FullNavListView::slideSelBox()
 
 void FullNavListView::animationStep()
 {
-    const double progress = std::min(1.0, (_scheduler.now() - _slideStart) / slideDuration);
+    const double remaining = slideDuration - (_scheduler.now() - _slideStart);
+    // Within a microsecond of the end counts as the end.
+    const double progress = remaining <= 1e-6 ? 1.0 : 1.0 - remaining / slideDuration;
     setGeometry(interpolated(_slideViewFrom, _slideViewTo, progress));
     if (_selBox)
         _selBox->setGeometry(interpolated(_slideBoxFrom, _slideBoxTo, progress));
     if (progress >= 1)
         animationDidEnd();
     else
-        _animationTimer.start(1.0 / 60, [this] { animationStep(); });
+        _animationTimer.start(std::min(slideFrameInterval, remaining), [this] { animationStep(); });
 }
 
 void FullNavListView::animationDidEnd()

@@ -15,6 +15,7 @@ class FullNavSelBox;
 class FullNavListView : public QWidget {
 public:
     static constexpr double slideDuration = 0.2;
+    static constexpr double slideFrameInterval = 1.0 / 60;
     static constexpr double nameScrollDelay = 1.0;
     static constexpr double nameScrollStep = 0.01;
 
