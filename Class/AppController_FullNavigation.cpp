@@ -6,10 +6,14 @@
 #include "Dashcam/ControlPanel.h"
 #include "Interface/FullNavDelegate.h"
 #include "Interface/FullNavigationHost.h"
+#include "MainWindow.h"
 #include "Platform/TimerScheduler.h"
 #include "Platform/UserDefaults.h"
 #include "ZMovieView.h"
 #include "ZelvikSettingsKeys.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -71,6 +75,10 @@ void AppController::beginFullNavigation()
         mControlPanel->hidePanel();
     _fullNavigationHost.reset(new FullNavigationHost(std::make_unique<ControllerFullNavDelegate>(*this), _movieView,
                                                      TimerScheduler::main()));
+    // Placed over the whole screen first: without a window manager the
+    // full-screen state alone leaves the window at its own size.
+    if (QScreen *screen = _mainWindow ? _mainWindow->screen() : QGuiApplication::primaryScreen())
+        _fullNavigationHost->setGeometry(screen->geometry());
     _fullNavigationHost->showFullScreen();
     _fullNavigationHost->activateWindow();
 }

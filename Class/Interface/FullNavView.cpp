@@ -16,6 +16,23 @@
 #include <QKeyEvent>
 #include <typeinfo>
 
+namespace {
+
+// The open movie is the one of the row: a preview of an earlier selection
+// (the selection moved less than the preview delay ago) is not.
+bool isMovieOfItem(const ZMovie *movie, const FullNavItem &item)
+{
+    if (!movie)
+        return false;
+    if (const auto *file = dynamic_cast<const FullNavFileItem *>(&item))
+        return movie->url().toLocalFile() == file->path();
+    if (const auto *url = dynamic_cast<const FullNavURLItem *>(&item))
+        return movie->url() == url->URL();
+    return false;
+}
+
+}
+
 FullNavView::FullNavView(FullNavDelegate &delegate, ZMovieView *movieView, TimerScheduler &scheduler,
                          QWidget *parent)
     : QWidget(parent),
@@ -180,7 +197,7 @@ bool FullNavView::closeCurrent()
         closeCurrentMovie();
         return true;
     }
-    if (isListing()) {
+    if (isListing() && !_listArray.empty()) {
         // A folder still being listed opens no level.
         _listing.cancel();
         return true;
@@ -217,23 +234,6 @@ void FullNavView::openItem(const FullNavItem &item, std::optional<int> option)
     } else if (const auto *url = dynamic_cast<const FullNavURLItem *>(&item)) {
         _delegate.openURL(url->URL());
     }
-}
-
-namespace {
-
-// The open movie is the one of the row: a preview of an earlier selection
-// (the selection moved less than the preview delay ago) is not.
-bool isMovieOfItem(const ZMovie *movie, const FullNavItem &item)
-{
-    if (!movie)
-        return false;
-    if (const auto *file = dynamic_cast<const FullNavFileItem *>(&item))
-        return movie->url().toLocalFile() == file->path();
-    if (const auto *url = dynamic_cast<const FullNavURLItem *>(&item))
-        return movie->url() == url->URL();
-    return false;
-}
-
 }
 
 void FullNavView::openCurrentMovie(const FullNavItemPtr &item)
@@ -300,7 +300,9 @@ void FullNavView::timedPreview()
         hidePreview();
         return;
     }
-    openItem(*item, Playlist::InsertWholeFolder);
+    // The movie shown already (the selection came back to it) plays on.
+    if (!isMovieOfItem(_delegate.movie(), *item))
+        openItem(*item, Playlist::InsertWholeFolder);
     _movieView->setGeometry(previewRect());
     _movieView->show();
 }
