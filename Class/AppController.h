@@ -62,6 +62,7 @@ class UpdateChecker;
 class UserDefaults;
 class WorkerThread;
 class ZMovie;
+class FullNavigationHost;
 class ZMovieView;
 
 class AppController : public QObject, public ZMovieViewDelegate {
@@ -363,6 +364,9 @@ public:
     void setFullScreenUnderScan(float underScan);
     bool isFullNavigation() const;
     void beginFullNavigation();
+    void endFullNavigation();
+    // The window the navigation shows in (none while it is off).
+    FullNavigationHost *fullNavigationHost() const { return _fullNavigationHost.get(); }
 
     // Update check (AppController_UpdateCheck.cpp). Start-up asks when
     // "UpdateCheckInterval" has passed since "LastUpdateCheckTime"; manual:
@@ -668,6 +672,10 @@ private:
     QAction *_saveImageAlternateItem = nullptr;
     QAction *_copyImageAlternateItem = nullptr;
     QPointer<ZMovieView> _movieView;  // the window may go first
+    struct FullNavigationHostDeleter {
+        void operator()(FullNavigationHost *host) const;
+    };
+    std::unique_ptr<FullNavigationHost, FullNavigationHostDeleter> _fullNavigationHost;
     SeekSlider *_seekSlider = nullptr;
     QLabel *_lTimeTextField = nullptr;
     QLabel *_rTimeTextField = nullptr;

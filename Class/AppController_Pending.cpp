@@ -22,5 +22,3 @@ void AppController::desktopBackgroundAction() {}
 void AppController::updateLetterBoxHeightMenuItems() {}
 void AppController::setFullScreenFill(int, bool) {}
 void AppController::setFullScreenUnderScan(float) {}
-bool AppController::isFullNavigation() const { return false; }
-void AppController::beginFullNavigation() {}

@@ -130,6 +130,10 @@ subtitle_track)
     printf '\x01\x00\x0a\xff\xff\x01\x00\x1e\xff\xff\x03\x00\x32\xff\xff' >"$dir/start-times"
     printf '\x00\x00\x0a\xff\xff\x00\x00\x0a\xff\xff\x00\x00\x28\x00\x14' >"$dir/open-ends"
     ;;
+full_nav_folder)
+    printf 'fclip 2.avi\nfClip 10.avi\nfclip 1.avi\nfnotes.txt\nd.hidden\ndEmpty\nlFilms\t/listed/Empty\nlUp\t..\nlSelf\t.\nlLoop\tLoop\nlGone\tmissing.avi\nlRel\tEmpty\n' >"$dir/folder"
+    printf 'dA\nlB\tA\nlC\t../A\nfA.AVI\nf\xc3\xa9t\xc3\xa9.mkv\n' >"$dir/links"
+    ;;
 MovieFolder)
     printf '%s\n' inf0_20261216_083000_0001_060.avi inf0_20261216_083000_0001_060.srt \
         INF0_20261216_083000_0001_060.SMI evt1_20261216_083100_0002_060.avi Trip.avi Tr.avi trip.eng.srt \
