@@ -7,6 +7,7 @@
 #include "Dashcam/RecordingKind.h"
 #include "Dashcam/GpsDashboard.h"
 #include "Dashcam/RecordingRecords.h"
+#include "MenuValidation.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
@@ -129,7 +130,7 @@ public:
     // the result tells whether the playlist will be empty.
     bool openFile(const QString &path);
     bool openFile(const QString &path, int option);
-    bool openFiles(const QStringList &paths);
+    bool openFiles(const QStringList &paths) override;
     bool openFiles(const QStringList &paths, int option);
     bool openURL(const QUrl &url);
     // A folder's listing runs on the worker thread.
@@ -162,8 +163,8 @@ public:
     void addSubtitles(const QList<QUrl> &urls);
     // Files dropped on the movie view: taken only when every one is a
     // subtitle file and a movie is open.
-    bool openSubtitleFiles(const QStringList &paths);
-    void addSubtitleFiles(const QStringList &paths);
+    bool openSubtitleFiles(const QStringList &paths) override;
+    void addSubtitleFiles(const QStringList &paths) override;
     void reopenSubtitles();
     void openSubtitleFileAction();
     void addSubtitleFileAction();
@@ -216,6 +217,13 @@ public:
     void playlistEnded();
     // Previous (negative tag) or next, while a recording is open.
     void prevNextMovieAction(int tag);
+    // Movie files dropped with the add gesture join the full playlist.
+    void addFiles(const QStringList &paths) override;
+    // The playlist window.
+    bool playlistWindowVisible() const override;
+    bool playlistWindowIsKey() const;
+    void showPlaylistWindow() override;
+    void hidePlaylistWindow() override;
     void loadLastPlayedMovieInfo();
     void saveLastPlayedMovieInfo();
     // At start-up: opens the restored last movie paused. The settings mark
@@ -274,8 +282,25 @@ public:
     void enableControlButton();
     void disableControlButton();
 
-    // Window commands and menus.
+    // The menu bar (AppController_MenuBar.cpp): every menu of the main
+    // window, validated before it shows and whenever a state its rules read
+    // changes.
+    void buildMenuBar(QMenuBar *menuBar);
+    void validateMenus();
+
+    // Window commands and menu validation (AppController_WindowCommands.cpp).
+    // validateMenuItem enables the item by the rules of its action (and
+    // ticks the always-on-top item); items of no action are left alone.
+    bool validateMenuItem(QAction *item);
+    MenuState menuState() const;
     void setAlwaysOnTopEnabled(bool enabled);
+    void updateAlwaysOnTop(bool flag);
+    void alwaysOnTopAction();
+    void viewDurationAction();
+    bool viewDuration() const { return _viewDuration; }
+    // An open failure: the alert on the main window, or a lasting error in
+    // the movie view in a screen mode.
+    void showOpenAlert(const ZError &error, const QUrl &url);
     void updateUI();
 
     // Volume (AppController_Volume.cpp). The application scale is a gain of
@@ -474,6 +499,7 @@ public:
     // Captures and the aspect ratio (the movie menu). The alternate form of
     // a capture takes the other of the whole view and the picture alone.
     void buildMovieMenu(QMenuBar *menuBar);
+    void buildScreenModeItems(QMenu *menu);
     void setIncludeLetterBoxOnCapture(bool include);
     void saveCurrentImage(bool alternative);
     void copyCurrentImage(bool alternative);
@@ -530,6 +556,11 @@ private:
     void observeSettingsProblems();
     // The subtitle menu's items connected to their commands.
     void connectSubtitleMenu();
+    void buildFileMenu(QMenu *menu);
+    void buildEditMenu(QMenu *menu);
+    void buildControlMenu(QMenu *menu);
+    void buildWindowMenu(QMenu *menu);
+    void buildHelpMenu(QMenu *menu);
     float _changeSubtitleFontSize(int step);
     float _changeSubtitleVMargin(int step);
     float _changeSubtitleSync(int step);
@@ -584,6 +615,9 @@ private:
 
     // Window commands.
     bool _alwaysOnTopEnabled = false;
+    QAction *_alwaysOnTopMenuItem = nullptr;
+    // The playlist's changes revalidate the menus.
+    ObserverRegistration _playlistMenuObserver;
 
     // Volume and output device.
     bool _checkForAltVolumeChange = false;
