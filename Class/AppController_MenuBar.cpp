@@ -121,8 +121,6 @@ void AppController::buildControlMenu(QMenu *menu)
     add("Next Frame", "seekAction", 1, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Right), &AppController::seekAction);
     add("Beginning", "seekAction", -100, keys(Qt::CTRL | Qt::Key_Home), &AppController::seekAction);
     add("End", "seekAction", 100, keys(Qt::CTRL | Qt::Key_End), &AppController::seekAction);
-    for (int index = 0; index < int(_seekInterval.size()); ++index)
-        setSeekInterval(_seekInterval[size_t(index)], index);
     menu->addSeparator();
     add("Repeat Beginning", "rangeRepeatAction", -1, keys(Qt::CTRL | Qt::Key_BracketLeft),
         &AppController::rangeRepeatAction);
@@ -143,6 +141,8 @@ void AppController::buildControlMenu(QMenu *menu)
     addMenuItem(repeat, ZLocalized("Repeat One"), "repeatAction", 2)->setCheckable(true);
     menu->addSeparator();
     setControlMenu(menu);
+    for (int index = 0; index < int(_seekInterval.size()); ++index)
+        setSeekInterval(_seekInterval[size_t(index)], index);
     menu->addSeparator();
     connectMenuItem(addMenuItem(menu, ZLocalized("View Duration"), "viewDurationAction", 0), this,
                     [this] { viewDurationAction(); });

@@ -39,9 +39,11 @@ bool enabledForMovieView(const MenuItemInfo &item, const MenuState &s)
         return s.subtitlesLoaded && (!item.alternate || item.checked || s.enabledSubtitleCount < 3);
     if (a == QLatin1String("alwaysOnTopAction"))
         return s.keyWindowIsMain;
-    static const QSet<QString> needMovie{QStringLiteral("reopenMovieAction"),   QStringLiteral("rangeRepeatAction"),
-                                         QStringLiteral("movieSizeAction"),     QStringLiteral("fullScreenAction"),
-                                         QStringLiteral("fullScreenFillAction"), QStringLiteral("saveCurrentImage")};
+    // A copy takes the movie's picture, like a save.
+    static const QSet<QString> needMovie{QStringLiteral("reopenMovieAction"),    QStringLiteral("rangeRepeatAction"),
+                                         QStringLiteral("movieSizeAction"),      QStringLiteral("fullScreenAction"),
+                                         QStringLiteral("fullScreenFillAction"), QStringLiteral("saveCurrentImage"),
+                                         QStringLiteral("copy")};
     if (needMovie.contains(a))
         return s.hasMovie;
     static const QSet<QString> needTracks{QStringLiteral("subtitleVisibleAction"), QStringLiteral("subtitleFontSizeAction"),

@@ -129,7 +129,9 @@ TEST_F(MovieViewDropTest, DragContentsAndModifiersEndInTheirCommand)
         EXPECT_EQ(view.dragAction(), c.kindOnEntry);
         EXPECT_EQ(entered, c.kindOnEntry != ZDragActionNone);
         EXPECT_EQ(border(), c.kindOnEntry != ZDragActionNone ? 10.0f : 0.0f);
-        EXPECT_EQ(view.isDraggingTimerActive(), c.kindOnEntry != ZDragActionNone);
+        // (A refused drag starts no timer; that of an earlier drag may still run.)
+        if (c.kindOnEntry != ZDragActionNone)
+            EXPECT_TRUE(view.isDraggingTimerActive());
         Qt::DropAction operation = Qt::IgnoreAction;
         if (entered)
             for (Qt::KeyboardModifiers modifiers : c.moves)
