@@ -369,7 +369,7 @@ public:
     // enabled), a rotation item with more than one, "No Sound Track"
     // without any.
     void updateAudioTrackMenuItems();
-    void setMovieMenu(QMenu *movieMenu) { _movieMenu = movieMenu; }
+    void setMovieMenu(QMenu *movieMenu);
 
     // Remote control.
     void initRemoteControl();
@@ -627,8 +627,9 @@ private:
     QSlider *_volumeSlider = nullptr;
     QAbstractButton *_muteButton = nullptr;
     QAction *_muteMenuItem = nullptr;
-    QMenu *_controlMenu = nullptr;
-    QMenu *_movieMenu = nullptr;
+    // The menus may go first (a window's, a test's).
+    QPointer<QMenu> _controlMenu;
+    QPointer<QMenu> _movieMenu;
     QLabel *_audioDeviceTextField = nullptr;
     QLabel *_audioOutTextField = nullptr;
     QString _audioDeviceText;

@@ -83,6 +83,11 @@ void AppController::audioTrackAction(int tag)
     changeAudioTrack(tag);
 }
 
+void AppController::setMovieMenu(QMenu *movieMenu)
+{
+    _movieMenu = movieMenu;
+}
+
 void AppController::updateAudioTrackMenuItems()
 {
     if (!_movieMenu)
