@@ -8,6 +8,7 @@
 #include "Dashcam/GpsDashboard.h"
 #include "Dashcam/RecordingRecords.h"
 #include "Movie/MovieOpenCancel.h"
+#include "MenuValidation.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
@@ -134,7 +135,7 @@ public:
     // the result tells whether the playlist will be empty.
     bool openFile(const QString &path);
     bool openFile(const QString &path, int option);
-    bool openFiles(const QStringList &paths);
+    bool openFiles(const QStringList &paths) override;
     bool openFiles(const QStringList &paths, int option);
     bool openURL(const QUrl &url);
     // A folder's listing runs on the worker thread.
@@ -167,8 +168,8 @@ public:
     void addSubtitles(const QList<QUrl> &urls);
     // Files dropped on the movie view: taken only when every one is a
     // subtitle file and a movie is open.
-    bool openSubtitleFiles(const QStringList &paths);
-    void addSubtitleFiles(const QStringList &paths);
+    bool openSubtitleFiles(const QStringList &paths) override;
+    void addSubtitleFiles(const QStringList &paths) override;
     void reopenSubtitles();
     void openSubtitleFileAction();
     void addSubtitleFileAction();
@@ -221,6 +222,13 @@ public:
     void playlistEnded();
     // Previous (negative tag) or next, while a recording is open.
     void prevNextMovieAction(int tag);
+    // Movie files dropped with the add gesture join the full playlist.
+    void addFiles(const QStringList &paths) override;
+    // The playlist window.
+    bool playlistWindowVisible() const override;
+    bool playlistWindowIsKey() const;
+    void showPlaylistWindow() override;
+    void hidePlaylistWindow() override;
     void loadLastPlayedMovieInfo();
     void saveLastPlayedMovieInfo();
     // At start-up: opens the restored last movie paused. The settings mark
@@ -279,9 +287,25 @@ public:
     void enableControlButton();
     void disableControlButton();
 
-    // Window commands and menus.
+    // The menu bar (AppController_MenuBar.cpp): every menu of the main
+    // window, validated before it shows and whenever a state its rules read
+    // changes.
+    void buildMenuBar(QMenuBar *menuBar);
+    void validateMenus();
+
+    // Window commands and menu validation (AppController_WindowCommands.cpp).
+    // validateMenuItem enables the item by the rules of its action (and
+    // ticks the always-on-top item); items of no action are left alone.
+    bool validateMenuItem(QAction *item);
+    MenuState menuState() const;
     void setAlwaysOnTopEnabled(bool enabled);
     void updateAlwaysOnTop(bool flag);
+    void alwaysOnTopAction();
+    void viewDurationAction();
+    bool viewDuration() const { return _viewDuration; }
+    // An open failure: the alert on the main window, or a lasting error in
+    // the movie view in a screen mode.
+    void showOpenAlert(const ZError &error, const QUrl &url);
     void updateUI();
 
     // Volume (AppController_Volume.cpp). The application scale is a gain of
@@ -350,7 +374,7 @@ public:
     // enabled), a rotation item with more than one, "No Sound Track"
     // without any.
     void updateAudioTrackMenuItems();
-    void setMovieMenu(QMenu *movieMenu) { _movieMenu = movieMenu; }
+    void setMovieMenu(QMenu *movieMenu);
 
     // Remote control.
     void initRemoteControl();
@@ -387,7 +411,6 @@ public:
     void preferencePanelAction();
     PreferenceController *preferenceController() const { return _preferenceController.get(); }
     // The application menu's "Preferences..." and "Check for Updates..." items.
-    void buildPreferencesMenuItems(QMenuBar *menuBar);
 
     // Dashcam view (AppController_Dashcam.cpp).
     void initUIItem();
@@ -504,6 +527,7 @@ public:
     // Captures and the aspect ratio (the movie menu). The alternate form of
     // a capture takes the other of the whole view and the picture alone.
     void buildMovieMenu(QMenuBar *menuBar);
+    void buildScreenModeItems(QMenu *menu);
     void setIncludeLetterBoxOnCapture(bool include);
     void saveCurrentImage(bool alternative);
     void copyCurrentImage(bool alternative);
@@ -560,6 +584,11 @@ private:
     void observeSettingsProblems();
     // The subtitle menu's items connected to their commands.
     void connectSubtitleMenu();
+    void buildFileMenu(QMenu *menu);
+    void buildEditMenu(QMenu *menu);
+    void buildControlMenu(QMenu *menu);
+    void buildWindowMenu(QMenu *menu);
+    void buildHelpMenu(QMenu *menu);
     float _changeSubtitleFontSize(int step);
     float _changeSubtitleVMargin(int step);
     float _changeSubtitleSync(int step);
@@ -614,6 +643,9 @@ private:
 
     // Window commands.
     bool _alwaysOnTopEnabled = false;
+    QAction *_alwaysOnTopMenuItem = nullptr;
+    // The playlist's changes revalidate the menus.
+    ObserverRegistration _playlistMenuObserver;
 
     // Volume and output device.
     bool _checkForAltVolumeChange = false;
@@ -623,8 +655,9 @@ private:
     QSlider *_volumeSlider = nullptr;
     QAbstractButton *_muteButton = nullptr;
     QAction *_muteMenuItem = nullptr;
-    QMenu *_controlMenu = nullptr;
-    QMenu *_movieMenu = nullptr;
+    // The menus may go first (a window's, a test's).
+    QPointer<QMenu> _controlMenu;
+    QPointer<QMenu> _movieMenu;
     QLabel *_audioDeviceTextField = nullptr;
     QLabel *_audioOutTextField = nullptr;
     QString _audioDeviceText;

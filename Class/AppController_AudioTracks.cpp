@@ -2,6 +2,7 @@
 // when a movie opens from the indexes the user chose for the last one.
 #include "AppController.h"
 
+#include "MenuItem.h"
 #include "Movie/ZMovie.h"
 #include "Platform/Localization.h"
 #include "PlaybackRules.h"
@@ -82,6 +83,11 @@ void AppController::audioTrackAction(int tag)
     changeAudioTrack(tag);
 }
 
+void AppController::setMovieMenu(QMenu *movieMenu)
+{
+    _movieMenu = movieMenu;
+}
+
 void AppController::updateAudioTrackMenuItems()
 {
     if (!_movieMenu)
@@ -90,19 +96,17 @@ void AppController::updateAudioTrackMenuItems()
     QAction *before = nullptr;
     const QList<QAction *> items = _movieMenu->actions();
     for (qsizetype i = 0; i < items.size(); ++i) {
-        if (items[i]->property("action").toString() != QLatin1String("audioTrackAction"))
+        if (menuItemAction(items[i]) != QLatin1String("audioTrackAction"))
             continue;
         before = i + 1 < items.size() ? items[i + 1] : nullptr;
         _movieMenu->removeAction(items[i]);
         items[i]->deleteLater();
     }
-    if (before && before->property("action").toString() == QLatin1String("audioTrackAction"))
+    if (before && menuItemAction(before) == QLatin1String("audioTrackAction"))
         before = nullptr;
     const auto addItem = [&](const QString &title, int tag) {
-        auto *item = new QAction(title, _movieMenu);
-        item->setProperty("action", QStringLiteral("audioTrackAction"));
-        item->setProperty("tag", tag);
-        connect(item, &QAction::triggered, this, [this, tag] { audioTrackAction(tag); });
+        QAction *item = makeMenuItem(_movieMenu, title, "audioTrackAction", tag);
+        connectMenuItem(item, this, [this, tag] { audioTrackAction(tag); });
         _movieMenu->insertAction(before, item);
         return item;
     };

@@ -1,10 +1,12 @@
 // The application controller's capture commands and aspect-ratio choice,
 // and the movie menu that offers them: save and copy the current image (and
 // their alternate forms, which take the other of the whole view and the
-// picture alone), and the aspect-ratio modes of the open movie.
+// picture alone), the aspect-ratio modes of the open movie, the movie size
+// and screen-mode items, and the audio tracks.
 #include "AppController.h"
 
 #include "MainWindow.h"
+#include "MenuItem.h"
 #include "Movie/ZMovie.h"
 #include "PlaybackRules.h"
 #include "Platform/Localization.h"
@@ -27,43 +29,69 @@ void AppController::setMovieViewCaptureSettings()
 {
     _movieView->setFullScreenUnderScan(_defaults.floatForKey(ZKey::FullScreenUnderScan));
     _movieView->setViewDragAction(int(_defaults.integerForKey(ZKey::ViewDragAction)));
+    _movieView->setActivateOnDragging(_defaults.boolForKey(ZKey::ActivateOnDragging));
     _movieView->setCaptureFormat(int(_defaults.integerForKey(ZKey::CaptureFormat)));
     setIncludeLetterBoxOnCapture(_defaults.boolForKey(ZKey::IncludeLetterBoxOnCapture));
 }
 
 void AppController::buildMovieMenu(QMenuBar *menuBar)
 {
-    QMenu *menu = menuBar->addMenu(ZLocalized("Movie"));
-    QAction *save = menu->addAction(ZLocalized("Save Current Image"), this, [this] { saveCurrentImage(false); });
-    save->setShortcut(Qt::CTRL | Qt::Key_S);
-    _saveImageAlternateItem = menu->addAction(QString(), this, [this] { saveCurrentImage(true); });
-    _saveImageAlternateItem->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    QAction *copy = menu->addAction(ZLocalized("Copy"), this, [this] { copyCurrentImage(false); });
-    copy->setShortcut(QKeySequence::Copy);
-    _copyImageAlternateItem = menu->addAction(QString(), this, [this] { copyCurrentImage(true); });
-    _copyImageAlternateItem->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+    QMenu *menu = menuBar->addMenu(ZLocalized("&Movie"));
+    connectMenuItem(addMenuItem(menu, ZLocalized("Save Current Image"), "saveCurrentImage", 0, QKeySequence::Save),
+                    this, [this] { saveCurrentImage(false); });
+    // Ctrl+Shift+S is the sound-track rotation.
+    _saveImageAlternateItem = addMenuItem(menu, QString(), "saveCurrentImage", 1,
+                                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_S));
+    setMenuItemAlternate(_saveImageAlternateItem, true);
+    connectMenuItem(_saveImageAlternateItem, this, [this] { saveCurrentImage(true); });
+    connectMenuItem(addMenuItem(menu, ZLocalized("Copy"), "copy", 0, QKeySequence::Copy), this,
+                    [this] { copyCurrentImage(false); });
+    _copyImageAlternateItem =
+        addMenuItem(menu, QString(), "copy", 1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    setMenuItemAlternate(_copyImageAlternateItem, true);
+    connectMenuItem(_copyImageAlternateItem, this, [this] { copyCurrentImage(true); });
     menu->addSeparator();
     _aspectRatioMenu = menu->addMenu(ZLocalized("Aspect Ratio"));
     auto *group = new QActionGroup(_aspectRatioMenu);
     for (int tag = 0; tag < int(std::size(aspectRatioTitles)); ++tag) {
-        QAction *item = _aspectRatioMenu->addAction(ZLocalized(aspectRatioTitles[tag]), this,
-                                                    [this, tag] { aspectRatioAction(tag); });
-        item->setData(tag);
+        QAction *item = addMenuItem(_aspectRatioMenu, ZLocalized(aspectRatioTitles[tag]), "aspectRatioAction", tag);
+        connectMenuItem(item, this, [this, tag] { aspectRatioAction(tag); });
         item->setCheckable(true);
         group->addAction(item);
     }
-    // Until the whole menu bar is built in one place: the engine switch.
+    buildScreenModeItems(menu);
     menu->addSeparator();
-    menu->addAction(_reopenWithMenuItem);
-    connect(menu, &QMenu::aboutToShow, this, [this, save, copy] {
-        const bool hasMovie = _movie != nullptr;
-        updateAspectRatioMenu();
-        for (QAction *item : {save, _saveImageAlternateItem, copy, _copyImageAlternateItem})
-            item->setEnabled(hasMovie);
-        for (QAction *item : _aspectRatioMenu->actions())
-            item->setEnabled(hasMovie && (item->data().toInt() != 1 || _movie->displaySize() != _movie->encodedSize()));
-    });
+    setMovieMenu(menu);
+    updateAudioTrackMenuItems();
+    connect(menu, &QMenu::aboutToShow, this, &AppController::updateAspectRatioMenu);
     setIncludeLetterBoxOnCapture(_defaults.boolForKey(ZKey::IncludeLetterBoxOnCapture));
+}
+
+void AppController::buildScreenModeItems(QMenu *menu)
+{
+    QMenu *size = menu->addMenu(ZLocalized("Movie Size"));
+    int tag = 0;
+    for (const char *title : {"Half Size", "Actual Size", "Double Size", "Fit to Screen"}) {
+        addMenuItem(size, ZLocalized(title), "movieSizeAction", tag, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tag)));
+        ++tag;
+    }
+    menu->addSeparator();
+    connectMenuItem(addMenuItem(menu, ZLocalized("Full Screen"), "fullScreenAction", 0,
+                                QKeySequence(Qt::CTRL | Qt::Key_F)),
+                    this, [this] { fullScreenAction(); });
+    QMenu *fill = menu->addMenu(ZLocalized("Full Screen Fill"));
+    tag = 0;
+    for (const char *title : {"Fit to Screen", "Fill Screen (Crop)", "Stretch to Screen"})
+        addMenuItem(fill, ZLocalized(title), "fullScreenFillAction", tag++)->setCheckable(true);
+    fill->addSeparator();
+    addMenuItem(fill, ZLocalized("Next Full Screen Fill"), "fullScreenFillAction", -1,
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    addMenuItem(menu, ZLocalized("Full Screen Under Scan"), "fullScreenUnderScanAction", 0)->setCheckable(true);
+    connectMenuItem(addMenuItem(menu, ZLocalized("Desktop Background"), "desktopBackgroundAction", 0,
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)),
+                    this, [this] { desktopBackgroundAction(); });
+    addMenuItem(menu, ZLocalized("Full Screen Navigation"), "fullNavigationAction", 0,
+                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
 }
 
 void AppController::setIncludeLetterBoxOnCapture(bool include)
@@ -106,7 +134,7 @@ void AppController::setAspectRatio(int mode)
     _movie->setAspectRatio(mode);
     if (_aspectRatioMenu) {
         for (QAction *item : _aspectRatioMenu->actions()) {
-            if (item->data().toInt() == mode)
+            if (menuItemTag(item) == mode)
                 _movieView->setMessage(
                     ZPlayback::fillFormat("%@: %@", {_aspectRatioMenu->title().remove('&'), item->text()}));
         }
@@ -120,5 +148,5 @@ void AppController::updateAspectRatioMenu()
     if (!_aspectRatioMenu)
         return;
     for (QAction *item : _aspectRatioMenu->actions())
-        item->setChecked(_movie && item->data().toInt() == _movie->aspectRatio());
+        item->setChecked(_movie && menuItemTag(item) == _movie->aspectRatio());
 }

@@ -77,10 +77,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     setVolumeControls(mainWindow->volumeSlider(), mainWindow->muteButton());
     setDashcamArea(mainWindow->dashcamArea());
     setDashcamToolbar(mainWindow->dashcamToolbar());
-    _subtitleMenu = buildSubtitleMenu(mainWindow->menuBar());
-    connectSubtitleMenu();
-    buildMovieMenu(mainWindow->menuBar());
-    buildPreferencesMenuItems(mainWindow->menuBar());
+    buildMenuBar(mainWindow->menuBar());
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,

@@ -3,10 +3,11 @@
 // defines it; that file's author removes the line here.
 #include "AppController.h"
 
-// Window commands and menus.
-void AppController::setAlwaysOnTopEnabled(bool) {}
-void AppController::updateAlwaysOnTop(bool) {}
-void AppController::updateUI() {}
+// The playlist window.
+bool AppController::playlistWindowVisible() const { return false; }
+bool AppController::playlistWindowIsKey() const { return false; }
+void AppController::showPlaylistWindow() {}
+void AppController::hidePlaylistWindow() {}
 
 // Remote control.
 void AppController::initRemoteControl() {}

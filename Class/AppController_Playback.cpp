@@ -5,6 +5,8 @@
 
 #include "Interface/HoverButton.h"
 #include "Interface/SeekSlider.h"
+#include "MainWindow.h"
+#include "MenuItem.h"
 #include "Movie/ZMovie.h"
 #include "PlaybackRules.h"
 #include "Platform/Localization.h"
@@ -13,6 +15,7 @@
 #include "ZelvikFunctions.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -139,17 +142,16 @@ void AppController::setSeekInterval(float interval, int atIndex)
     if (atIndex < 0 || atIndex >= int(_seekInterval.size()))
         return;
     _seekInterval[size_t(atIndex)] = interval;
-    // The control menu's seek items of that index name the new step.
+    // The control menu's seek items of that step show it.
     if (!_controlMenu)
         return;
-    const int indexTag = (atIndex + 1) * 10;
-    const QString step = QString::number(int(interval));
+    const int step = 10 * (atIndex + 1);
+    const QString seconds = QString::number(int(interval));
     for (QAction *item : _controlMenu->actions()) {
-        if (item->property("action").toString() != QLatin1String("seekAction"))
+        if (menuItemAction(item) != QLatin1String("seekAction") || std::abs(menuItemTag(item)) != step)
             continue;
-        const int tag = item->property("tag").toInt();
-        if (std::abs(tag) == indexTag)
-            item->setText(ZPlayback::localizedFormat(tag < 0 ? "Backward %d sec." : "Forward %d sec.", {step}));
+        const char *format = menuItemTag(item) < 0 ? "Backward %d sec." : "Forward %d sec.";
+        item->setText(QString(ZLocalized(format)).replace(QStringLiteral("%d"), seconds));
     }
 }
 
@@ -345,6 +347,9 @@ void AppController::movieIndexDurationChanged()
 void AppController::movieRateChanged()
 {
     updatePlayUI();
+    // "AlwaysOnTopOnPlaying" follows play and pause.
+    if (_alwaysOnTopEnabled && _mainWindow && _mainWindow->isActiveWindow())
+        updateAlwaysOnTop(_alwaysOnTopEnabled);
 }
 
 void AppController::movieCurrentTimeChanged()

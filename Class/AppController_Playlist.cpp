@@ -87,6 +87,13 @@ void AppController::prevNextMovieAction(int tag)
         openNextPlaylistItem();
 }
 
+void AppController::addFiles(const QStringList &paths)
+{
+    // The recording table lists the display playlist, which this leaves alone.
+    _playlist->addFiles(paths);
+    validateMenus();
+}
+
 void AppController::playlistEnded()
 {
     if (!_movieView)

@@ -7,8 +7,6 @@
 #include "PreferenceController.h"
 #include "ZelvikApp.h"
 
-#include <QMenu>
-#include <QMenuBar>
 
 void AppController::preferencePanelAction()
 {
@@ -23,13 +21,4 @@ void AppController::preferencePanelAction()
     _preferenceController->show();
     _preferenceController->raise();
     _preferenceController->activateWindow();
-}
-
-void AppController::buildPreferencesMenuItems(QMenuBar *menuBar)
-{
-    QMenu *menu = menuBar->addMenu(ZApp::localizedAppName());
-    QAction *preferences = menu->addAction(ZLocalized("Preferences..."), this, &AppController::preferencePanelAction);
-    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    preferences->setMenuRole(QAction::PreferencesRole);
-    menu->addAction(ZLocalized("Check for Updates..."), this, [this] { checkForUpdates(true); });
 }

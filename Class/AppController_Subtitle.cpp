@@ -2,6 +2,8 @@
 // the names of the external ones, and the subtitle commands of the menu.
 #include "AppController.h"
 
+#include "EncodingMenu.h"
+#include "MenuItem.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
 #include "ZMovieView.h"
@@ -92,17 +94,27 @@ QString formatted(const char *format, double value)
 void AppController::connectSubtitleMenu()
 {
     const SubtitleMenu &m = _subtitleMenu;
-    connect(m.visibleItem, &QAction::triggered, this, &AppController::subtitleVisibleAction);
+    connectMenuItem(m.visibleItem, this, [this] { subtitleVisibleAction(); });
     for (QAction *item : m.positionItems)
-        connect(item, &QAction::triggered, this, [this, item] { subtitlePositionAction(item); });
+        connectMenuItem(item, this, [this, item] { subtitlePositionAction(item); });
     for (QAction *item : m.letterBoxItems)
-        connect(item, &QAction::triggered, this, [this, item] { letterBoxHeightAction(item); });
+        connectMenuItem(item, this, [this, item] { letterBoxHeightAction(item); });
     for (QAction *item : {m.fontSizeSmallerMenuItem, m.fontSizeBiggerMenuItem, m.fontSizeDefaultMenuItem})
-        connect(item, &QAction::triggered, this, [this, item] { changeSubtitleFontSize(menuItemTag(item)); });
+        connectMenuItem(item, this, [this, item] { changeSubtitleFontSize(menuItemTag(item)); });
     for (QAction *item : {m.vMarginSmallerMenuItem, m.vMarginBiggerMenuItem, m.vMarginDefaultMenuItem})
-        connect(item, &QAction::triggered, this, [this, item] { changeSubtitleVMargin(menuItemTag(item)); });
+        connectMenuItem(item, this, [this, item] { changeSubtitleVMargin(menuItemTag(item)); });
     for (QAction *item : {m.syncLaterMenuItem, m.syncEarlierMenuItem, m.syncDefaultMenuItem})
-        connect(item, &QAction::triggered, this, [this, item] { changeSubtitleSync(menuItemTag(item)); });
+        connectMenuItem(item, this, [this, item] { changeSubtitleSync(menuItemTag(item)); });
+    connectMenuItem(m.openFileItem, this, [this] { openSubtitleFileAction(); });
+    connectMenuItem(m.addFileItem, this, [this] { addSubtitleFileAction(); });
+    buildEncodingMenu(m.encodingMenu, [this](QAction *item) { reopenSubtitleAction(item->data().toInt()); });
+    // The encodings reopen the tracks: they follow the validation of that action.
+    for (QAction *item : m.encodingMenu->actions()) {
+        if (item->isSeparator())
+            continue;
+        setMenuItemAction(item, "reopenSubtitleAction", item->data().toInt());
+        setMenuItemHandled(item);
+    }
     updateSubtitleLanguageMenuItems();
 }
 
@@ -390,11 +402,9 @@ void AppController::updateSubtitleLanguageMenuItems()
     }
     QAction *before = menu->actions().value(0);
     const auto insertItem = [&](const QString &title, int tag, const QKeySequence &key) {
-        auto *item = new QAction(title, menu);
-        item->setData(tag);
-        item->setShortcut(key);
+        QAction *item = makeMenuItem(menu, title, "subtitleLanguageAction", tag, key);
         item->setProperty("subtitleLanguageItem", true);
-        connect(item, &QAction::triggered, this, [this, item] { subtitleLanguageAction(item); });
+        connectMenuItem(item, this, [this, item] { subtitleLanguageAction(item); });
         menu->insertAction(before, item);
         return item;
     };
@@ -415,16 +425,11 @@ void AppController::updateSubtitleLanguageMenuItems()
     }
     const ZSubtitlePtr shown = _movieView ? _movieView->subtitle() : nullptr;
     if (QAction *item = _subtitleMenu.subtitle0MenuItem) {
-        item->setText(shown ? shown->UIName() : QStringLiteral("<%1>").arg(ZLocalized("None")));
+        item->setText(plainMenuTitle(shown ? shown->UIName() : QStringLiteral("<%1>").arg(ZLocalized("None"))));
         item->setEnabled(bool(shown));
     }
-    // Until the menus are validated as a whole, the track commands follow
-    // whether tracks are loaded.
-    for (QAction *item : _subtitleMenu.trackItems()) {
-        if (item != _subtitleMenu.subtitle0MenuItem)
-            item->setEnabled(hasTracks);
-    }
     updateSubtitlePositionMenuItem();
+    validateMenus();
     updateControlPanelSubtitleUI();
 }
 

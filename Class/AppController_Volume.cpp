@@ -4,6 +4,7 @@
 // other), mute, and the controls that show them.
 #include "AppController.h"
 
+#include "MenuItem.h"
 #include "Movie/ZMovie.h"
 #include "Platform/AudioOutputDevice.h"
 #include "Platform/ImageLoader.h"
@@ -169,9 +170,9 @@ void AppController::updateVolumeMenuItems()
         return;
     const bool system = _defaults.boolForKey(ZKey::UpdateSystemVolume);
     for (QAction *item : _controlMenu->actions()) {
-        if (item->property("action").toString() != QLatin1String("volumeAction"))
+        if (menuItemAction(item) != QLatin1String("volumeAction"))
             continue;
-        const int tag = item->property("tag").toInt();
+        const int tag = menuItemTag(item);
         const bool up = tag > 0;
         const bool systemItem = (std::abs(tag) == 1) == system;
         const char *title = systemItem ? (up ? "System Volume Up" : "System Volume Down")
@@ -238,14 +239,12 @@ void AppController::setControlMenu(QMenu *controlMenu)
     if (!_controlMenu)
         return;
     for (const int tag : {1, -1, 2, -2}) {
-        QAction *item = _controlMenu->addAction(QString());
-        item->setProperty("action", QStringLiteral("volumeAction"));
-        item->setProperty("tag", tag);
-        connect(item, &QAction::triggered, this, [this, tag] { volumeAction(tag); });
+        QAction *item = addMenuItem(_controlMenu, QString(), "volumeAction", tag);
+        connectMenuItem(item, this, [this, tag] { volumeAction(tag); });
     }
-    _muteMenuItem = _controlMenu->addAction(ZLocalized("Mute"));
+    _muteMenuItem = addMenuItem(_controlMenu, ZLocalized("Mute"), "muteAction");
     _muteMenuItem->setCheckable(true);
-    connect(_muteMenuItem, &QAction::triggered, this, [this] {
+    connectMenuItem(_muteMenuItem, this, [this] {
         const QSignalBlocker blocker(_muteMenuItem);
         _muteMenuItem->setChecked(isMuted());
         muteAction();

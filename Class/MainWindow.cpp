@@ -22,6 +22,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -274,10 +275,18 @@ void MainWindow::applyLevel()
     const Qt::WindowFlags levels = Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint;
     if ((windowFlags() & levels) == wanted)
         return;
+    const Qt::WindowFlags flags = (windowFlags() & ~levels) | wanted;
+    // A native window takes the new level as it stands: making it again
+    // would take the movie's drawing surface, a native child, with it.
+    if (QWindow *handle = windowHandle()) {
+        overrideWindowFlags(flags);
+        handle->setFlags(flags);
+        return;
+    }
     // Changing the flags hides the window; it comes back where it was.
     const bool shown = isVisible();
     const QPoint origin = pos();
-    setWindowFlags((windowFlags() & ~levels) | wanted);
+    setWindowFlags(flags);
     if (shown) {
         move(origin);
         show();

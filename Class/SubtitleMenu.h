@@ -2,8 +2,9 @@
 // The subtitle menu of the main window's menu bar: the language items
 // (made by the controller for the loaded tracks), the visibility item, the
 // current track's item with the position items in its submenu, and the
-// font size, vertical margin, sync and letter-box items. Each item's data
-// is its tag, the command's argument. Ctrl+Alt stands for Command+Control.
+// font size, vertical margin, sync and letter-box items, and the
+// subtitle files' open, add and reopen-with-encoding items. Each item's tag
+// (MenuItem.h) is the command's argument. Ctrl+Alt stands for Command+Control.
 #include <QList>
 
 class QAction;
@@ -25,12 +26,10 @@ struct SubtitleMenu {
     QAction *syncEarlierMenuItem = nullptr;
     QAction *syncDefaultMenuItem = nullptr;
     QList<QAction *> letterBoxItems;  // tags 0 to 3 and 100
-    // The items enabled only while tracks are loaded.
-    QList<QAction *> trackItems() const;
+    QAction *openFileItem = nullptr;
+    QAction *addFileItem = nullptr;
+    QMenu *encodingMenu = nullptr;  // filled with the encodings by the controller
 };
 
 // Adds the menu to the bar.
 SubtitleMenu buildSubtitleMenu(QMenuBar *menuBar);
-
-// The item's tag.
-int menuItemTag(const QAction *item);

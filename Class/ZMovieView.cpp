@@ -43,6 +43,9 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
 {
     zLogLine("[ZMovieView] awakeFromNib..");
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    _draggingTimer.setSingleShot(true);
+    connect(&_draggingTimer, &QTimer::timeout, this, &ZMovieView::draggingTimerElapsed);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QWidget *container = QWidget::createWindowContainer(_surface, this);

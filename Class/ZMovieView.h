@@ -113,6 +113,17 @@ public:
     int viewDragAction() const { return _viewDragAction; }
     void setViewDragAction(int action) { _viewDragAction = action; }
 
+    // Files dropped on the view (ZMovieView_Drop.cpp). The drop kind of the
+    // drag over the view (ZDragAction), 0 without one; the operation it
+    // offers; the border shown meanwhile. A drag resting a second raises
+    // the window, and with "ActivateOnDragging" activates it.
+    int dragAction() const { return _dragAction; }
+    Qt::DropAction dragOperation() const;
+    void setDraggingVisualEffectEnabled(bool enabled);
+    void setActivateOnDragging(bool activate) { _activateOnDragging = activate; }
+    bool isDraggingTimerActive() const { return _draggingTimer.isActive(); }
+    void draggingTimerElapsed();
+
     // Picture geometry: the rectangle the picture is drawn in (view points,
     // origin at the bottom left), recomputed from the movie's size, the
     // bounds, the letter box and the full-screen choices.
@@ -172,6 +183,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 signals:
     // A drawing of the view has been shown (one buffer swap).
@@ -212,6 +227,8 @@ private:
     QString captureBaseName() const;
     std::optional<QString> writeCapture(const QImage &capture, const QString &folder);
     void dragOutCapture(bool alternative);
+    void answerDrag(QDropEvent *event) const;
+    void concludeDrag();
 
     HostClock &_clock;
     ZMovieViewDelegate *_delegate = nullptr;
@@ -242,6 +259,9 @@ private:
     float _messageHideInterval = 2.0f;
     QTimer _messageHideTimer;
     int _viewDragAction = 0;
+    int _dragAction = 0;
+    bool _activateOnDragging = false;
+    QTimer _draggingTimer;
 
     PictureGeometry::Inputs _geometry;
     QRectF _movieRect;

@@ -3,6 +3,7 @@
 #include "Platform/SystemLog.h"
 #include "View/ImageLayer.h"
 #include "View/LayerGeometry.h"
+#include "View/LayerRenderer.h"
 #include "ZMovieLayer.h"
 #include "ZMovieOSDLayer.h"
 
@@ -184,7 +185,16 @@ void ZMovieViewLayer::paint(LayerPaintContext &context)
         if (!layer->isHidden())
             layer->paint(context);
     }
+    context.renderer.drawBorder(_borderWidth, QColor::fromRgbF(0, 0.5f, 1));
     _inPaint = false;
+}
+
+void ZMovieViewLayer::setBorderWidth(float width)
+{
+    if (_borderWidth == width)
+        return;
+    _borderWidth = width;
+    setNeedsDisplay();
 }
 
 void ZMovieViewLayer::releaseGL()

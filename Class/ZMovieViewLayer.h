@@ -42,6 +42,11 @@ public:
     ZMovieOSDLayer *error() const { return _error.get(); }
     ZMovieOSDLayer *subtitle() const { return _subtitle.get(); }
 
+    // The highlight of a drop: a border of that width in the layer's border
+    // colour (0, 0.5, 1) over everything; 0 for none.
+    float borderWidth() const { return _borderWidth; }
+    void setBorderWidth(float width);
+
     bool subtitleEnabled() const { return _subtitleEnabled; }
     void setSubtitleEnabled(bool enabled);
 
@@ -72,6 +77,7 @@ private:
     QSizeF _bounds;
     QRectF _movieRect;
     bool _subtitleEnabled = false;
+    float _borderWidth = 0;
     std::shared_ptr<ZMovieLayer> _movie;
     std::shared_ptr<ImageLayer> _icon;
     std::shared_ptr<ZMovieOSDLayer> _message;

@@ -55,3 +55,17 @@ void ZMovieViewSurface::wheelEvent(QWheelEvent *event)
 {
     toView(event);
 }
+
+bool ZMovieViewSurface::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        toView(event);
+        return true;
+    default:
+        return QOpenGLWindow::event(event);
+    }
+}

@@ -21,6 +21,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // Drags over the surface go to the view.
+    bool event(QEvent *event) override;
 
 private:
     void toView(QEvent *event);

@@ -10,6 +10,7 @@
 #include <QVector3D>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -103,6 +104,7 @@ LayerRenderer::LayerRenderer()
 void LayerRenderer::begin(const QSizeF &rootSize, PictureFlip flip, const ColorMatrix &color)
 {
     _color = color;
+    _rootSize = rootSize;
     QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
     // The black background is filtered with the rest of the tree.
     const QVector3D background = color.map(QVector3D(0, 0, 0));
@@ -118,6 +120,25 @@ void LayerRenderer::begin(const QSizeF &rootSize, PictureFlip flip, const ColorM
         std::swap(bottom, top);
     _projection.setToIdentity();
     _projection.ortho(left, right, bottom, top, -1, 1);
+}
+
+void LayerRenderer::drawBorder(float width, const QColor &color)
+{
+    if (!(width > 0) || _rootSize.isEmpty())
+        return;
+    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+    GLint viewport[4] = {};
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    const GLint w = viewport[2], h = viewport[3];
+    const GLint edge = std::max<GLint>(1, GLint(std::lround(double(width) * w / _rootSize.width())));
+    gl->glEnable(GL_SCISSOR_TEST);
+    gl->glClearColor(color.redF(), color.greenF(), color.blueF(), 1);
+    const GLint strips[4][4] = {{0, 0, w, edge}, {0, h - edge, w, edge}, {0, 0, edge, h}, {w - edge, 0, edge, h}};
+    for (const auto &strip : strips) {
+        gl->glScissor(viewport[0] + strip[0], viewport[1] + strip[1], strip[2], strip[3]);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
+    gl->glDisable(GL_SCISSOR_TEST);
 }
 
 void LayerRenderer::setColorUniforms(QOpenGLShaderProgram &program)

@@ -5,6 +5,7 @@
 // Made and used only while that context is current.
 #include "View/ColorControls.h"
 
+#include <QColor>
 #include <QMatrix4x4>
 #include <QOpenGLShaderProgram>
 #include <QRectF>
@@ -27,6 +28,10 @@ public:
     // Draws the picture held by the texture into frame.
     void drawPicture(const UYVYTexture &picture, const QRectF &frame);
 
+    // Paints a border of the width (points of the root layer) along the
+    // edges of the viewport, in the colour, over what is drawn.
+    void drawBorder(float width, const QColor &color);
+
 private:
     void setColorUniforms(QOpenGLShaderProgram &program);
     void setQuad(QOpenGLShaderProgram &program, const QRectF &frame, float s, float t);
@@ -34,6 +39,7 @@ private:
     QOpenGLShaderProgram _imageProgram;
     QOpenGLShaderProgram _pictureProgram;
     QMatrix4x4 _projection;
+    QSizeF _rootSize;
     ColorMatrix _color;
     float _positions[8] = {};
     float _texCoords[8] = {};
