@@ -146,7 +146,8 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
             if (_movieView)
                 _movieView->setMessage(ZPlayback::localizedFormat("Opening with %@...", {name}));
         }, Qt::QueuedConnection);
-        std::unique_ptr<ZMovie> movie = candidate->make();
+        // The engine runs on the clock of the view that asks for its pictures.
+        std::unique_ptr<ZMovie> movie = candidate->make(_movieView ? _movieView->clock() : HostClock::system());
         if (movie->initWithURL(url, info, digitalAudioOut, error)) {
             *madeBy = name;
             return movie;
