@@ -146,8 +146,7 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
             if (_movieView)
                 _movieView->setMessage(ZPlayback::localizedFormat("Opening with %@...", {name}));
         }, Qt::QueuedConnection);
-        // The engine runs on the clock of the view that asks for its pictures.
-        std::unique_ptr<ZMovie> movie = candidate->make(_movieView ? _movieView->clock() : HostClock::system());
+        std::unique_ptr<ZMovie> movie = candidate->make();
         if (movie->initWithURL(url, info, digitalAudioOut, error)) {
             *madeBy = name;
             return movie;

@@ -43,8 +43,6 @@ class ZMovieView : public QWidget, public MoviePictureControls {
     Q_OBJECT
 public:
     explicit ZMovieView(QWidget *parent = nullptr, HostClock &clock = HostClock::system());
-    // The clock its pictures are shown by.
-    HostClock &clock() const { return _clock; }
     ~ZMovieView() override;
 
     void setDelegate(ZMovieViewDelegate *delegate) { _delegate = delegate; }

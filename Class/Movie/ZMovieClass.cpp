@@ -7,12 +7,11 @@ const std::vector<ZMovieClass> &movieClasses()
 {
     static const std::vector<ZMovieClass> classes = {
         {ZMovie_FFmpeg::name(),
-         [](HostClock &clock) {
+         [] {
              return std::unique_ptr<ZMovie>(
-                 std::make_unique<ZMovie_FFmpeg>(clock, FFmpegEngineOptions::fromUserDefaults()));
+                 std::make_unique<ZMovie_FFmpeg>(HostClock::system(), FFmpegEngineOptions::fromUserDefaults()));
          }},
-        {ZMovie_QuickTime::name(),
-         [](HostClock &) { return std::unique_ptr<ZMovie>(std::make_unique<ZMovie_QuickTime>()); }},
+        {ZMovie_QuickTime::name(), [] { return std::unique_ptr<ZMovie>(std::make_unique<ZMovie_QuickTime>()); }},
     };
     return classes;
 }

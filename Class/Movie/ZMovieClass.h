@@ -4,7 +4,6 @@
 // the user. The controller tries them in the order the codec binding gives;
 // an engine that is not built in is not among them.
 #include "Movie/ZMovie.h"
-#include "Platform/HostClock.h"
 
 #include <QString>
 
@@ -14,8 +13,7 @@
 
 struct ZMovieClass {
     QString name;
-    // Makes an engine whose pictures are due by the host clock given.
-    std::function<std::unique_ptr<ZMovie>(HostClock &)> make;
+    std::function<std::unique_ptr<ZMovie>()> make;
 };
 
 const std::vector<ZMovieClass> &movieClasses();
