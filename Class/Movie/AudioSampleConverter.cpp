@@ -6,7 +6,16 @@
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
+}
+
+namespace {
+
+// The largest mix weight sum the resampler leaves unscaled: above any real
+// channel layout's.
+constexpr double noMixScaling = 1000;
+
 }
 
 AudioSampleConverter::~AudioSampleConverter()
@@ -49,6 +58,13 @@ bool AudioSampleConverter::configureFor(const AVFrame *frame)
     const int made = swr_alloc_set_opts2(&_swr, &outLayout, AV_SAMPLE_FMT_S16, _sampleRate, &_inLayout,
                                          AVSampleFormat(_inFormat), _inRate, 0, nullptr);
     av_channel_layout_uninit(&outLayout);
+    // A mix down to stereo keeps the usual speaker weights (centre and
+    // surrounds at -3 dB) at their level: the resampler would otherwise
+    // scale the whole mix down by their sum for a 16-bit output (by 2.4 for
+    // 5.1, -7.7 dB), so that 5.1 sound plays far quieter than stereo at the
+    // same volume. The rare peak the sum takes past full scale is clipped.
+    if (made >= 0)
+        av_opt_set_double(_swr, "rematrix_maxval", noMixScaling, 0);
     if (made < 0 || swr_init(_swr) < 0) {
         zLog("audio: no converter from format %d, %d channels, %d Hz", _inFormat, _inLayout.nb_channels, _inRate);
         swr_free(&_swr);

@@ -2,7 +2,9 @@
 // Brings decoded audio frames, whatever their sample format (planar, float,
 // 32-bit...) and channel count, to signed 16-bit interleaved samples of at
 // most two channels at the stream's sample rate, through libswresample. More
-// than two channels are mixed down to stereo. The output buffer grows only
+// than two channels are mixed down to stereo with the usual speaker weights,
+// unscaled: front left plays in the left channel at its own level, as in
+// ffmpeg's own down-mix. The output buffer grows only
 // when a frame is larger than any before it.
 #include <cstdint>
 #include <vector>

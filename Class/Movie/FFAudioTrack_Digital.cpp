@@ -15,7 +15,7 @@ bool FFAudioTrack::initDigitalAudio(int *errorCode)
 {
     // The sink looks the default device up each time, so that a device
     // changed since the last set-up is the one used.
-    _digitalSink = makeDigitalAudioSink();
+    _digitalSink = _host->makeDigitalAudioSink();
     const bool dts = _stream->codecpar->codec_id == AV_CODEC_ID_DTS;
     const DigitalAudioSink::Format format{codecContext()->sample_rate,
                                           dts ? DigitalAudioSink::Encoding::Dts : DigitalAudioSink::Encoding::Ac3};

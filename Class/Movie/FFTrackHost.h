@@ -2,11 +2,12 @@
 // What a track of the FFmpeg engine asks of its movie: the transport state
 // shared by the engine's threads, the movie clock, the command thread's wake
 // signal, the reports of decoded pictures and of the sound's clock
-// correction, and the sink its sound plays into. The movie implements it; a
+// correction, and the sinks its sound plays into. The movie implements it; a
 // test can host a track alone.
 #include "Movie/MovieClock.h"
 #include "Movie/WakeSignal.h"
 #include "Platform/AudioSink.h"
+#include "Platform/DigitalAudioSink.h"
 
 #include <QString>
 
@@ -45,6 +46,8 @@ public:
     virtual void postNotification(const QString &name) = 0;
     // A new sink for an analog audio output.
     virtual std::unique_ptr<AudioSink> makeAudioSink() = 0;
+    // A new sink for a pass-through output.
+    virtual std::unique_ptr<DigitalAudioSink> makeDigitalAudioSink() = 0;
 
 protected:
     ~FFTrackHost() = default;

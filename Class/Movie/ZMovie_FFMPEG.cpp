@@ -269,3 +269,10 @@ std::unique_ptr<AudioSink> ZMovie_FFmpeg::makeAudioSink()
         return _options.audioSinkFactory();
     return std::make_unique<SdlAudioSink>(_hostClock);
 }
+
+std::unique_ptr<DigitalAudioSink> ZMovie_FFmpeg::makeDigitalAudioSink()
+{
+    if (_options.digitalAudioSinkFactory)
+        return _options.digitalAudioSinkFactory();
+    return makeDefaultDigitalAudioSink(_hostClock);
+}

@@ -96,6 +96,7 @@ private:
     void audioTrackAvFineTuningTime(FFAudioTrack &track, double time) override;
     void postNotification(const QString &name) override;
     std::unique_ptr<AudioSink> makeAudioSink() override;
+    std::unique_ptr<DigitalAudioSink> makeDigitalAudioSink() override;
 
     bool initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatContext *formatContext);
     void cleanupAVCodec();

@@ -39,8 +39,9 @@ public:
 
 using DigitalAudioSinkFactory = std::function<std::unique_ptr<DigitalAudioSink>()>;
 
-// The sink that pass-through tracks open: the factory set here; else, unless
-// SDL_AUDIODRIVER names a driver, the sound server's stream when a server
-// answers; else an SdlDigitalAudioSink. On the system host clock.
-std::unique_ptr<DigitalAudioSink> makeDigitalAudioSink();
-void setDigitalAudioSinkFactory(DigitalAudioSinkFactory factory);
+class HostClock;
+
+// The usual pass-through sink on `clock`: unless SDL_AUDIODRIVER names a
+// driver, the sound server's stream when a server answers; else an
+// SdlDigitalAudioSink.
+std::unique_ptr<DigitalAudioSink> makeDefaultDigitalAudioSink(const HostClock &clock);

@@ -4,7 +4,7 @@
 // exactly what the callback produced into the file SDL_DISKAUDIOFILE names.
 #include "Platform/AudioSink.h"
 
-#include <SDL2/SDL_audio.h>
+#include "Platform/SdlAudioDevice.h"
 
 class HostClock;
 
@@ -31,8 +31,6 @@ private:
 
     const HostClock &_clock;
     Render _render;
-    SDL_AudioDeviceID _device = 0;
+    SdlAudioDevice _device;
     int _channels = 0;
-    uint64_t _latencyNs = 0;
-    bool _subsystemStarted = false;
 };

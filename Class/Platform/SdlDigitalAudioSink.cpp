@@ -1,9 +1,6 @@
 #include "Platform/SdlDigitalAudioSink.h"
 
 #include "Platform/HostClock.h"
-#include "Platform/SystemLog.h"
-
-#include <SDL2/SDL.h>
 
 SdlDigitalAudioSink::SdlDigitalAudioSink(const HostClock &clock) : _clock(clock) {}
 
@@ -15,11 +12,6 @@ SdlDigitalAudioSink::~SdlDigitalAudioSink()
 bool SdlDigitalAudioSink::open(const Format &format, Render render)
 {
     close();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        zLog("digital audio output: SDL audio did not start: %s", SDL_GetError());
-        return false;
-    }
-    _subsystemStarted = true;
     SDL_AudioSpec wanted{};
     wanted.freq = format.sampleRate;
     wanted.format = AUDIO_S16LSB;
@@ -27,47 +19,30 @@ bool SdlDigitalAudioSink::open(const Format &format, Render render)
     wanted.samples = Uint16(blockBytes / 4);
     wanted.callback = &SdlDigitalAudioSink::callback;
     wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (_device == 0) {
-        zLog("digital audio output: no device for %d Hz bursts: %s", format.sampleRate, SDL_GetError());
-        close();
+    if (!_device.open(wanted, "digital audio output"))
         return false;
-    }
     _render = std::move(render);
-    _latencyNs = uint64_t(double(obtained.samples) / obtained.freq * HostClock::ticksPerSecond);
     return true;
 }
 
 bool SdlDigitalAudioSink::start()
 {
-    if (_device == 0)
-        return false;
-    SDL_PauseAudioDevice(_device, 0);
-    return true;
+    return _device.start();
 }
 
 void SdlDigitalAudioSink::stop()
 {
-    if (_device != 0)
-        SDL_PauseAudioDevice(_device, 1);
+    _device.stop();
 }
 
 void SdlDigitalAudioSink::close()
 {
-    if (_device != 0) {
-        SDL_CloseAudioDevice(_device);
-        _device = 0;
-    }
-    if (_subsystemStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        _subsystemStarted = false;
-    }
+    _device.close();
     _render = nullptr;
 }
 
 void SdlDigitalAudioSink::callback(void *sink, Uint8 *stream, int length)
 {
     auto *self = static_cast<SdlDigitalAudioSink *>(sink);
-    self->_render(stream, size_t(length), self->_clock.now() + self->_latencyNs);
+    self->_render(stream, size_t(length), self->_clock.now() + self->_device.latencyNs());
 }

@@ -7,7 +7,7 @@
 // are.
 #include "Platform/DigitalAudioSink.h"
 
-#include <SDL2/SDL_audio.h>
+#include "Platform/SdlAudioDevice.h"
 
 class HostClock;
 
@@ -27,7 +27,5 @@ private:
 
     const HostClock &_clock;
     Render _render;
-    SDL_AudioDeviceID _device = 0;
-    uint64_t _latencyNs = 0;
-    bool _subsystemStarted = false;
+    SdlAudioDevice _device;
 };

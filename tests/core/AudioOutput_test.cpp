@@ -209,10 +209,8 @@ TEST(AudioSampleConverter, GivesSixteenBitInterleavedAtMostStereo)
         const AudioSampleConverter::Samples samples = converter.convert(frame);
         ASSERT_EQ(samples.size, uint32_t(1000 * c.outChannels * 2)) << c.format;
         const auto *out = reinterpret_cast<const int16_t *>(samples.data);
-        if (c.channels == c.outChannels)
-            EXPECT_NEAR(out[500 * c.outChannels], 16384, 1) << c.format;
-        else
-            EXPECT_GT(out[500 * c.outChannels], 1000) << "front left is mixed into the left channel";
+        // A mix down keeps front left at its level in the left channel.
+        EXPECT_NEAR(out[500 * c.outChannels], 16384, 1) << c.format;
         if (c.outChannels == 2) {
             EXPECT_EQ(out[500 * 2 + 1], 0) << "the right channel stays silent";
         }

@@ -36,14 +36,15 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::unique_ptr<ZMovie_FFmpeg> openPassThrough(const QString &path, HostClock &clock)
+std::unique_ptr<ZMovie_FFmpeg> openPassThrough(const QString &path, HostClock &clock,
+                                               FFmpegEngineOptions options = {})
 {
     MovieInfo info;
     ZError error;
     const QUrl url = QUrl::fromLocalFile(path);
     if (!ZMovie::getMovieInfo(info, url, &error))
         return nullptr;
-    auto movie = std::make_unique<ZMovie_FFmpeg>(clock);
+    auto movie = std::make_unique<ZMovie_FFmpeg>(clock, std::move(options));
     if (!movie->initWithURL(url, info, true, &error) || movie->audioTracks().empty())
         return nullptr;
     return movie;
@@ -170,15 +171,15 @@ TEST(PassThrough, AnOutputThatRefusesTheFormatDisablesTheTrack)
     const QString path = PassThroughClips::dtsMovie();
     ASSERT_FALSE(path.isEmpty());
     TestSupport::ManualClock clock;
-    setDigitalAudioSinkFactory([&] {
+    FFmpegEngineOptions options;
+    options.digitalAudioSinkFactory = [&] {
         auto sink = std::make_unique<FakeDigitalAudioSink>(clock, 0.0);
         sink->setRefusesToOpen(true);
         return sink;
-    });
-    auto movie = openPassThrough(path, clock);
+    };
+    auto movie = openPassThrough(path, clock, std::move(options));
     ASSERT_TRUE(movie);
     movie->audioTracks().front()->setEnabled(true);
-    setDigitalAudioSinkFactory(nullptr);
     EXPECT_FALSE(movie->audioTracks().front()->isEnabled());
     EXPECT_FALSE(audioTrackOf(*movie).isRunning());
     movie->cleanup();

@@ -2,6 +2,7 @@
 #include "Movie/FFTrackHost.h"
 #include "Movie/ZMovie.h"
 #include "Platform/FakeAudioSink.h"
+#include "Platform/FakeDigitalAudioSink.h"
 #include "support/AudioClips.h"
 #include "support/ManualClock.h"
 
@@ -34,6 +35,10 @@ public:
         auto made = std::make_unique<FakeAudioSink>(hostClock, 0);
         sink = made.get();
         return made;
+    }
+    std::unique_ptr<DigitalAudioSink> makeDigitalAudioSink() override
+    {
+        return std::make_unique<FakeDigitalAudioSink>(hostClock, 0);
     }
 
     TestSupport::ManualClock hostClock;

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,17 @@ protected:
                                           TestSupport::testSource("160x120", 25, 6, 6) +
                                               QStringList{"-c:v", "mpeg4", "-g", "1", "-c:a", "ac3"});
     }
+    // AC-3 5.1 with a 440 Hz tone of a different level in each speaker.
+    static QString ac3LevelsRecording()
+    {
+        return TestSupport::ffmpegFixture(
+            "inf0_20261216_092000_0001_ac3levels.avi",
+            TestSupport::testSource("160x120", 25, 4) +
+                QStringList{"-f", "lavfi", "-i",
+                            "aevalsrc=0.10*sin(2*PI*440*t)|0.05*sin(2*PI*440*t)|0.20*sin(2*PI*440*t)|"
+                            "0.30*sin(2*PI*440*t)|0.15*sin(2*PI*440*t)|0.10*sin(2*PI*440*t):s=48000:c=5.1:d=4",
+                            "-map", "0:v", "-map", "1:a", "-c:v", "mpeg4", "-g", "1", "-c:a", "ac3", "-b:a", "448k"});
+    }
     static QString twoTrackRecording()
     {
         return TestSupport::ffmpegFixture(
@@ -70,13 +82,23 @@ protected:
     bool startDigital = false;
 };
 
-float peakOf(const QByteArray &floatSamples)
+// The largest magnitude of each channel of interleaved float samples.
+std::vector<float> channelPeaksOf(const QByteArray &floatSamples, int channels)
 {
     const auto *samples = reinterpret_cast<const float *>(floatSamples.constData());
-    float peak = 0;
+    std::vector<float> peaks(size_t(channels), 0.0f);
     for (qsizetype i = 0; i < floatSamples.size() / qsizetype(sizeof(float)); ++i)
-        peak = std::max(peak, std::fabs(samples[i]));
-    return peak;
+        peaks[size_t(i % channels)] = std::max(peaks[size_t(i % channels)], std::fabs(samples[i]));
+    return peaks;
+}
+
+float peakOf(const QByteArray &floatSamples) { return channelPeaksOf(floatSamples, 1).front(); }
+
+QByteArray ffmpegFloatSound(const QStringList &arguments)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", QStringList{"-v", "error"} + arguments + QStringList{"-f", "f32le", "-"});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? ffmpeg.readAllStandardOutput() : QByteArray();
 }
 
 }
@@ -228,10 +250,7 @@ TEST_F(VolumeTest, AudioTrackItemsAndRotationChangeWhatIsHeard)
     controller->setMovieMenu(&movieMenu);
     const QString path = twoTrackRecording();
     ASSERT_FALSE(path.isEmpty());
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a:1", "-f", "f32le", "-"});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
-    const float secondPeak = peakOf(ffmpeg.readAllStandardOutput());
+    const float secondPeak = peakOf(ffmpegFloatSound({"-i", path, "-map", "0:a:1"}));
     ASSERT_GT(secondPeak, 0.8f);
 
     QTemporaryDir dir;
@@ -264,6 +283,31 @@ TEST_F(VolumeTest, AudioTrackItemsAndRotationChangeWhatIsHeard)
     QFile file(soundFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_NEAR(peakOf(file.readAll()), secondPeak, 0.02f);
+}
+
+TEST_F(VolumeTest, HalfVolumePlaysAFiveOneMixAtHalfTheLevelOfFfmpegsStereoMix)
+{
+    const QString path = ac3LevelsRecording();
+    ASSERT_FALSE(path.isEmpty());
+    const std::vector<float> stereo = channelPeaksOf(ffmpegFloatSound({"-i", path, "-map", "0:a", "-ac", "2"}), 2);
+    // Left: front left, and centre and left surround at -3 dB.
+    ASSERT_NEAR(stereo[0], 0.10f + 0.707f * (0.20f + 0.15f), 0.02f);
+    ASSERT_NEAR(stereo[1], 0.05f + 0.707f * (0.20f + 0.10f), 0.02f);
+
+    defaults().setObject(0.5, ZKey::Volume);
+    QTemporaryDir dir;
+    const QString soundFile = dir.filePath("sound.raw");
+    {
+        DiskAudio disk(soundFile);
+        openRecording(path);
+        ASSERT_TRUE(waitForTime(1.5f));
+        controller->closeMovie();
+    }
+    QFile file(soundFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<float> played = channelPeaksOf(file.readAll(), 2);
+    EXPECT_NEAR(played[0], 0.5f * stereo[0], 0.02f * stereo[0]);
+    EXPECT_NEAR(played[1], 0.5f * stereo[1], 0.02f * stereo[1]);
 }
 
 TEST_F(VolumeTest, AMovieWithoutSoundShowsNoSoundTrack)
