@@ -43,6 +43,10 @@ void AppController::buildMovieMenu(QMenuBar *menuBar)
     _copyImageAlternateItem = menu->addAction(QString(), this, [this] { copyCurrentImage(true); });
     _copyImageAlternateItem->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     menu->addSeparator();
+    // Until the menu bar has its own item for it.
+    QAction *playlist = menu->addAction(ZLocalized("Playlist"), this, &AppController::playlistAction);
+    playlist->setShortcut(Qt::CTRL | Qt::ALT | Qt::Key_L);
+    menu->addSeparator();
     _aspectRatioMenu = menu->addMenu(ZLocalized("Aspect Ratio"));
     auto *group = new QActionGroup(_aspectRatioMenu);
     for (int tag = 0; tag < int(std::size(aspectRatioTitles)); ++tag) {

@@ -7,12 +7,6 @@
 void AppController::setAlwaysOnTopEnabled(bool) {}
 void AppController::updateUI() {}
 
-// Remote control.
-void AppController::initRemoteControl() {}
-void AppController::startRemoteControl() {}
-void AppController::stopRemoteControl() {}
-void AppController::cleanupRemoteControl() {}
-
 // Screen modes.
 bool AppController::isFullScreen() const { return false; }
 bool AppController::isDesktopBackground() const { return false; }
