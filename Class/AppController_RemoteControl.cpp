@@ -16,6 +16,42 @@ namespace {
 // The screen modes until the full-screen controller gives its own.
 RemoteScreenModes noScreenModes;
 
+using RemoteAction = void (AppController::*)();
+
+// The buttons that act at the press and again while held.
+bool isRepeatingRemoteButton(int buttonID)
+{
+    return buttonID == RemoteButton::Plus || buttonID == RemoteButton::Minus ||
+           buttonID == RemoteButton::RightHold || buttonID == RemoteButton::LeftHold;
+}
+
+// The command of a button; none for an identifier the remote does not send.
+RemoteAction remoteButtonAction(int buttonID)
+{
+    switch (buttonID) {
+    case RemoteButton::Plus:
+        return &AppController::remoteControlPlusAction;
+    case RemoteButton::Minus:
+        return &AppController::remoteControlMinusAction;
+    case RemoteButton::Menu:
+        return &AppController::remoteControlMenuAction;
+    case RemoteButton::Play:
+        return &AppController::remoteControlPlayAction;
+    case RemoteButton::Right:
+    case RemoteButton::RightHold:
+        return &AppController::remoteControlRightAction;
+    case RemoteButton::Left:
+    case RemoteButton::LeftHold:
+        return &AppController::remoteControlLeftAction;
+    case RemoteButton::MenuHold:
+        return &AppController::remoteControlMenuHoldAction;
+    case RemoteButton::PlayHold:
+        return &AppController::remoteControlPlayHoldAction;
+    default:
+        return nullptr;
+    }
+}
+
 
 // The component's delegate: buttons and media-player requests go to the
 // controller.
@@ -92,11 +128,7 @@ void AppController::sendRemoteButtonEvent(int buttonID, bool pressedDown, Remote
 void AppController::remoteButton(int buttonID, bool pressedDown, int)
 {
     zLogDebug("remoteButton: %d %s", buttonID, pressedDown ? "pressed" : "released");
-    switch (buttonID) {
-    case RemoteButton::Plus:
-    case RemoteButton::Minus:
-    case RemoteButton::RightHold:
-    case RemoteButton::LeftHold:
+    if (isRepeatingRemoteButton(buttonID)) {
         if (pressedDown) {
             _remoteControlRepeatButtonID = buttonID;
             remoteControlRepeat(nullptr);
@@ -105,33 +137,9 @@ void AppController::remoteButton(int buttonID, bool pressedDown, int)
             stopRemoteControlRepeatTimer();
         }
         return;
-    default:
-        break;
     }
-    if (!pressedDown)
-        return;
-    switch (buttonID) {
-    case RemoteButton::Menu:
-        remoteControlMenuAction();
-        break;
-    case RemoteButton::Play:
-        remoteControlPlayAction();
-        break;
-    case RemoteButton::Right:
-        remoteControlRightAction();
-        break;
-    case RemoteButton::Left:
-        remoteControlLeftAction();
-        break;
-    case RemoteButton::MenuHold:
-        remoteControlMenuHoldAction();
-        break;
-    case RemoteButton::PlayHold:
-        remoteControlPlayHoldAction();
-        break;
-    default:
-        break;
-    }
+    if (const RemoteAction action = remoteButtonAction(buttonID); pressedDown && action)
+        (this->*action)();
 }
 
 void AppController::startRemoteControlRepeatTimer(double interval)
@@ -155,22 +163,9 @@ void AppController::remoteControlRepeat(RunLoopTimer *timer)
     // After the first repeat the button acts every hundredth of a second.
     if (timer && timer->interval() > 0.01)
         startRemoteControlRepeatTimer(0.01);
-    switch (_remoteControlRepeatButtonID) {
-    case RemoteButton::Plus:
-        remoteControlPlusAction();
-        break;
-    case RemoteButton::Minus:
-        remoteControlMinusAction();
-        break;
-    case RemoteButton::RightHold:
-        remoteControlRightAction();
-        break;
-    case RemoteButton::LeftHold:
-        remoteControlLeftAction();
-        break;
-    default:
-        break;
-    }
+    if (const RemoteAction action = remoteButtonAction(_remoteControlRepeatButtonID);
+        action && isRepeatingRemoteButton(_remoteControlRepeatButtonID))
+        (this->*action)();
 }
 
 bool AppController::isMovieViewFirstResponder() const

@@ -88,22 +88,11 @@ void PlaylistController::windowDidLoad()
     connect(_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PlaylistController::updateRemoveButton);
 
-    _addButton = new HoverButton(_window.data());
-    _addButton->setObjectName(QStringLiteral("addButton"));
-    _addButton->setText(ZLocalized("Add"));
-    _addButton->setToolTip(ZLocalized("Add"));
+    _addButton = makeButton(QStringLiteral("addButton"), ZLocalized("Add"), &PlaylistController::addAction);
     _addButton->setImageName(QStringLiteral("PlaylistAdd"));
-    connect(_addButton, &QAbstractButton::clicked, this, &PlaylistController::addAction);
-    _removeButton = new HoverButton(_window.data());
-    _removeButton->setObjectName(QStringLiteral("removeButton"));
-    _removeButton->setText(ZLocalized("Remove"));
-    _removeButton->setToolTip(ZLocalized("Remove"));
-    connect(_removeButton, &QAbstractButton::clicked, this, &PlaylistController::removeAction);
-    _modeButton = new HoverButton(_window.data());
-    _modeButton->setObjectName(QStringLiteral("modeButton"));
-    _modeButton->setText(ZLocalized("Repeat"));
-    _modeButton->setToolTip(ZLocalized("Repeat"));
-    connect(_modeButton, &QAbstractButton::clicked, this, &PlaylistController::modeAction);
+    _removeButton =
+        makeButton(QStringLiteral("removeButton"), ZLocalized("Remove"), &PlaylistController::removeAction);
+    _modeButton = makeButton(QStringLiteral("modeButton"), ZLocalized("Repeat"), &PlaylistController::modeAction);
     _statusTextField = new QLabel(_window.data());
     _statusTextField->setObjectName(QStringLiteral("statusTextField"));
     _statusTextField->setAlignment(Qt::AlignCenter);
@@ -125,6 +114,17 @@ void PlaylistController::windowDidLoad()
     layout->addLayout(bar);
     initHUDSubviews(_window.data());
     updateUI();
+}
+
+HoverButton *PlaylistController::makeButton(const QString &name, const QString &title,
+                                            void (PlaylistController::*action)())
+{
+    auto *button = new HoverButton(_window.data());
+    button->setObjectName(name);
+    button->setText(title);
+    button->setToolTip(title);
+    connect(button, &QAbstractButton::clicked, this, action);
+    return button;
 }
 
 bool PlaylistController::isVisible() const

@@ -72,6 +72,7 @@ public:
 
 private:
     void windowDidLoad();
+    HoverButton *makeButton(const QString &name, const QString &title, void (PlaylistController::*action)());
     void selectRows(int first, int count);
     void reloadData();
 
