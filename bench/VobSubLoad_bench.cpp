@@ -24,17 +24,29 @@ constexpr uint32_t kEventsPerLanguage = 1500;
 constexpr uint32_t kLengthMs = 2 * 60 * 60 * 1000;
 constexpr int kRuns = 3;
 
+double seconds(const timeval &time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
 double processorSeconds(int who)
 {
     rusage usage{};
     getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double kernelSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return seconds(usage.ru_stime);
 }
 
 struct Figures {
     double wall = 0;
     double processor = 0;
+    double kernel = 0; // of the processor time: mostly faulting in the kept images
     double firstImages = 0; // until every track has one image
     size_t cues = 0;
 };
@@ -45,6 +57,7 @@ Figures loadOurs(const std::string &base, bool firstStreamOnly)
 {
     Figures figures;
     const double processorBefore = processorSeconds(RUSAGE_SELF);
+    const double kernelBefore = kernelSeconds(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     std::unique_ptr<spudec> first;
@@ -76,6 +89,7 @@ Figures loadOurs(const std::string &base, bool firstStreamOnly)
         thread.join();
     figures.wall = double(timer.nsecsElapsed()) / 1e9;
     figures.processor = processorSeconds(RUSAGE_SELF) - processorBefore;
+    figures.kernel = kernelSeconds(RUSAGE_SELF) - kernelBefore;
     for (const auto &track : tracks)
         figures.cues += track.size();
     return figures;
@@ -130,30 +144,41 @@ int main(int argc, char **argv)
     // again as a DVD subtitle, and ffprobe decoding every picture.
     const QString idx = folder + "/movie.idx";
     const QStringList ffmpeg = {"-v", "error", "-i", idx, "-map", "0:s:0", "-c:s", "dvdsub", "-f", "null", "-"};
+    const QStringList ffmpegBoth = {"-v",    "error", "-i",     idx,    "-map", "0:s:0", "-map",
+                                    "0:s:1", "-c:s",  "dvdsub", "-f",   "null", "-"};
     const QStringList ffprobe = {"-v", "error", "-select_streams", "s:0", "-show_frames", idx};
-    std::vector<Figures> ours, oursFirst, ffmpegRuns, ffprobeRuns;
+    std::vector<Figures> ours, oursFirst, ffmpegRuns, ffmpegBothRuns, ffprobeRuns;
     for (int run = 0; run < kRuns; ++run) {
         ours.push_back(loadOurs(base, false));
         oursFirst.push_back(loadOurs(base, true));
         ffmpegRuns.push_back(runPeer("ffmpeg", ffmpeg));
+        ffmpegBothRuns.push_back(runPeer("ffmpeg", ffmpegBoth));
         ffprobeRuns.push_back(runPeer("ffprobe", ffprobe));
     }
-    const Figures a = median(ours);
+    const Figures both = median(ours);
     const Figures first = median(oursFirst);
-    std::printf("zelvik, both languages to the last image: wall %.3f s, processor %.3f s, %zu cues\n", a.wall,
-                a.processor, a.cues);
-    std::printf("zelvik, first image of every track after %.1f ms (goal: under 100 ms)\n", a.firstImages * 1000);
-    std::printf("zelvik, first language only: wall %.3f s, processor %.3f s, %zu cues\n", first.wall,
-                first.processor, first.cues);
-    for (const auto &[name, runs] : {std::pair{"ffmpeg " + ffmpeg.join(' ').replace(idx, "F.idx"), ffmpegRuns},
-                                     std::pair{"ffprobe " + ffprobe.join(' ').replace(idx, "F.idx"), ffprobeRuns}}) {
-        const Figures b = median(runs);
-        std::printf("%s (first language only): wall %.3f s, processor %.3f s\n", qPrintable(name), b.wall,
-                    b.processor);
+    std::printf("zelvik, both languages to the last image: wall %.3f s, processor %.3f s (kernel %.3f s), %zu cues\n",
+                both.wall, both.processor, both.kernel, both.cues);
+    std::printf("zelvik, first image of every track after %.1f ms (goal: under 100 ms)\n", both.firstImages * 1000);
+    std::printf("zelvik, first language only: wall %.3f s, processor %.3f s (kernel %.3f s), %zu cues\n", first.wall,
+                first.processor, first.kernel, first.cues);
+    struct Peer {
+        QString command;
+        std::vector<Figures> runs;
+        bool bothLanguages;
+    };
+    const Peer peers[] = {{"ffmpeg " + ffmpeg.join(' '), ffmpegRuns, false},
+                          {"ffmpeg " + ffmpegBoth.join(' '), ffmpegBothRuns, true},
+                          {"ffprobe " + ffprobe.join(' '), ffprobeRuns, false}};
+    for (const Peer &peer : peers) {
+        const Figures b = median(peer.runs);
+        std::printf("%s (%s): wall %.3f s, processor %.3f s\n", qPrintable(QString(peer.command).replace(idx, "F.idx")),
+                    peer.bothLanguages ? "both languages" : "first language only", b.wall, b.processor);
         std::printf("  ratio zelvik (both languages)/peer: wall %.2f, processor %.2f (goal: 1.00 or less)\n",
-                    a.wall / b.wall, a.processor / b.processor);
-        std::printf("  ratio zelvik (first language)/peer: wall %.2f, processor %.2f\n", first.wall / b.wall,
-                    first.processor / b.processor);
+                    both.wall / b.wall, both.processor / b.processor);
+        if (!peer.bothLanguages)
+            std::printf("  ratio zelvik (first language)/peer: wall %.2f, processor %.2f\n", first.wall / b.wall,
+                        first.processor / b.processor);
     }
     return 0;
 }

@@ -177,15 +177,14 @@ bool isDirectory(const rar_entry &entry)
 }
 
 // Checks that an entry can be unpacked by this reader.
-bool checkUnpackable(const rar_entry &entry, size_t archiveSize, const std::string &password, std::string *error)
+bool checkUnpackable(const rar_entry &entry, size_t archiveSize, std::string *error)
 {
     const std::string quoted = "entry \"" + entry.name + "\"";
     if (entry.version < kOldestVersion || entry.version > kRar20Version)
         return fail(error, quoted + " needs RAR version " + std::to_string(entry.version / 10) + "."
                                + std::to_string(entry.version % 10) + ", not supported");
     if (entry.flags & kEncrypted)
-        return fail(error, quoted + (password.empty() ? " is encrypted and no password was given"
-                                                      : " is encrypted; decryption is not supported"));
+        return fail(error, quoted + " is encrypted, and encrypted entries are not read");
     if (entry.dataOffset + entry.packedSize > archiveSize)
         return fail(error, quoted + " is cut short");
     return true;
@@ -243,7 +242,7 @@ size_t rarListEntries(const uint8_t *data, size_t size, std::vector<rar_entry> &
 }
 
 bool rarExtractEntry(std::vector<uint8_t> &output, const std::string &entryName, const uint8_t *data,
-                     size_t size, const std::string &password, std::string *error)
+                     size_t size, std::string *error)
 {
     output.clear();
     Listing listing;
@@ -262,12 +261,12 @@ bool rarExtractEntry(std::vector<uint8_t> &output, const std::string &entryName,
     for (auto it = listing.solid ? listing.entries.begin() : found; it != found; ++it) {
         if (isDirectory(*it) || it->method == kStored)
             continue;
-        if (!checkUnpackable(*it, size, password, error)
+        if (!checkUnpackable(*it, size, error)
             || !unpackEntry(*decoders, *it, it->flags & kSolidContinues, data, nullptr, error))
             return false;
     }
     const bool continues = listing.solid && (found->flags & kSolidContinues);
-    if (!checkUnpackable(*found, size, password, error)
+    if (!checkUnpackable(*found, size, error)
         || !unpackEntry(*decoders, *found, continues, data, &output, error)) {
         output.clear();
         return false;
@@ -294,13 +293,13 @@ size_t rar_list_entries(const std::string &archivePath, std::vector<rar_entry> &
 }
 
 bool rar_extract_file(std::vector<uint8_t> &output, const std::string &entryName, const std::string &archivePath,
-                      const std::string &password, std::string *error)
+                      std::string *error)
 {
     output.clear();
     std::vector<uint8_t> bytes;
     if (!readFileBytes(archivePath, bytes))
         return fail(error, archivePath + ": cannot be opened");
-    if (rarExtractEntry(output, entryName, bytes.data(), bytes.size(), password, error))
+    if (rarExtractEntry(output, entryName, bytes.data(), bytes.size(), error))
         return true;
     prefix(error, archivePath);
     return false;

@@ -33,10 +33,9 @@ size_t rar_list_entries(const std::string &archivePath, std::vector<rar_entry> &
 // Extracts the entry whose name matches (case, "/" and "\" aside) into
 // output. False with *error set, and output empty, on any failure.
 bool rar_extract_file(std::vector<uint8_t> &output, const std::string &entryName,
-                      const std::string &archivePath, const std::string &password = {},
-                      std::string *error = nullptr);
+                      const std::string &archivePath, std::string *error = nullptr);
 
 // The same over an archive already in memory.
 size_t rarListEntries(const uint8_t *data, size_t size, std::vector<rar_entry> &entries, std::string *error);
 bool rarExtractEntry(std::vector<uint8_t> &output, const std::string &entryName, const uint8_t *data,
-                     size_t size, const std::string &password, std::string *error);
+                     size_t size, std::string *error);

@@ -167,14 +167,33 @@ void processUnit(spudec &decoder)
     }
 }
 
-uint32_t nextNibble(const _spudec_packet_t &packet, uint32_t &counter)
+// Index of the first non-zero byte, or size when all are zero; eight bytes
+// at a time, since most of a subtitle picture is transparent.
+size_t firstNonZero(const uint8_t *bytes, size_t size)
 {
-    if (counter / 2 >= packet.controlStart)
-        return 0;
-    const uint8_t byte = (*packet.data)[counter / 2];
-    const uint32_t nibble = (counter & 1) ? byte & 0x0F : byte >> 4;
-    ++counter;
-    return nibble;
+    size_t i = 0;
+    for (uint64_t word; i + 8 <= size; i += 8) {
+        std::memcpy(&word, bytes + i, 8);
+        if (word)
+            break;
+    }
+    while (i < size && !bytes[i])
+        ++i;
+    return i;
+}
+
+// Index of the last non-zero byte, or size when all are zero.
+size_t lastNonZero(const uint8_t *bytes, size_t size)
+{
+    size_t i = size;
+    for (uint64_t word; i >= 8; i -= 8) {
+        std::memcpy(&word, bytes + i - 8, 8);
+        if (word)
+            break;
+    }
+    while (i > 0 && !bytes[i - 1])
+        --i;
+    return i ? i - 1 : size;
 }
 
 // Run-length decodes both fields of the packet into the decoder's planes,
@@ -184,20 +203,30 @@ void decodeRuns(spudec &decoder, _spudec_packet_t &packet, const uint8_t grey[4]
     uint8_t *image = decoder.planes.data();
     uint8_t *alphaImage = image + decoder.imageSize;
     const uint32_t width = decoder.width;
+    // The coded lines end where the control sequences begin: nibbles beyond
+    // read as 0.
+    const uint8_t *coded = packet.data->data();
+    const uint32_t codedNibbles = packet.controlStart * 2;
+    const auto nextNibble = [coded, codedNibbles](uint32_t &counter) -> uint32_t {
+        if (counter >= codedNibbles)
+            return 0;
+        const uint8_t byte = coded[counter / 2];
+        return (counter++ & 1) ? byte & 0x0F : byte >> 4;
+    };
     // Even lines run up to where the odd lines begin, odd lines up to the
     // control sequences.
-    const uint32_t fieldEnd[2] = {packet.currentNibble[1], packet.controlStart * 2};
+    const uint32_t fieldEnd[2] = {packet.currentNibble[1], codedNibbles};
     uint32_t x = 0;
     uint32_t y = 0;
     while (y < decoder.height && packet.currentNibble[packet.field] < fieldEnd[packet.field]) {
         uint32_t &counter = packet.currentNibble[packet.field];
-        uint32_t code = nextNibble(packet, counter);
+        uint32_t code = nextNibble(counter);
         if (code < 0x4) {
-            code = code << 4 | nextNibble(packet, counter);
+            code = code << 4 | nextNibble(counter);
             if (code < 0x10) {
-                code = code << 4 | nextNibble(packet, counter);
+                code = code << 4 | nextNibble(counter);
                 if (code < 0x40) {
-                    code = code << 4 | nextNibble(packet, counter);
+                    code = code << 4 | nextNibble(counter);
                     if (code < 0x4)
                         code += (width - x) << 2;
                 }
@@ -220,40 +249,30 @@ void decodeRuns(spudec &decoder, _spudec_packet_t &packet, const uint8_t grey[4]
     }
 }
 
-// Keeps only the rows that hold visible pixels. The new planes are exactly
-// the cut picture's size and the plane size follows them, so the next
-// picture reallocates when it is larger.
+// Keeps only the rows that hold visible pixels: both planes shrink to the
+// cut picture's size inside the same buffer, which keeps its capacity for the
+// next picture (a fresh allocation per picture costs a page fault per 4 KiB).
 void cutToVisibleRows(spudec &decoder)
 {
+    uint8_t *grey = decoder.planes.data();
     const uint8_t *alphaImage = decoder.alphaImage();
     const size_t plane = size_t(decoder.stride) * decoder.height;
-    size_t first = plane;
-    size_t last = 0;
-    for (size_t i = 0; i < plane; ++i) {
-        if (alphaImage[i]) {
-            first = std::min(first, i);
-            last = i;
-        }
-    }
+    const size_t first = firstNonZero(alphaImage, plane);
     if (first == plane) {
         decoder.height = 0;
         decoder.imageSize = 0;
-        decoder.planes.clear();
-        decoder.planes.shrink_to_fit();
         return;
     }
     const uint32_t firstRow = uint32_t(first / decoder.stride);
-    const uint32_t lastRow = uint32_t(last / decoder.stride);
+    const uint32_t lastRow = uint32_t(lastNonZero(alphaImage, plane) / decoder.stride);
     decoder.startRow += firstRow;
     decoder.height = lastRow - firstRow + 1;
     const size_t cutSize = size_t(decoder.stride) * decoder.height;
-    const uint8_t *grey = decoder.planes.data() + size_t(firstRow) * decoder.stride;
-    const uint8_t *alpha = alphaImage + size_t(firstRow) * decoder.stride;
-    std::vector<uint8_t> cut;
-    cut.reserve(2 * cutSize);
-    cut.insert(cut.end(), grey, grey + cutSize);
-    cut.insert(cut.end(), alpha, alpha + cutSize);
-    decoder.planes = std::move(cut);
+    const size_t skipped = size_t(firstRow) * decoder.stride;
+    // The alpha rows move down to behind the grey rows: never onto bytes
+    // still to be read, as cutSize + skipped is at most the plane size.
+    std::memmove(grey, grey + skipped, cutSize);
+    std::memmove(grey + cutSize, alphaImage + skipped, cutSize);
     decoder.imageSize = cutSize;
 }
 
@@ -274,16 +293,14 @@ void decodePacket(spudec &decoder, _spudec_packet_t &packet)
         return;
     }
     const size_t needed = size_t(packet.stride) * packet.height;
-    if (decoder.imageSize < needed) {
-        std::vector<uint8_t> planes;
+    if (decoder.planes.size() < 2 * needed) {
         try {
-            planes.resize(2 * needed);
+            decoder.planes.resize(2 * needed);
         } catch (const std::bad_alloc &) {
             return;
         }
-        decoder.planes = std::move(planes);
-        decoder.imageSize = needed;
     }
+    decoder.imageSize = needed;
     decoder.startPts = packet.startPts;
     decoder.endPts = packet.endPts;
     decoder.startColumn = packet.startColumn;
@@ -407,16 +424,16 @@ QImage spuDecoderImage(const spudec &decoder, uint32_t *left, ImageArena *arena)
         return {};
     const uint8_t *grey = decoder.image();
     const uint8_t *alpha = decoder.alphaImage();
+    // Per row only the columns outside the span found so far are looked at.
     uint32_t first = decoder.width;
     uint32_t last = 0;
     for (uint32_t y = 0; y < decoder.height; ++y) {
         const uint8_t *row = alpha + size_t(y) * decoder.stride;
-        for (uint32_t x = 0; x < decoder.width; ++x) {
-            if (row[x]) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        }
+        first = std::min(first, uint32_t(firstNonZero(row, first)));
+        const uint32_t from = std::min(last + 1, decoder.width);
+        const size_t right = lastNonZero(row + from, decoder.width - from);
+        if (right != decoder.width - from)
+            last = from + uint32_t(right);
     }
     if (first > last)
         return {};

@@ -50,8 +50,8 @@ struct spudec {
     // unit with the same commands shows the same picture.
     _spudec_packet_t pictureSource;
     uint64_t pictureSerial = 0;      // grows with every picture decoded
-    size_t imageSize = 0;            // bytes per plane allocated, at least stride * height
-    std::vector<uint8_t> planes;     // grey plane, then the alpha plane at imageSize
+    size_t imageSize = 0;            // bytes per plane in use: stride * height of the picture
+    std::vector<uint8_t> planes;     // grey plane, then the alpha plane at imageSize; only grows
     int changed = 0;
 
     const uint8_t *image() const { return planes.data(); }

@@ -92,7 +92,7 @@ TEST(RarArchive, EveryRar20EntryExtractsWithItsCrc)
             continue;
         std::vector<uint8_t> data;
         std::string error;
-        ASSERT_TRUE(rar_extract_file(data, entry.name, archive, {}, &error)) << entry.name << ": " << error;
+        ASSERT_TRUE(rar_extract_file(data, entry.name, archive, &error)) << entry.name << ": " << error;
         EXPECT_EQ(data.size(), entry.unpackedSize) << entry.name;
         EXPECT_EQ(crc32Of(data.data(), data.size()), entry.fileCrc) << entry.name;
         ++files;
@@ -105,7 +105,7 @@ TEST(RarArchive, NamesMatchWithoutCaseAndAcrossSeparators)
     SKIP_WITHOUT_CORPUS();
     std::vector<uint8_t> data;
     std::string error;
-    EXPECT_TRUE(rar_extract_file(data, "EXE/Test.EXE", corpusFile("rar2x/Rar2.rar"), {}, &error)) << error;
+    EXPECT_TRUE(rar_extract_file(data, "EXE/Test.EXE", corpusFile("rar2x/Rar2.rar"), &error)) << error;
     EXPECT_EQ(data.size(), 45056u);
 }
 
@@ -116,7 +116,7 @@ TEST(RarArchive, StoredEntryAfterFileCommentExtracts)
     SKIP_WITHOUT_CORPUS();
     std::vector<uint8_t> data;
     std::string error;
-    EXPECT_TRUE(rar_extract_file(data, "FILE2.TXT", corpusFile("rar2x/rar15-comment.rar"), {}, &error)) << error;
+    EXPECT_TRUE(rar_extract_file(data, "FILE2.TXT", corpusFile("rar2x/rar15-comment.rar"), &error)) << error;
     EXPECT_EQ(data.size(), 8u);
 }
 
@@ -133,7 +133,7 @@ TEST(RarArchive, Rar15EntriesExtractWithTheirCrc)
     for (const rar_entry &entry : entries) {
         std::vector<uint8_t> data;
         std::string error;
-        ASSERT_TRUE(rar_extract_file(data, entry.name, archive, {}, &error)) << entry.name << ": " << error;
+        ASSERT_TRUE(rar_extract_file(data, entry.name, archive, &error)) << entry.name << ": " << error;
         EXPECT_EQ(data.size(), entry.unpackedSize) << entry.name;
         EXPECT_EQ(crc32Of(data.data(), data.size()), entry.fileCrc) << entry.name;
     }
@@ -150,7 +150,7 @@ TEST(RarArchive, Rar3xArchivesAreRefused)
         EXPECT_EQ(rarListEntries(bytes.data(), bytes.size(), entries, &error), 0u) << name;
         EXPECT_NE(error.find("RAR 2.9/3.x"), std::string::npos) << name << ": " << error;
         std::vector<uint8_t> data;
-        EXPECT_FALSE(rarExtractEntry(data, "test.txt", bytes.data(), bytes.size(), {}, &error)) << name;
+        EXPECT_FALSE(rarExtractEntry(data, "test.txt", bytes.data(), bytes.size(), &error)) << name;
         EXPECT_TRUE(data.empty());
     }
 }
@@ -163,9 +163,9 @@ TEST(RarArchive, StoredArchiveWithCommentRoundTrips)
                                                  {"folder\\b.sub", bytesOf("second")}}));
     std::vector<uint8_t> data;
     std::string error;
-    ASSERT_TRUE(rar_extract_file(data, "a.idx", path, {}, &error)) << error;
+    ASSERT_TRUE(rar_extract_file(data, "a.idx", path, &error)) << error;
     EXPECT_EQ(data, payload);
-    ASSERT_TRUE(rar_extract_file(data, "FOLDER/B.SUB", path, {}, &error)) << error;
+    ASSERT_TRUE(rar_extract_file(data, "FOLDER/B.SUB", path, &error)) << error;
     EXPECT_EQ(data, bytesOf("second"));
 }
 
@@ -189,7 +189,7 @@ TEST(RarArchive, SolidEntryIsUnpackedAfterTheEntriesBeforeIt)
                                          std::pair{"second.txt", second}}) {
         std::vector<uint8_t> data;
         std::string error;
-        EXPECT_TRUE(rarExtractEntry(data, name, solid.data(), solid.size(), {}, &error)) << name << ": " << error;
+        EXPECT_TRUE(rarExtractEntry(data, name, solid.data(), solid.size(), &error)) << name << ": " << error;
         EXPECT_EQ(data, expected) << name;
     }
     // Without the entry before it the third one cannot be unpacked: it has no
@@ -198,7 +198,7 @@ TEST(RarArchive, SolidEntryIsUnpackedAfterTheEntriesBeforeIt)
     const std::vector<uint8_t> alone = RarWriter::storedArchive(entries, 0x0008);
     std::vector<uint8_t> data;
     std::string error;
-    EXPECT_FALSE(rarExtractEntry(data, "third.idx", alone.data(), alone.size(), {}, &error));
+    EXPECT_FALSE(rarExtractEntry(data, "third.idx", alone.data(), alone.size(), &error));
     EXPECT_TRUE(data.empty());
 }
 
@@ -240,18 +240,18 @@ TEST(RarArchive, RefusedKindsGiveTheirError)
     for (const Case &c : cases) {
         std::vector<uint8_t> data;
         std::string error;
-        EXPECT_FALSE(rarExtractEntry(data, c.entry, c.archive.data(), c.archive.size(), {}, &error)) << c.what;
+        EXPECT_FALSE(rarExtractEntry(data, c.entry, c.archive.data(), c.archive.size(), &error)) << c.what;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
         EXPECT_TRUE(data.empty()) << c.what;
     }
     std::vector<uint8_t> data;
-    EXPECT_TRUE(rarExtractEntry(data, "a.sub", good.data(), good.size(), {}, nullptr));
+    EXPECT_TRUE(rarExtractEntry(data, "a.sub", good.data(), good.size(), nullptr));
 }
 
 TEST(RarArchive, MissingArchiveFails)
 {
     std::vector<uint8_t> data;
     std::string error;
-    EXPECT_FALSE(rar_extract_file(data, "a.sub", "/nonexistent/folder/a.rar", {}, &error));
+    EXPECT_FALSE(rar_extract_file(data, "a.sub", "/nonexistent/folder/a.rar", &error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
 }

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     rarListEntries(data, size, entries, &error);
     std::vector<uint8_t> output;
     for (size_t i = 0; i < entries.size() && i < 4; ++i)
-        rarExtractEntry(output, entries[i].name, data, size, {}, &error);
+        rarExtractEntry(output, entries[i].name, data, size, &error);
     return 0;
 }
