@@ -1,7 +1,12 @@
 // The input component: its sources start and stop with listening, and their
-// buttons reach the delegate only while it listens.
+// buttons reach the delegate only while it listens; the input devices'
+// source leaves out what is no input device.
+#include "Platform/EvdevRemoteSource.h"
 #include "Platform/RemoteControl.h"
 #include "support/FakeRemoteSource.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +68,25 @@ TEST(RemoteControl, PassesButtonsOnOnlyWhileListening)
     remote.reportCommand(MediaCommand::PlayPause, 0);
     EXPECT_EQ(delegate.buttons.size(), 2u);
     EXPECT_EQ(delegate.commands.size(), 1u);
+}
+
+TEST(EvdevRemoteSource, FilesThatAreNoInputDevicesAreLeftOut)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char *name : {"event0", "event1"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not an input device");
+    }
+    QFile::setPermissions(folder.filePath("event1"), QFileDevice::Permissions());
+    RecordingDelegate delegate;
+    RemoteControl remote(delegate);
+    EvdevRemoteSource source(remote, folder.path());
+    source.start(true);
+    EXPECT_EQ(source.deviceCount(), 0);
+    source.stop();
+    EvdevRemoteSource absent(remote, folder.filePath("absent"));
+    absent.start(true);
+    EXPECT_EQ(absent.deviceCount(), 0);
 }

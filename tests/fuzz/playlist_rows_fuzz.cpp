@@ -19,9 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QCborValue value = QCborValue::fromCbor(bytes);
     if (!value.isMap())
         return 0;
-    QCborMap map = value.toMap();
+    // A fresh map around the input's rows: the reader only reads maps.
+    QCborMap map;
     map.insert(QStringLiteral("Process"), QCoreApplication::applicationPid());
     map.insert(QStringLiteral("Table"), table);
+    map.insert(QStringLiteral("Rows"), value.toMap().value(QStringLiteral("Rows")));
     if (const auto rows = PlaylistRowDrag::decode(map.toCborValue().toCbor(), table, count))
         for (int row : *rows)
             if (row < 0 || row >= count)
