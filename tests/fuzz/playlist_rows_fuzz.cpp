@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString table = QStringLiteral("fuzz-table");
     const QByteArray bytes = FuzzSupport::bytes(data, size);
     PlaylistRowDrag::decode(bytes, table, count);
-    const QCborValue value = QCborValue::fromCbor(bytes);
-    if (!value.isMap())
+    // Only well-formed input goes further, as the reader takes nothing else.
+    QCborParserError error;
+    const QCborValue value = QCborValue::fromCbor(bytes, &error);
+    if (error.error != QCborError::NoError || !value.isMap())
         return 0;
     // A fresh map around the input's rows: the reader only reads maps.
     QCborMap map;
