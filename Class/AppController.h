@@ -7,6 +7,7 @@
 #include "Dashcam/RecordingKind.h"
 #include "Dashcam/GpsDashboard.h"
 #include "Dashcam/RecordingRecords.h"
+#include "Movie/MovieOpenCancel.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/RemoteControl.h"
 #include "Platform/RunLoopTimer.h"
@@ -18,6 +19,7 @@
 #include "ZMovieViewDelegate.h"
 #include "ZelvikString.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -45,6 +47,7 @@ class HoverButton;
 class MainWindow;
 class MoviePictureControls;
 class PlaylistController;
+class PreferenceController;
 class QPrinter;
 class QAbstractButton;
 class QAction;
@@ -60,9 +63,11 @@ class SeekSlider;
 class SetupPanel;
 class TRSlider;
 class TDrawView;
+class UpdateChecker;
 class UserDefaults;
 class WorkerThread;
 class ZMovie;
+class FullNavigationHost;
 class ZMovieView;
 
 class AppController : public QObject, public ZMovieViewDelegate {
@@ -120,7 +125,7 @@ public:
                                          QString *madeBy = nullptr);
     // The part of movieFromURL that reads the file, on a worker thread.
     std::unique_ptr<ZMovie> openMovieOnWorker(const QUrl &url, const QString &movieClass, bool digitalAudioOut,
-                                              const std::atomic<bool> &cancel, ZError *error, QString *madeBy);
+                                              MovieOpenCancel &cancel, ZError *error, QString *madeBy);
     bool openMovie(const QUrl &movieURL, const QString &movieClass, const QList<QUrl> &subtitleURLs,
                    int subtitleEncoding);
     void updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage);
@@ -297,6 +302,7 @@ public:
 
     // Window commands and menus.
     void setAlwaysOnTopEnabled(bool enabled);
+    void updateAlwaysOnTop(bool flag);
     void updateUI();
 
     // Volume (AppController_Volume.cpp). The application scale is a gain of
@@ -400,11 +406,35 @@ public:
     void remoteControlStateChanged();
 
     // Screen modes.
+    // The fill applies only when the open movie's wideness matches.
+    void setFullScreenFill(int fill, bool forWideMovie);
+    void setFullScreenUnderScan(float underScan);
     bool isFullNavigation() const;
     void beginFullNavigation();
+    void endFullNavigation();
+    // The window the navigation shows in (none while it is off).
+    FullNavigationHost *fullNavigationHost() const { return _fullNavigationHost.get(); }
 
-    // Update check.
+    // Update check (AppController_UpdateCheck.cpp). Start-up asks when
+    // "UpdateCheckInterval" has passed since "LastUpdateCheckTime"; manual:
+    // the user asked (alerts), else the message line tells the result. The
+    // fetch runs on a worker; without an update server nothing is asked.
     void checkForUpdatesOnStartup();
+    void checkForUpdates(bool manual);
+    bool isCheckingForUpdates() const;
+    // Seams: the clock of the interval rule and of the recorded check time,
+    // and the system's opener of web addresses (QDesktopServices).
+    void setUpdateCheckClock(std::function<QDateTime()> now);
+    void setURLOpener(std::function<bool(const QUrl &)> opener);
+    // Hands an absolute https address (or http on 127.0.0.1) to the opener;
+    // any other address is refused.
+    bool openURLInBrowser(const QUrl &url);
+
+    // Preferences (PreferenceController): made on first use and kept.
+    void preferencePanelAction();
+    PreferenceController *preferenceController() const { return _preferenceController.get(); }
+    // The application menu's "Preferences..." and "Check for Updates..." items.
+    void buildPreferencesMenuItems(QMenuBar *menuBar);
 
     // Dashcam view (AppController_Dashcam.cpp).
     void initUIItem();
@@ -653,8 +683,8 @@ private:
     // tells a queued notification of this movie from one of a closed movie.
     std::unique_ptr<ZMovie> _movie;
     QString _movieClass;
-    // Set to cancel the open under way (none when none is).
-    std::shared_ptr<std::atomic<bool>> _openCancel;
+    // Cancels the open under way (none when none is).
+    std::shared_ptr<MovieOpenCancel> _openCancel;
     uint64_t _movieSerial = 0;
     std::vector<ObserverRegistration> _movieObservers;
     // The movie was muted by the time handler near its end (not by the user).
@@ -689,6 +719,10 @@ private:
     QAction *_saveImageAlternateItem = nullptr;
     QAction *_copyImageAlternateItem = nullptr;
     QPointer<ZMovieView> _movieView;  // the window may go first
+    struct FullNavigationHostDeleter {
+        void operator()(FullNavigationHost *host) const;
+    };
+    std::unique_ptr<FullNavigationHost, FullNavigationHostDeleter> _fullNavigationHost;
     SeekSlider *_seekSlider = nullptr;
     QLabel *_lTimeTextField = nullptr;
     QLabel *_rTimeTextField = nullptr;
@@ -753,6 +787,15 @@ private:
     std::unique_ptr<RunLoopTimer> _remoteControlRepeatTimer;
     std::mutex _remoteControlRepeatTimerLock;
     RemoteScreenModes *_remoteScreenModes = nullptr;
+
+    // The preferences window and the update check's worker with its seams.
+    struct UpdateCheckState;
+    QDateTime updateCheckNow() const;
+    void reportUpdateCheck(bool manual, const UpdateChecker &checker, int result, const ZError &error);
+    std::shared_ptr<PreferenceController> _preferenceController;
+    std::shared_ptr<UpdateCheckState> _updateCheck;
+    std::function<QDateTime()> _updateCheckClock;
+    std::function<bool(const QUrl &)> _urlOpener;
 
     // Declared last so that it goes first: its thread calls the controller.
     std::unique_ptr<AudioOutputDevice> _audioOutputDevice;

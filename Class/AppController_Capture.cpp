@@ -56,6 +56,9 @@ void AppController::buildMovieMenu(QMenuBar *menuBar)
         item->setCheckable(true);
         group->addAction(item);
     }
+    // Until the whole menu bar is built in one place: the engine switch.
+    menu->addSeparator();
+    menu->addAction(_reopenWithMenuItem);
     connect(menu, &QMenu::aboutToShow, this, [this, save, copy] {
         const bool hasMovie = _movie != nullptr;
         updateAspectRatioMenu();

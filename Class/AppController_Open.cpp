@@ -80,16 +80,19 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     _subtitleMenu = buildSubtitleMenu(mainWindow->menuBar());
     connectSubtitleMenu();
     buildMovieMenu(mainWindow->menuBar());
+    buildPreferencesMenuItems(mainWindow->menuBar());
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
                                                     QString *madeBy)
 {
     zLog("99-1. Movie open..");
+    // A binding edited in the settings file counts from this open.
+    _defaults.reloadIfChangedOnDisk();
     // A newer open or a close cancels this one.
     if (_openCancel)
-        *_openCancel = true;
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
+        _openCancel->cancel();
+    auto cancel = std::make_shared<MovieOpenCancel>();
     _openCancel = cancel;
 
     // Probing and opening read the file, which a slow or damaged card can
@@ -111,7 +114,7 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     worker.join();
     if (_openCancel == cancel)
         _openCancel.reset();
-    if (*cancel) {
+    if (cancel->isCancelled()) {
         // Superseded while it ran: its movie, if any, is not wanted.
         if (movie)
             movie->cleanup();
@@ -125,12 +128,12 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
 }
 
 std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const QString &movieClass,
-                                                         bool digitalAudioOut, const std::atomic<bool> &cancel,
+                                                         bool digitalAudioOut, MovieOpenCancel &cancel,
                                                          ZError *error, QString *madeBy)
 {
     MovieInfo info;
     ZMovie::ProbeLimits limits;
-    limits.cancel = &cancel;
+    limits.cancel = &cancel.flag();
     const bool probed = ZMovie::getMovieInfo(info, url, error, limits);
     int decoder = ZSettings::DecoderFFmpeg;
     if (probed && !info.videoTracks.empty())
@@ -140,14 +143,18 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
 
     for (const QString &name : candidates) {
         const ZMovieClass *candidate = movieClassNamed(name);
-        if (!candidate || cancel)
+        if (!candidate || cancel.isCancelled())
             continue;
         QMetaObject::invokeMethod(this, [this, name] {
             if (_movieView)
                 _movieView->setMessage(ZPlayback::localizedFormat("Opening with %@...", {name}));
         }, Qt::QueuedConnection);
         std::unique_ptr<ZMovie> movie = candidate->make();
-        if (movie->initWithURL(url, info, digitalAudioOut, error)) {
+        cancel.setOpeningMovie(movie.get());
+        const bool opened = movie->initWithURL(url, info, digitalAudioOut, error);
+        cancel.setOpeningMovie(nullptr);
+        if (opened) {
+            zLog("Movie opened with %s", qUtf8Printable(name));
             *madeBy = name;
             return movie;
         }
@@ -285,7 +292,7 @@ bool AppController::reopenMovieWithMovieClass(const QString &movieClass)
 void AppController::closeMovie()
 {
     if (_openCancel)
-        *_openCancel = true;
+        _openCancel->cancel();
     if (!_movie)
         return;
     releaseMovie();

@@ -5,6 +5,7 @@
 
 // Window commands and menus.
 void AppController::setAlwaysOnTopEnabled(bool) {}
+void AppController::updateAlwaysOnTop(bool) {}
 void AppController::updateUI() {}
 
 // Screen modes.
@@ -13,8 +14,5 @@ bool AppController::isDesktopBackground() const { return false; }
 void AppController::fullScreenAction() {}
 void AppController::desktopBackgroundAction() {}
 void AppController::updateLetterBoxHeightMenuItems() {}
-bool AppController::isFullNavigation() const { return false; }
-void AppController::beginFullNavigation() {}
-
-// Update check.
-void AppController::checkForUpdatesOnStartup() {}
+void AppController::setFullScreenFill(int, bool) {}
+void AppController::setFullScreenUnderScan(float) {}

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,18 @@ void AppController::setSeekInterval(float interval, int atIndex)
     if (atIndex < 0 || atIndex >= int(_seekInterval.size()))
         return;
     _seekInterval[size_t(atIndex)] = interval;
+    // The control menu's seek items of that index name the new step.
+    if (!_controlMenu)
+        return;
+    const int indexTag = (atIndex + 1) * 10;
+    const QString step = QString::number(int(interval));
+    for (QAction *item : _controlMenu->actions()) {
+        if (item->property("action").toString() != QLatin1String("seekAction"))
+            continue;
+        const int tag = item->property("tag").toInt();
+        if (std::abs(tag) == indexTag)
+            item->setText(ZPlayback::localizedFormat(tag < 0 ? "Backward %d sec." : "Forward %d sec.", {step}));
+    }
 }
 
 void AppController::setPlayRate(float rate)

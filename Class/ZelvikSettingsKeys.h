@@ -105,6 +105,10 @@ inline constexpr const char *SeekIntervals[] = {SeekInterval0, SeekInterval1, Se
 inline constexpr char UserLanguage[] = "USER_LANG1";  // dashcam string-table language, a decimal code
 inline constexpr char MapTileURL[] = "MapTileURL";    // map tile address template
 inline constexpr char MapTileAttribution[] = "MapTileAttribution";
+// The update server (its "latest" tells the newest version) and the
+// download page; empty: no update check.
+inline constexpr char UpdateServerURL[] = "UpdateServerURL";
+inline constexpr char UpdatePageURL[] = "UpdatePageURL";
 // The last play, kept while "RememberLastPlay" is set.
 inline constexpr char Playlist[] = "Playlist";
 inline constexpr char LastPlayedMovieTime[] = "LastPlayedMovieTime";

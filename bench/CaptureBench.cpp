@@ -6,56 +6,50 @@
 // processor time), with their ratios. Run it under xvfb-run with a screen
 // of at least 1920x1080.
 #include "Movie/ZMovie_FFMPEG.h"
-#include "Platform/UserDefaults.h"
 #include "ZMovieLayer.h"
 #include "ZMovieView.h"
 #include "ZMovieViewLayer.h"
+#include "support/BenchMovie.h"
 #include "support/BenchRecording.h"
-#include "support/ProcessorTime.h"
+#include "support/BenchTiming.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
+using BenchSupport::Timing;
+
 const int repeats = 50;
 
-struct Timing {
-    double wall = 0, processor = 0;   // seconds per run
-};
-
+// Seconds per capture.
 Timing timeCaptures(ZMovieView &view, int format, const QString &folder)
 {
     view.setCaptureFormat(format);
-    QElapsedTimer wall;
-    const double processorStart = TestSupport::processorSeconds(RUSAGE_SELF);
-    wall.start();
+    const BenchSupport::Stopwatch stopwatch;
     for (int i = 0; i < repeats; ++i) {
         if (!view.writeCurrentImage(false, folder)) {
             std::fprintf(stderr, "capture %d in format %d failed\n", i, format);
-            return {-1, 0};
+            return {};
         }
     }
-    return {double(wall.nsecsElapsed()) / 1e9 / repeats,
-            (TestSupport::processorSeconds(RUSAGE_SELF) - processorStart) / repeats};
+    const Timing total = stopwatch.elapsed();
+    return {total.seconds / repeats, total.processor / repeats};
 }
 
+// Seconds per extraction.
 Timing timeFfmpeg(const QString &path, const QString &output)
 {
-    Timing total;
+    Timing total{0, 0};
     for (int i = 0; i < repeats; ++i) {
-        const TestSupport::CommandTiming run = TestSupport::timeCommand(
+        const Timing run = BenchSupport::commandTiming(
             "ffmpeg", {"-v", "error", "-ss", "5", "-i", path, "-frames:v", "1", "-y", output});
-        if (run.seconds < 0) {
-            std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(run.output));
-            return {-1, 0};
-        }
-        total.wall += run.seconds / repeats;
+        if (run.failed())
+            return {};
+        total.seconds += run.seconds / repeats;
         total.processor += run.processor / repeats;
     }
     return total;
@@ -65,8 +59,8 @@ void printRow(const char *format, const Timing &capture, const Timing &ffmpeg)
 {
     std::printf("%-5s capture %7.1f ms wall %7.1f ms processor | ffmpeg %7.1f ms wall %7.1f ms processor | "
                 "ratio wall %.2f processor %.2f\n",
-                format, capture.wall * 1000, capture.processor * 1000, ffmpeg.wall * 1000, ffmpeg.processor * 1000,
-                capture.wall / ffmpeg.wall, capture.processor / ffmpeg.processor);
+                format, capture.seconds * 1000, capture.processor * 1000, ffmpeg.seconds * 1000,
+                ffmpeg.processor * 1000, capture.seconds / ffmpeg.seconds, capture.processor / ffmpeg.processor);
 }
 
 }
@@ -74,13 +68,13 @@ void printRow(const char *format, const Timing &capture, const Timing &ffmpeg)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir settings, folder;
-    UserDefaults::standard().setStorageFolder(settings.path());
+    const BenchSupport::BenchSettings settings;
+    QTemporaryDir folder;
     const QString path = TestSupport::benchRecording(argc, argv);
     if (path.isEmpty())
         return 1;
     ZMovie_FFmpeg movie;
-    if (!TestSupport::openBenchMovie(movie, path))
+    if (!BenchSupport::openBenchMovie(movie, path))
         return 1;
     ZMovieView view;
     view.resize(1920, 1080);
@@ -105,7 +99,7 @@ int main(int argc, char **argv)
     const Timing ffmpegJpeg = timeFfmpeg(path, folder.filePath("ffmpeg.jpg"));
     view.setMovie(nullptr);
     movie.cleanup();
-    if (png.wall < 0 || jpeg.wall < 0 || ffmpegPng.wall < 0 || ffmpegJpeg.wall < 0)
+    if (png.failed() || jpeg.failed() || ffmpegPng.failed() || ffmpegJpeg.failed())
         return 1;
     printRow("PNG", png, ffmpegPng);
     printRow("JPEG", jpeg, ffmpegJpeg);

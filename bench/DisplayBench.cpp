@@ -5,15 +5,14 @@
 // xvfb-run.
 #include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/NotificationCenter.h"
-#include "Platform/UserDefaults.h"
 #include "ZMovieLayer.h"
 #include "ZMovieView.h"
 #include "ZMovieViewLayer.h"
+#include "support/BenchMovie.h"
 #include "support/BenchRecording.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -38,13 +37,12 @@ double mainThreadProcessorSeconds()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir settings;
-    UserDefaults::standard().setStorageFolder(settings.path());
+    const BenchSupport::BenchSettings settings;
     const QString path = TestSupport::benchRecording(argc, argv);
     if (path.isEmpty())
         return 1;
     ZMovie_FFmpeg movie;
-    if (!TestSupport::openBenchMovie(movie, path))
+    if (!BenchSupport::openBenchMovie(movie, path))
         return 1;
 
     // The display posts one time notification for each picture it takes.

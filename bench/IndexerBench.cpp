@@ -3,17 +3,17 @@
 // same file's packets.
 #include "Movie/FFIndexer.h"
 #include "Movie/ZMovie.h"
+#include "support/BenchMovie.h"
 #include "support/BenchRecording.h"
-#include "support/ProcessorTime.h"
+#include "support/BenchTiming.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <condition_variable>
 #include <cstdio>
-#include <thread>
-#include <sys/resource.h>
+#include <mutex>
 
 namespace {
 
@@ -52,6 +52,28 @@ bool copyWithoutIndex(const QString &from, const QString &to)
     return copy.flush();
 }
 
+// The movie the builder reports to after each step: a waiter on it sees
+// when the builder has caught up with the end of the file.
+class IndexedMovie : public ZMovie {
+public:
+    void indexedDurationUpdated(float duration) override
+    {
+        ZMovie::indexedDurationUpdated(duration);
+        // Taken so that a waiter between its look and its wait sees this step.
+        { std::lock_guard lock(_mutex); }
+        _stepped.notify_all();
+    }
+    void waitForFinish(const FFIndexer &indexer)
+    {
+        std::unique_lock lock(_mutex);
+        _stepped.wait(lock, [&] { return indexer.isFinished(); });
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _stepped;
+};
+
 }
 
 int main(int argc, char **argv)
@@ -65,46 +87,33 @@ int main(int argc, char **argv)
         return 1;
     }
     MovieInfo info;
-    ZMovie movie;
-    ZError error;
-    const QUrl url = QUrl::fromLocalFile(path);
-    if (!ZMovie::getMovieInfo(info, url, &error) || !movie.initWithURL(url, info, false, &error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error.description));
+    IndexedMovie movie;
+    if (!BenchSupport::openBenchMovie(movie, path, &info))
         return 1;
-    }
 
     std::atomic<bool> quit{false};
     std::mutex frameReadMutex;
-    const double processorBefore = TestSupport::processorSeconds(RUSAGE_SELF);
-    QElapsedTimer timer;
-    timer.start();
+    const BenchSupport::Stopwatch stopwatch;
     // No pause between steps: the builder's own cost, not its pacing.
     auto indexer = FFIndexer::initWithMovie(movie, quit, info.formatContext.get(), 0, frameReadMutex,
                                             {std::chrono::milliseconds(0), 51});
     if (!indexer)
         return 1;
-    // The builder says when it changed its reach, not when it caught up:
-    // a look every 2 ms.
-    while (!indexer->isFinished())
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    const double processor = TestSupport::processorSeconds(RUSAGE_SELF) - processorBefore;
+    movie.waitForFinish(*indexer);
+    const BenchSupport::Timing builder = stopwatch.elapsed();
     const float indexed = indexer->indexingTime();
     quit = true;
     indexer.reset();
     movie.cleanup();
 
-    const TestSupport::CommandTiming peer = TestSupport::timeCommand(
-        "sh", {"-c", QStringLiteral("ffprobe -v error -show_packets -of csv '%1' > /dev/null").arg(path)});
-    if (peer.seconds < 0) {
-        std::fprintf(stderr, "ffprobe failed: %s\n", qPrintable(peer.output));
+    const BenchSupport::Timing peer =
+        BenchSupport::shellTiming(QStringLiteral("ffprobe -v error -show_packets -of csv '%1' > /dev/null").arg(path));
+    if (peer.failed())
         return 1;
-    }
     std::printf("file: %s without its index (%.1f s indexed)\n", qPrintable(recording), double(indexed));
-    std::printf("%-40s %8s %14s\n", "", "seconds", "processor s");
-    std::printf("%-40s %8.2f %14.2f\n", "index builder", seconds, processor);
-    std::printf("%-40s %8.2f %14.2f\n", "ffprobe -show_packets -of csv", peer.seconds, peer.processor);
-    std::printf("index builder / ffprobe: %.2f (processor %.2f)\n", seconds / peer.seconds,
-                processor / peer.processor);
+    BenchSupport::printTimingHeader(40);
+    BenchSupport::printTimingRow(40, "index builder", builder);
+    BenchSupport::printTimingRow(40, "ffprobe -show_packets -of csv", peer);
+    BenchSupport::printRatios("index builder / ffprobe:", builder, peer);
     return 0;
 }

@@ -39,8 +39,9 @@ std::unique_ptr<FFIndexer> FFIndexer::initWithMovie(ZMovie &movie, const std::at
     if (avformat_open_input(&opened, nullptr, formatContext->iformat, nullptr) < 0)
         return nullptr;
     FormatContextPtr context(opened);
-    if (avformat_find_stream_info(context.get(), nullptr) < 0 || interrupt->isInterrupted() ||
-        context->nb_streams != formatContext->nb_streams ||
+    // The header gives the streams and their kinds, all the walk through the
+    // chunks needs: no stream-information read, which decodes pictures.
+    if (interrupt->isInterrupted() || context->nb_streams != formatContext->nb_streams ||
         context->streams[streamIndex]->codecpar->codec_type !=
             formatContext->streams[streamIndex]->codecpar->codec_type)
         return nullptr;

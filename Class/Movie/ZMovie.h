@@ -71,6 +71,10 @@ public:
                              ZError *error);
     // Ends the movie; called once by its owner before it goes.
     virtual void cleanup();
+    // From any thread while initWithURL runs on another: an engine whose
+    // opening can wait long (the system player's discovery) gives up at once
+    // and initWithURL fails. Engines that open quickly ignore it.
+    virtual void cancelOpening() {}
 
     virtual QUrl url() const { return _url; }
     virtual int64_t fileSize() const { return _fileSize; }

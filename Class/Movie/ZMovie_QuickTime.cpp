@@ -36,9 +36,20 @@ ZMovie_QuickTime::~ZMovie_QuickTime()
 bool ZMovie_QuickTime::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digitalAudioOut, ZError *error)
 {
     auto player = std::make_unique<SystemPlayer>(_options);
+    {
+        std::lock_guard lock(_openingMutex);
+        if (_openingCancelled)
+            player->cancelOpen();
+        _openingPlayer = player.get();
+    }
     int code = 0;
     QString text;
-    if (!url.isLocalFile() || !player->open(url.toLocalFile(), &code, &text)) {
+    const bool opened = url.isLocalFile() && player->open(url.toLocalFile(), &code, &text);
+    {
+        std::lock_guard lock(_openingMutex);
+        _openingPlayer = nullptr;
+    }
+    if (!opened) {
         if (error)
             *error = ZError{name(), code, text};
         return false;
@@ -125,6 +136,14 @@ std::shared_ptr<ZTrack> ZMovie_QuickTime::audioTrackWithIndex(int index, const S
         zTrack->setAudioSampleRate(probed.audioSampleRate());
     }
     return zTrack;
+}
+
+void ZMovie_QuickTime::cancelOpening()
+{
+    std::lock_guard lock(_openingMutex);
+    _openingCancelled = true;
+    if (_openingPlayer)
+        _openingPlayer->cancelOpen();
 }
 
 void ZMovie_QuickTime::cleanup()

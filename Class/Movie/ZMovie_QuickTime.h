@@ -6,8 +6,8 @@
 // from player(); nextImage gives none. Time notifications come once a second
 // while playing and after each seek or step; the end comes once.
 //
-// Threads: transport calls and cleanup come from the main thread;
-// notifications are posted on the player's thread.
+// Threads: transport calls and cleanup come from the main thread, and
+// cancelOpening from any; notifications are posted on the player's thread.
 #include "Movie/ZMovie.h"
 #include "Platform/SystemPlayer.h"
 
@@ -34,6 +34,7 @@ public:
     // player's own codes (SystemPlayer::OpenError) when it cannot open the file.
     bool initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digitalAudioOut, ZError *error) override;
     void cleanup() override;
+    void cancelOpening() override;
 
     SystemPlayer *player() const { return _player.get(); }
     bool supportsAC3DigitalOut() const override { return isA52CodecInstalled(); }
@@ -62,6 +63,10 @@ private:
 
     SystemPlayerOptions _options;
     std::unique_ptr<SystemPlayer> _player;
+    // The player being opened, which cancelOpening reaches from another thread.
+    std::mutex _openingMutex;
+    SystemPlayer *_openingPlayer = nullptr;
+    bool _openingCancelled = false;
     mutable std::mutex _errorMutex;
     QString _playbackError;
 };

@@ -107,11 +107,53 @@ SystemPlayer::~SystemPlayer()
 
 bool SystemPlayer::open(const QString &path, int *errorCode, QString *errorText)
 {
+    if (_openCancelled) {
+        failCancelled(errorCode, errorText);
+        return false;
+    }
     const QString uri = QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
     if (!discover(uri, errorCode, errorText) || !buildPipeline(uri, errorCode, errorText))
         return false;
     _thread = std::thread(&SystemPlayer::playerThreadFunc, this);
     return true;
+}
+
+// The outcome of an asynchronous discovery, filled on the discovering thread.
+struct SystemPlayer::Discovery {
+    GstDiscovererInfo *info = nullptr;
+    GError *error = nullptr;
+    bool done = false;
+
+    ~Discovery()
+    {
+        g_clear_error(&error);
+        if (info)
+            g_object_unref(info);
+    }
+    static void discovered(GstDiscoverer *, GstDiscovererInfo *info, GError *error, gpointer self)
+    {
+        auto *discovery = static_cast<Discovery *>(self);
+        discovery->info = GST_DISCOVERER_INFO(g_object_ref(info));
+        if (error)
+            discovery->error = g_error_copy(error);
+    }
+    static void finished(GstDiscoverer *, gpointer self) { static_cast<Discovery *>(self)->done = true; }
+};
+
+void SystemPlayer::cancelOpen()
+{
+    std::lock_guard lock(_openMutex);
+    _openCancelled = true;
+    if (_openContext)
+        g_main_context_wakeup(_openContext);
+    if (_openBus)
+        gst_bus_post(_openBus, gst_message_new_application(nullptr, gst_structure_new_empty("cancel")));
+}
+
+void SystemPlayer::failCancelled(int *errorCode, QString *errorText) const
+{
+    *errorCode = openCancelled;
+    *errorText = QStringLiteral("The opening was cancelled");
 }
 
 bool SystemPlayer::discover(const QString &uri, int *errorCode, QString *errorText)
@@ -125,48 +167,71 @@ bool SystemPlayer::discover(const QString &uri, int *errorCode, QString *errorTe
         g_clear_error(&error);
         return false;
     }
-    GstDiscovererInfo *info = gst_discoverer_discover_uri(discoverer, uri.toUtf8().constData(), &error);
-    const GstDiscovererResult result = info ? gst_discoverer_info_get_result(info) : GST_DISCOVERER_ERROR;
-    bool ok = result == GST_DISCOVERER_OK;
-    if (!ok) {
-        *errorCode = int(result);
-        *errorText = error ? textOf(error) : QStringLiteral("GStreamer cannot read the file");
-    } else {
-        _duration = double(gst_discoverer_info_get_duration(info)) / GST_SECOND;
-        GList *streams = gst_discoverer_info_get_stream_list(info);
-        for (GList *item = streams; item; item = item->next) {
-            auto *stream = static_cast<GstDiscovererStreamInfo *>(item->data);
-            SystemPlayerTrack track;
-            if (GST_IS_DISCOVERER_VIDEO_INFO(stream)) {
-                auto *video = GST_DISCOVERER_VIDEO_INFO(stream);
-                const double width = gst_discoverer_video_info_get_width(video);
-                const guint parN = gst_discoverer_video_info_get_par_num(video);
-                const guint parD = gst_discoverer_video_info_get_par_denom(video);
-                track.video = true;
-                track.naturalSize = QSizeF(parN && parD ? width * parN / parD : width,
-                                           gst_discoverer_video_info_get_height(video));
-                const guint rateN = gst_discoverer_video_info_get_framerate_num(video);
-                const guint rateD = gst_discoverer_video_info_get_framerate_denom(video);
-                if (rateN && rateD && _tracks.empty())
-                    _fps = double(rateN) / rateD;
-            } else if (!GST_IS_DISCOVERER_AUDIO_INFO(stream)) {
-                continue;
-            }
-            if (GstCaps *caps = gst_discoverer_stream_info_get_caps(stream)) {
-                gchar *description = gst_pb_utils_get_codec_description(caps);
-                track.codec = QString::fromUtf8(description);
-                g_free(description);
-                gst_caps_unref(caps);
-            }
-            _tracks.push_back(track);
-        }
-        gst_discoverer_stream_info_list_free(streams);
+    // The discovery runs on a main context of this call's own, which
+    // cancelOpen wakes: the wait ends at once, not at the time bound.
+    GMainContext *context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    Discovery discovery;
+    g_signal_connect(discoverer, "discovered", G_CALLBACK(&Discovery::discovered), &discovery);
+    g_signal_connect(discoverer, "finished", G_CALLBACK(&Discovery::finished), &discovery);
+    gst_discoverer_start(discoverer);
+    {
+        std::lock_guard lock(_openMutex);
+        _openContext = context;
     }
-    g_clear_error(&error);
-    if (info)
-        g_object_unref(info);
+    if (gst_discoverer_discover_uri_async(discoverer, uri.toUtf8().constData()))
+        while (!discovery.done && !_openCancelled)
+            g_main_context_iteration(context, TRUE);
+    {
+        std::lock_guard lock(_openMutex);
+        _openContext = nullptr;
+    }
+    gst_discoverer_stop(discoverer);
     g_object_unref(discoverer);
-    return ok;
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+
+    if (_openCancelled) {
+        failCancelled(errorCode, errorText);
+        return false;
+    }
+    GstDiscovererInfo *info = discovery.info;
+    const GstDiscovererResult result = info ? gst_discoverer_info_get_result(info) : GST_DISCOVERER_ERROR;
+    if (result != GST_DISCOVERER_OK) {
+        *errorCode = int(result);
+        *errorText = discovery.error ? textOf(discovery.error) : QStringLiteral("GStreamer cannot read the file");
+        return false;
+    }
+    _duration = double(gst_discoverer_info_get_duration(info)) / GST_SECOND;
+    GList *streams = gst_discoverer_info_get_stream_list(info);
+    for (GList *item = streams; item; item = item->next) {
+        auto *stream = static_cast<GstDiscovererStreamInfo *>(item->data);
+        SystemPlayerTrack track;
+        if (GST_IS_DISCOVERER_VIDEO_INFO(stream)) {
+            auto *video = GST_DISCOVERER_VIDEO_INFO(stream);
+            const double width = gst_discoverer_video_info_get_width(video);
+            const guint parN = gst_discoverer_video_info_get_par_num(video);
+            const guint parD = gst_discoverer_video_info_get_par_denom(video);
+            track.video = true;
+            track.naturalSize = QSizeF(parN && parD ? width * parN / parD : width,
+                                       gst_discoverer_video_info_get_height(video));
+            const guint rateN = gst_discoverer_video_info_get_framerate_num(video);
+            const guint rateD = gst_discoverer_video_info_get_framerate_denom(video);
+            if (rateN && rateD && _tracks.empty())
+                _fps = double(rateN) / rateD;
+        } else if (!GST_IS_DISCOVERER_AUDIO_INFO(stream)) {
+            continue;
+        }
+        if (GstCaps *caps = gst_discoverer_stream_info_get_caps(stream)) {
+            gchar *description = gst_pb_utils_get_codec_description(caps);
+            track.codec = QString::fromUtf8(description);
+            g_free(description);
+            gst_caps_unref(caps);
+        }
+        _tracks.push_back(track);
+    }
+    gst_discoverer_stream_info_list_free(streams);
+    return true;
 }
 
 bool SystemPlayer::buildPipeline(const QString &uri, int *errorCode, QString *errorText)
@@ -210,11 +275,25 @@ bool SystemPlayer::buildPipeline(const QString &uri, int *errorCode, QString *er
         g_object_set(pipeline->playbin, "audio-sink", audioSink, nullptr);
     pipeline->bus = gst_element_get_bus(pipeline->playbin);
 
-    gst_element_set_state(pipeline->playbin, GST_STATE_PAUSED);
-    GstMessage *message = gst_bus_timed_pop_filtered(
-        pipeline->bus, preparingTimeout, GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR));
+    {
+        std::lock_guard lock(_openMutex);
+        _openBus = pipeline->bus;
+    }
+    GstMessage *message = nullptr;
+    if (!_openCancelled) {
+        gst_element_set_state(pipeline->playbin, GST_STATE_PAUSED);
+        message = gst_bus_timed_pop_filtered(
+            pipeline->bus, preparingTimeout,
+            GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_APPLICATION));
+    }
+    {
+        std::lock_guard lock(_openMutex);
+        _openBus = nullptr;
+    }
     const bool prerolled = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE;
-    if (!prerolled) {
+    if (_openCancelled) {
+        failCancelled(errorCode, errorText);
+    } else if (!prerolled) {
         *errorCode = pipelineError;
         *errorText = QStringLiteral("The movie does not play in GStreamer");
         if (message) {

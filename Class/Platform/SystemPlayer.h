@@ -19,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+typedef struct _GMainContext GMainContext;
+typedef struct _GstBus GstBus;
+
 struct SystemPlayerTrack {
     bool video = false;
     QSizeF naturalSize;      // pixels, after the pixel aspect ratio (video)
@@ -37,8 +40,9 @@ class SystemPlayer {
 public:
     // Why open failed: the discoverer's result codes (GstDiscovererResult),
     // and 100 for a pipeline that does not reach its first picture.
+    // 101 for an open cancelled by cancelOpen.
     enum OpenError { uriInvalid = 1, discovererError = 2, discovererTimeout = 3, missingPlugins = 5,
-                     pipelineError = 100 };
+                     pipelineError = 100, openCancelled = 101 };
 
     struct Callbacks {
         std::function<void()> time;     // a second played, a seek or a step done
@@ -54,6 +58,9 @@ public:
     // Finds the tracks, builds the pipeline and waits for its first picture
     // (paused). False with the code and GStreamer's text.
     bool open(const QString &path, int *errorCode, QString *errorText);
+    // From any thread: an open under way (discovery or the wait for the first
+    // picture) gives up at once, and a later one does not start.
+    void cancelOpen();
     void setCallbacks(Callbacks callbacks) { _callbacks = std::move(callbacks); }
 
     const std::vector<SystemPlayerTrack> &tracks() const { return _tracks; }
@@ -77,12 +84,14 @@ public:
 
 private:
     struct Pipeline;
+    struct Discovery;
     bool discover(const QString &uri, int *errorCode, QString *errorText);
     bool buildPipeline(const QString &uri, int *errorCode, QString *errorText);
     void keepPicture(ZPictureRef picture);
     void playerThreadFunc();
     void wakePlayerThread();
     void seekAtRate(double seconds, double rate);
+    void failCancelled(int *errorCode, QString *errorText) const;
 
     SystemPlayerOptions _options;
     std::unique_ptr<Pipeline> _pipeline;
@@ -99,4 +108,10 @@ private:
     ZPictureRef _newPicture;
     std::atomic<uint64_t> _picturesDelivered{0};
     std::thread _thread;
+    // What cancelOpen wakes while open waits: the discovery's main context,
+    // then the bus of the pipeline being prepared.
+    std::mutex _openMutex;
+    std::atomic<bool> _openCancelled{false};
+    GMainContext *_openContext = nullptr;
+    GstBus *_openBus = nullptr;
 };

@@ -14,6 +14,9 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <cmath>
+#include <sys/stat.h>
+
 namespace {
 
 // Each value is stored as {"t": type, "v": value} so types survive the trip.
@@ -60,9 +63,44 @@ QJsonValue encode(const QVariant &value)
     return tagged;
 }
 
+QVariant decode(const QJsonValue &json);
+
+// A value without its type tag, as a user writes one by hand.
+QVariant decodeUntagged(const QJsonValue &json)
+{
+    switch (json.type()) {
+    case QJsonValue::Bool:
+        return json.toBool();
+    case QJsonValue::Double: {
+        const double number = json.toDouble();
+        const bool integral = std::trunc(number) == number && std::fabs(number) < 9.0e15;
+        return integral ? QVariant(qint64(number)) : QVariant(number);
+    }
+    case QJsonValue::String:
+        return json.toString();
+    case QJsonValue::Array: {
+        QVariantList items;
+        for (const QJsonValue &item : json.toArray())
+            items.append(decode(item));
+        return items;
+    }
+    case QJsonValue::Object: {
+        QVariantMap items;
+        const QJsonObject object = json.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            items.insert(it.key(), decode(it.value()));
+        return items;
+    }
+    default:
+        return QVariant();
+    }
+}
+
 QVariant decode(const QJsonValue &json)
 {
     const QJsonObject tagged = json.toObject();
+    if (tagged.size() != 2 || !tagged.value("t").isString() || !tagged.contains("v"))
+        return decodeUntagged(json);
     const QString type = tagged.value("t").toString();
     const QJsonValue v = tagged.value("v");
     if (type == "bool")
@@ -125,6 +163,24 @@ QString UserDefaults::filePath() const
     return _folder + "/settings.json";
 }
 
+UserDefaults::FileStamp UserDefaults::currentFileStamp() const
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(filePath()).constData(), &info) != 0)
+        return {};
+    return {int64_t(info.st_size), int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            uint64_t(info.st_ino)};
+}
+
+void UserDefaults::reloadIfChangedOnDisk()
+{
+    std::lock_guard guard(_mutex);
+    if (currentFileStamp() == _fileStamp)
+        return;
+    zLog("UserDefaults: %s changed on disk; read again", qUtf8Printable(filePath()));
+    load();
+}
+
 void UserDefaults::load()
 {
     _values.clear();
@@ -133,6 +189,7 @@ void UserDefaults::load()
     _damagedFileNotice.clear();
     const QString path = filePath();
     SafeFileWrite::removeStaleTemporaryFiles(path);
+    _fileStamp = currentFileStamp();
     QFile file(path);
     if (!file.exists())
         return;
@@ -151,6 +208,7 @@ void UserDefaults::load()
         _values = std::move(*values);
     else
         keepDamagedFile(reason);
+    _fileStamp = currentFileStamp();
 }
 
 std::optional<QVariantMap> UserDefaults::valuesFromSettingsText(const QByteArray &text, QString *reason)
@@ -208,6 +266,7 @@ bool UserDefaults::save()
         _lastError = ZError{"UserDefaults", 1, *failure};
         return false;
     }
+    _fileStamp = currentFileStamp();
     return true;
 }
 
@@ -313,6 +372,7 @@ bool UserDefaults::setObject(const QVariant &value, const QString &key)
     QString reason;
     {
         std::lock_guard guard(_mutex);
+        reloadIfChangedOnDisk();
         if (!value.isValid())
             _values.remove(key);
         else

@@ -1,7 +1,8 @@
 #pragma once
 // The user's settings. Registered defaults live in memory only and are never
 // written; user values are kept, typed, in one JSON file in the XDG config
-// folder, replaced on each change by a complete, flushed copy.
+// folder, replaced on each change by a complete, flushed copy. A value
+// written by hand without its type tag reads as its JSON type.
 //
 // A settings file that does not read as a whole JSON object (cut short, with
 // garbage after it) is kept aside as "settings.json.damaged" (with a time
@@ -27,6 +28,11 @@ public:
     // XDG config folder's "zelvik". Setting it (tests) reloads the values.
     void setStorageFolder(const QString &folder);
     QString filePath() const;
+
+    // Reads the file again when it changed since this process last read or
+    // wrote it (edited by hand while the program runs), so that the next
+    // read sees the edit; a change also looks first, so as not to write over it.
+    void reloadIfChangedOnDisk();
 
     void registerDefaults(const QVariantMap &defaults);
     QVariantMap registeredDefaults() const;
@@ -65,6 +71,15 @@ private:
     void keepDamagedFile(const QString &reason);
     bool save();
 
+    // What tells one version of the settings file from another.
+    struct FileStamp {
+        int64_t size = -1;   // no file
+        int64_t modifiedNs = 0;
+        uint64_t node = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    FileStamp currentFileStamp() const;
+
     mutable std::recursive_mutex _mutex;
     QString _folder;
     QVariantMap _registered;
@@ -73,4 +88,5 @@ private:
     bool _lastWriteFailed = false;
     bool _writesBlocked = false;
     QString _damagedFileNotice;
+    FileStamp _fileStamp;
 };

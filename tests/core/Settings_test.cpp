@@ -158,6 +158,56 @@ TEST_F(Settings, TheFirstRebindingStoresTheWholeTable)
     EXPECT_EQ(ZSettings::defaultDecoderForCodecId(9999), 0);
 }
 
+// Replaces the settings file behind the program's back, as an editor does.
+static void editSettingsFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path + ".edit");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(text), text.size());
+    file.close();
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::rename(path + ".edit", path));
+}
+
+TEST_F(Settings, ABindingEditedByHandCountsFromTheNextRead)
+{
+    // Written by hand: plain JSON values, without the file's type tags.
+    editSettingsFile(defaults.filePath(), R"({"DefaultCodecBinding": {"301": 1, "300": 0, "0": 1}})");
+    EXPECT_EQ(ZSettings::defaultDecoderForCodecId(301), 0) << "not read again before it is asked to";
+    defaults.reloadIfChangedOnDisk();
+    EXPECT_EQ(ZSettings::defaultDecoderForCodecId(301), 1);
+    EXPECT_EQ(ZSettings::defaultDecoderForCodecId(300), 0);
+    EXPECT_EQ(ZSettings::defaultDecoderForCodecId(9999), 1);
+
+    // A change made in the program keeps the edit, now typed.
+    ZSettings::setDefaultDecoder(0, 610);
+    defaults.setStorageFolder(folder.path());
+    EXPECT_EQ(ZSettings::defaultDecoderForCodecId(301), 1);
+    EXPECT_EQ(ZSettings::defaultDecoderForCodecId(610), 0);
+
+    // An edit made after the program's last write is not written over.
+    editSettingsFile(defaults.filePath(), R"({"DefaultCodecBinding": {"301": 0}, "Volume": 0.25})");
+    defaults.setObject(true, "ActivateOnDragging");
+    defaults.setStorageFolder(folder.path());
+    EXPECT_EQ(ZSettings::defaultDecoderForCodecId(301), 0);
+    EXPECT_FLOAT_EQ(defaults.floatForKey("Volume"), 0.25f);
+    EXPECT_TRUE(defaults.boolForKey("ActivateOnDragging"));
+}
+
+TEST_F(Settings, UntaggedValuesReadAsTheirJsonTypes)
+{
+    editSettingsFile(defaults.filePath(),
+                     R"({"a": true, "b": 7, "c": 0.5, "d": "text", "e": [1, "x"], "f": {"t": 3}, "g": null})");
+    defaults.reloadIfChangedOnDisk();
+    EXPECT_EQ(defaults.objectForKey("a"), QVariant(true));
+    EXPECT_EQ(defaults.objectForKey("b"), QVariant(qint64(7)));
+    EXPECT_EQ(defaults.objectForKey("c"), QVariant(0.5));
+    EXPECT_EQ(defaults.objectForKey("d"), QVariant(QStringLiteral("text")));
+    EXPECT_EQ(defaults.arrayForKey("e"), (QVariantList{qint64(1), QStringLiteral("x")}));
+    EXPECT_EQ(defaults.dictionaryForKey("f").value("t"), QVariant(qint64(3)));
+    EXPECT_FALSE(defaults.objectForKey("g").isValid());
+}
+
 TEST_F(Settings, KeysOfOlderVersionsAreRemovedAndMigrated)
 {
     const struct Case {

@@ -140,6 +140,10 @@ subtitle_track)
     printf '\x01\x00\x0a\xff\xff\x01\x00\x1e\xff\xff\x03\x00\x32\xff\xff' >"$dir/start-times"
     printf '\x00\x00\x0a\xff\xff\x00\x00\x0a\xff\xff\x00\x00\x28\x00\x14' >"$dir/open-ends"
     ;;
+full_nav_folder)
+    printf 'fclip 2.avi\nfClip 10.avi\nfclip 1.avi\nfnotes.txt\nd.hidden\ndEmpty\nlFilms\t/listed/Empty\nlUp\t..\nlSelf\t.\nlLoop\tLoop\nlGone\tmissing.avi\nlRel\tEmpty\n' >"$dir/folder"
+    printf 'dA\nlB\tA\nlC\t../A\nfA.AVI\nf\xc3\xa9t\xc3\xa9.mkv\n' >"$dir/links"
+    ;;
 MovieFolder)
     printf '%s\n' inf0_20261216_083000_0001_060.avi inf0_20261216_083000_0001_060.srt \
         INF0_20261216_083000_0001_060.SMI evt1_20261216_083100_0002_060.avi Trip.avi Tr.avi trip.eng.srt \
@@ -205,6 +209,16 @@ iec61937_burst)
     ffmpeg -v error -y -f lavfi -i sine=d=0.1 -ac 2 -c:a dca -strict -2 -f dts "$work/a.dts"
     { printf '\x00'; head -c 1792 "$work/a.ac3"; } >"$dir/ac3"
     { printf '\x01'; head -c 2100 "$work/a.dts"; } >"$dir/dts"
+    ;;
+update_reply)
+    # A status byte (the status less 100: 0x64 is 200, 0xff an error status),
+    # then the body.
+    printf '\x64%s' '1.2.4 https://example.com/zelvik-1.2.4.tar.gz' >"$dir/newer"
+    printf '\x64%s\n' '1.10 http://127.0.0.1:8000/zelvik' >"$dir/numeric"
+    printf '\x64%s' '1.2.3 anything' >"$dir/same"
+    printf '\x64%s' '1.3 file:///etc/passwd' >"$dir/file-address"
+    printf '\x64%s' 'one two three' >"$dir/three-parts"
+    printf '\xff%s' 'Service Unavailable' >"$dir/error-page"
     ;;
 rar_archive)
     cp "$(vobsub)/set.rar" "$dir/"

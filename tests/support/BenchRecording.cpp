@@ -1,12 +1,8 @@
 #include "support/BenchRecording.h"
 
-#include "Movie/ZMovie_FFMPEG.h"
 #include "support/MovieFixtures.h"
 
 #include <QStringList>
-#include <QUrl>
-
-#include <cstdio>
 
 namespace TestSupport {
 
@@ -23,17 +19,6 @@ QString twoCameraRecording()
 QString benchRecording(int argc, char **argv)
 {
     return argc > 1 ? QString::fromLocal8Bit(argv[1]) : twoCameraRecording();
-}
-
-bool openBenchMovie(ZMovie_FFmpeg &movie, const QString &path)
-{
-    const QUrl url = QUrl::fromLocalFile(path);
-    MovieInfo info;
-    ZError error;
-    if (ZMovie::getMovieInfo(info, url, &error) && movie.initWithURL(url, info, false, &error))
-        return true;
-    std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error.description));
-    return false;
 }
 
 }

@@ -4,8 +4,6 @@
 // a second, made once by ffmpeg and cached in the fixture folder.
 #include <QString>
 
-class ZMovie_FFmpeg;
-
 namespace TestSupport {
 
 // The path of the recording; empty when ffmpeg failed.
@@ -13,8 +11,5 @@ QString twoCameraRecording();
 // The file a benchmark plays: the one its command line names, else the
 // recording above.
 QString benchRecording(int argc, char **argv);
-// Opens the recording in the movie; false, with the reason printed, when it
-// cannot be opened.
-bool openBenchMovie(ZMovie_FFmpeg &movie, const QString &path);
 
 }

@@ -1,0 +1,51 @@
+#include "support/BenchTiming.h"
+
+#include "support/ProcessorTime.h"
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace BenchSupport {
+
+Stopwatch::Stopwatch() : _processorStart(TestSupport::processorSeconds(RUSAGE_SELF))
+{
+    _wall.start();
+}
+
+Timing Stopwatch::elapsed() const
+{
+    return {double(_wall.nsecsElapsed()) / 1e9, TestSupport::processorSeconds(RUSAGE_SELF) - _processorStart};
+}
+
+Timing commandTiming(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    const TestSupport::CommandTiming timing = TestSupport::timeCommand(program, arguments, timeoutMs);
+    if (timing.seconds < 0) {
+        std::fprintf(stderr, "%s %s failed: %s\n", qPrintable(program), qPrintable(arguments.join(' ')),
+                     qPrintable(timing.output));
+        return {};
+    }
+    return {timing.seconds, timing.processor};
+}
+
+Timing shellTiming(const QString &command)
+{
+    return commandTiming("sh", {"-c", command});
+}
+
+void printTimingHeader(int nameWidth)
+{
+    std::printf("%-*s %8s %14s\n", nameWidth, "", "seconds", "processor s");
+}
+
+void printTimingRow(int nameWidth, const char *name, const Timing &timing)
+{
+    std::printf("%-*s %8.2f %14.2f\n", nameWidth, name, timing.seconds, timing.processor);
+}
+
+void printRatios(const char *label, const Timing &ours, const Timing &peer)
+{
+    std::printf("%s %.2f (processor %.2f)\n", label, ours.seconds / peer.seconds, ours.processor / peer.processor);
+}
+
+}
