@@ -6,6 +6,7 @@
 #include "Dashcam/ControlPanel.h"
 #include "Dashcam/SetupPanel.h"
 #include "Dashcam/TRLanguageManager.h"
+#include "Interface/PlaylistController.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/AudioOutputDevice.h"

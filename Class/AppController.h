@@ -10,6 +10,8 @@
 #include "Movie/MovieOpenCancel.h"
 #include "MenuValidation.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/RemoteControl.h"
+#include "Platform/RunLoopTimer.h"
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
 #include "Subtitle/ZSubtitle.h"
@@ -32,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -44,6 +47,7 @@ class DisplaySleepInhibitor;
 class HoverButton;
 class MainWindow;
 class MoviePictureControls;
+class PlaylistController;
 class PreferenceController;
 class QPrinter;
 class QAbstractButton;
@@ -55,6 +59,7 @@ class QMenuBar;
 class QMessageBox;
 class QSlider;
 class RecordingTableView;
+class RemoteScreenModes;
 class SeekSlider;
 class SetupPanel;
 class TRSlider;
@@ -224,11 +229,23 @@ public:
     void prevNextMovieAction(int tag);
     // Movie files dropped with the add gesture join the full playlist.
     void addFiles(const QStringList &paths) override;
-    // The playlist window.
+    // The playlist window (AppController_PlaylistWindow.cpp), made on first
+    // use with the display playlist: floating when "FloatingPlaylist" is
+    // set (Shift held: the opposite), in full screen or desktop background,
+    // else a sheet on the main window.
     bool playlistWindowVisible() const override;
     bool playlistWindowIsKey() const;
     void showPlaylistWindow() override;
     void hidePlaylistWindow() override;
+    void playlistAction();
+    // The display playlist changed: the playlist window shows it again.
+    void playlistUpdated();
+    // The display playlist's repeat mode (0 off, 1 all, 2 one; the repeat
+    // menu items' tags), shown in the message line, the menu and the window.
+    void setRepeatMode(uint32_t mode);
+    void updateRepeatUI();
+    void repeatAction(int tag);
+    PlaylistController *playlistController() const { return _playlistController.get(); }
     void loadLastPlayedMovieInfo();
     void saveLastPlayedMovieInfo();
     // At start-up: opens the restored last movie paused. The settings mark
@@ -376,11 +393,37 @@ public:
     void updateAudioTrackMenuItems();
     void setMovieMenu(QMenu *movieMenu);
 
-    // Remote control.
+    // Remote control (AppController_RemoteControl.cpp): IR receivers,
+    // multimedia remotes and the desktop's media keys, heard while
+    // "SupportAppleRemote" is on and the application is active. Plus,
+    // minus and held left/right act at the press, again after 0.5 s, then
+    // every 0.01 s until released.
     void initRemoteControl();
     void startRemoteControl();
     void stopRemoteControl();
     void cleanupRemoteControl();
+    void sendRemoteButtonEvent(int buttonID, bool pressedDown, RemoteControl *remoteControl);
+    void remoteButton(int buttonID, bool pressedDown, int clickCount);
+    void startRemoteControlRepeatTimer(double interval);
+    void stopRemoteControlRepeatTimer();
+    // timer: the repeat timer that fired, or none for the press itself.
+    void remoteControlRepeat(RunLoopTimer *timer);
+    void remoteControlPlusAction();
+    void remoteControlMinusAction();
+    void remoteControlLeftAction();
+    void remoteControlRightAction();
+    void remoteControlPlayAction();
+    void remoteControlPlayHoldAction();
+    void remoteControlMenuAction();
+    void remoteControlMenuHoldAction();
+    RemoteControl *remoteControl() const { return _remoteInput.get(); }
+    // The screen modes the remote drives; none: calls that do nothing.
+    void setRemoteScreenModes(RemoteScreenModes *modes);
+    // Media keys (AppController_MediaKeys.cpp).
+    void mediaPlayerCommand(MediaCommand command, qint64 microseconds);
+    MediaPlayerState mediaPlayerState() const;
+    // The play state or the open movie changed: the media keys' clients hear it.
+    void remoteControlStateChanged();
 
     // Screen modes.
     // The fill applies only when the open movie's wideness matches.
@@ -760,6 +803,19 @@ private:
     // The camera switch follows the camera button after half a second.
     QTimer _cameraSwitchTimer;
     std::unique_ptr<QPrinter> mSharedPrinter;
+
+    // The playlist window, made on first use.
+    std::unique_ptr<PlaylistController> _playlistController;
+
+    // Remote control.
+    bool isMovieViewFirstResponder() const;
+    RemoteScreenModes &remoteScreenModes() const;
+    std::unique_ptr<RemoteControlDelegate> _remoteDelegate;
+    std::unique_ptr<RemoteControl> _remoteInput;
+    int32_t _remoteControlRepeatButtonID = 0;
+    std::unique_ptr<RunLoopTimer> _remoteControlRepeatTimer;
+    std::mutex _remoteControlRepeatTimerLock;
+    RemoteScreenModes *_remoteScreenModes = nullptr;
 
     // The preferences window and the update check's worker with its seams.
     struct UpdateCheckState;

@@ -137,9 +137,13 @@ void AppController::buildControlMenu(QMenu *menu)
     add("Previous Movie", "prevNextMovieAction", -1, keys(Qt::CTRL | Qt::Key_PageUp), &AppController::prevNextMovieAction);
     add("Next Movie", "prevNextMovieAction", 1, keys(Qt::CTRL | Qt::Key_PageDown), &AppController::prevNextMovieAction);
     QMenu *repeat = menu->addMenu(ZLocalized("Repeat"));
-    addMenuItem(repeat, ZLocalized("Repeat Off"), "repeatAction", 0)->setCheckable(true);
-    addMenuItem(repeat, ZLocalized("Repeat All"), "repeatAction", 1)->setCheckable(true);
-    addMenuItem(repeat, ZLocalized("Repeat One"), "repeatAction", 2)->setCheckable(true);
+    int repeatTag = 0;
+    for (const char *title : {"Repeat Off", "Repeat All", "Repeat One"}) {
+        QAction *item = addMenuItem(repeat, ZLocalized(title), "repeatAction", repeatTag);
+        item->setCheckable(true);
+        connectMenuItem(item, this, [this, repeatTag] { repeatAction(repeatTag); });
+        ++repeatTag;
+    }
     menu->addSeparator();
     setControlMenu(menu);
     for (int index = 0; index < int(_seekInterval.size()); ++index)
@@ -159,7 +163,8 @@ void AppController::buildWindowMenu(QMenu *menu)
     connectMenuItem(addMenuItem(menu, ZLocalized("Viewer Settings"), "controlPanelAction", 0,
                                 keys(Qt::CTRL | Qt::Key_I)),
                     this, [this] { controlPanelAction(); });
-    addMenuItem(menu, ZLocalized("Playlist"), "playlistAction", 0, keys(Qt::CTRL | Qt::Key_L));
+    connectMenuItem(addMenuItem(menu, ZLocalized("Playlist"), "playlistAction", 0, keys(Qt::CTRL | Qt::Key_L)), this,
+                    [this] { playlistAction(); });
     menu->addSeparator();
     QAction *minimize = menu->addAction(ZLocalized("Minimize"), _mainWindow, &QWidget::showMinimized);
     minimize->setShortcut(keys(Qt::CTRL | Qt::Key_M));

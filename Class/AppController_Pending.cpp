@@ -3,18 +3,6 @@
 // defines it; that file's author removes the line here.
 #include "AppController.h"
 
-// The playlist window.
-bool AppController::playlistWindowVisible() const { return false; }
-bool AppController::playlistWindowIsKey() const { return false; }
-void AppController::showPlaylistWindow() {}
-void AppController::hidePlaylistWindow() {}
-
-// Remote control.
-void AppController::initRemoteControl() {}
-void AppController::startRemoteControl() {}
-void AppController::stopRemoteControl() {}
-void AppController::cleanupRemoteControl() {}
-
 // Screen modes.
 bool AppController::isFullScreen() const { return false; }
 bool AppController::isDesktopBackground() const { return false; }

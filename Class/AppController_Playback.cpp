@@ -281,6 +281,9 @@ void AppController::updatePlayUI()
         _prevSeekButton->setEnabled(bool(_movie));
     if (_nextSeekButton)
         _nextSeekButton->setEnabled(bool(_movie));
+    // The playlist window's mark and the media keys' clients follow.
+    playlistUpdated();
+    remoteControlStateChanged();
 }
 
 void AppController::playAction()

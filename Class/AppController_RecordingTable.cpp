@@ -41,6 +41,7 @@ void AppController::setTableViewItem()
     if (mTlvFileList)
         mTlvFileList->reloadRows(fileNames(*mDisplayPlaylist), -1);
     markTableCurrentRow(_movie != nullptr);
+    playlistUpdated();
 }
 
 void AppController::markTableCurrentRow(bool marked)

@@ -97,6 +97,16 @@ property_list)
 playlist)
     "$build/tests/fuzz/fuzz_seed_writer" playlist "$dir" "$(card)"
     ;;
+playlist_rows)
+    "$build/tests/fuzz/fuzz_seed_writer" playlist_rows "$dir"
+    ;;
+remote_keys)
+    # EV_KEY presses and releases (value 1, 0, repeat 2) of play, volume up,
+    # menu and the next key, with the hold delay passing in between.
+    printf '\x01\xa4\x00\x01\x01\xa4\x00\x00' >"$dir/click"
+    printf '\x01\xa4\x00\x01\xff\x00\x00\x00\x01\xa4\x00\x02\x01\xa4\x00\x00' >"$dir/hold"
+    printf '\x01\x73\x00\x01\x01\x8b\x00\x01\xff\x00\x00\x00\x01\xa3\x00\x01\x01\x73\x00\x00' >"$dir/mixed"
+    ;;
 settings)
     "$build/tests/fuzz/fuzz_seed_writer" settings "$dir" "$(card)"
     ;;

@@ -3,11 +3,13 @@
 //   fuzz_seed_writer playlist DIR CARD   playlist archives of the card's recordings
 //   fuzz_seed_writer settings DIR CARD   a settings file with every registered
 //                                        setting and a last played state
+//   fuzz_seed_writer playlist_rows DIR   row drags of the playlist window
 //   fuzz_seed_writer encodings           the encodings menu: "position iconv-name"
 //                                        for each encoding that has a converter
 #include "LastPlayedState.h"
 #include "Platform/UserDefaults.h"
 #include "Playlist/Playlist.h"
+#include "Playlist/PlaylistRowDrag.h"
 #include "TextEncodings.h"
 #include "ZelvikSettings.h"
 #include "ZelvikSettingsKeys.h"
@@ -88,6 +90,16 @@ int listEncodings()
     return 0;
 }
 
+int writeRowDrags(const QString &dir)
+{
+    const QString table = PlaylistRowDrag::newTableIdentity();
+    const std::vector<std::set<int>> drags = {{0}, {1, 2, 3}, {0, 7, 8, 1000}};
+    for (size_t i = 0; i < drags.size(); ++i)
+        if (!writeSeed(dir + QStringLiteral("/rows%1").arg(i), PlaylistRowDrag::encode(drags[i], table)))
+            return 1;
+    return 0;
+}
+
 }
 
 int main(int argc, char **argv)
@@ -96,12 +108,14 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == "encodings" && arguments.size() == 1)
         return listEncodings();
+    if (arguments.value(0) == "playlist_rows" && arguments.size() == 2 && QDir().mkpath(arguments[1]))
+        return writeRowDrags(arguments[1]);
     if (arguments.size() == 3 && QDir().mkpath(arguments[1])) {
         if (arguments[0] == "playlist")
             return writePlaylists(arguments[1], arguments[2]);
         if (arguments[0] == "settings")
             return writeSettings(arguments[1], arguments[2]);
     }
-    QTextStream(stderr) << "usage: fuzz_seed_writer playlist|settings DIR CARD, or fuzz_seed_writer encodings\n";
+    QTextStream(stderr) << "usage: fuzz_seed_writer playlist|settings DIR CARD, fuzz_seed_writer playlist_rows DIR, or fuzz_seed_writer encodings\n";
     return 2;
 }
