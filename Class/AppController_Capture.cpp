@@ -90,8 +90,9 @@ void AppController::buildScreenModeItems(QMenu *menu)
     connectMenuItem(addMenuItem(menu, ZLocalized("Desktop Background"), "desktopBackgroundAction", 0,
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)),
                     this, [this] { desktopBackgroundAction(); });
-    addMenuItem(menu, ZLocalized("Full Screen Navigation"), "fullNavigationAction", 0,
-                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
+    connectMenuItem(addMenuItem(menu, ZLocalized("Full Screen Navigation"), "fullNavigationAction", 0,
+                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F)),
+                    this, [this] { beginFullNavigation(); });
 }
 
 void AppController::setIncludeLetterBoxOnCapture(bool include)

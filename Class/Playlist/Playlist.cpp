@@ -225,13 +225,31 @@ QCborMap Playlist::encode() const
     return archive;
 }
 
+namespace {
+
+// An integer of the archive; a number written as a double counts when it
+// fits (Qt's own conversion of an out-of-range double is undefined).
+qint64 archivedInteger(const QCborValue &value, qint64 otherwise)
+{
+    if (value.isInteger())
+        return value.toInteger();
+    if (!value.isDouble())
+        return otherwise;
+    const double number = value.toDouble();
+    if (!(number >= -9.0e18 && number <= 9.0e18))
+        return otherwise;
+    return qint64(number);
+}
+
+}
+
 std::unique_ptr<Playlist> Playlist::decode(const QCborMap &archive)
 {
     const QCborValue array = archive.value(QStringLiteral("Array"));
     if (!array.isArray())
         return nullptr;
     auto playlist = std::make_unique<Playlist>();
-    const qint64 currentIndex = archive.value(QStringLiteral("CurrentIndex")).toInteger(-1);
+    const qint64 currentIndex = archivedInteger(archive.value(QStringLiteral("CurrentIndex")), -1);
     qint64 index = 0;
     for (const QCborValue &entry : array.toArray()) {
         // An entry without a movie URL is left out.
@@ -243,7 +261,7 @@ std::unique_ptr<Playlist> Playlist::decode(const QCborMap &archive)
         }
         ++index;
     }
-    playlist->_repeatMode = uint32_t(qint32(archive.value(QStringLiteral("RepeatMode")).toInteger()));
+    playlist->_repeatMode = uint32_t(qint32(archivedInteger(archive.value(QStringLiteral("RepeatMode")), 0)));
     playlist->postUpdated();
     return playlist;
 }

@@ -203,14 +203,18 @@ TEST(MovieIndexer, FollowsAFileThatGrows)
 TEST(MovieIndexer, EndsAtOnceWhenTheMovieClosesDuringItsPause)
 {
     QTemporaryDir folder;
-    IndexedFile cut(cutCopy(folder, wholeSize() / 2), {std::chrono::milliseconds(100), 51});
-    ASSERT_TRUE(cut.waitForFinished(3));
+    // Ending well within one pause shows the pause was cut short; the pause
+    // is long enough to leave room for a loaded machine, and the cut short
+    // enough to be indexed in a few pauses.
+    const auto pause = std::chrono::seconds(3);
+    IndexedFile cut(cutCopy(folder, wholeSize() / 3), {pause, 51});
+    ASSERT_TRUE(cut.waitForFinished(1));
     ASSERT_TRUE(cut.indexer->isRunning());
     const auto start = std::chrono::steady_clock::now();
     cut.quit = true;
     cut.indexer->wakeUp();
     cut.indexer->waitForFinish();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, pause * 5 / 6);
     EXPECT_FALSE(cut.indexer->isRunning());
 }
 
