@@ -184,6 +184,9 @@ void PreferenceController::detailsValueChanged(const QString &key)
     if (key == QLatin1String(ZKey::ViewDragAction)) {
         if (_movieView)
             _movieView->setViewDragAction(int(_defaults.integerForKey(key)));
+    } else if (key == QLatin1String(ZKey::ActivateOnDragging)) {
+        if (_movieView)
+            _movieView->setActivateOnDragging(_defaults.boolForKey(key));
     } else if (key == QLatin1String(ZKey::CaptureFormat)) {
         if (_movieView)
             _movieView->setCaptureFormat(int(_defaults.integerForKey(key)));

@@ -121,6 +121,7 @@ public:
     Qt::DropAction dragOperation() const;
     void setDraggingVisualEffectEnabled(bool enabled);
     void setActivateOnDragging(bool activate) { _activateOnDragging = activate; }
+    bool activateOnDragging() const { return _activateOnDragging; }
     bool isDraggingTimerActive() const { return _draggingTimer.isActive(); }
     void draggingTimerElapsed();
 

@@ -64,8 +64,8 @@ TEST_F(MenusTest, ItemsFollowTheOpenMovie)
         {"aspectRatioAction", 1, false, false},
         {"subtitleVisibleAction", 0, false, false},
         {"openURLAction", 0, false, false},
+        {"playlistAction", 0, true, true},
         // Actions carried out elsewhere, not yet connected.
-        {"playlistAction", 0, false, false},
         {"movieSizeAction", 1, false, false},
     };
     controller->validateMenus();

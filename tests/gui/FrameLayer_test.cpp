@@ -165,8 +165,13 @@ TEST_F(FrameLayerTest, APlayingRefreshWithNothingNewDrawsNothing)
         const uint64_t stamp = clock.now();
         return QTest::qWaitFor([&] { return movie.lastStamp() == stamp; }, 20000);
     };
+    // The first picture also lays out the view (its size sets the movie's
+    // rectangle), which may take a drawing of its own: it is shown first.
+    movie.decodePicture();
     ASSERT_TRUE(refresh());
-    settle();   // whatever was asked to be drawn before playing is drawn
+    ASSERT_TRUE(waitForFrame());
+    ASSERT_TRUE(refresh());
+    settle();   // whatever was asked to be drawn so far is drawn
     const int drawn = framesDrawn;
     for (int tick = 0; tick < 10; ++tick)
         ASSERT_TRUE(refresh());
@@ -177,7 +182,7 @@ TEST_F(FrameLayerTest, APlayingRefreshWithNothingNewDrawsNothing)
     movie.decodePicture();
     ASSERT_TRUE(refresh());
     ASSERT_TRUE(waitForFrame());
-    EXPECT_EQ(layer->picturesShown(), 1u);
+    EXPECT_EQ(layer->picturesShown(), 2u);
     for (int tick = 0; tick < 10; ++tick)
         ASSERT_TRUE(refresh());
     settle();

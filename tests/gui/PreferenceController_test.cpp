@@ -278,6 +278,12 @@ TEST_F(PreferencesTest, OutlineRefusesNumbersOutOfRangeAndAppliesItsKeys)
     EXPECT_TRUE(model->setData(capture, 1));
     EXPECT_EQ(window.movieView()->captureFormat(), 1);
 
+    const QModelIndex activate = model->valueIndexForKey(ZKey::ActivateOnDragging);
+    ASSERT_TRUE(activate.isValid());
+    const bool activates = window.movieView()->activateOnDragging();
+    EXPECT_TRUE(model->setData(activate, activates ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(window.movieView()->activateOnDragging(), !activates);
+
     const QModelIndex fast = model->valueIndexForKey(ZKey::UseFastDecoding);
     EXPECT_TRUE(model->setData(fast, Qt::Checked, Qt::CheckStateRole));
     EXPECT_TRUE(defaults().boolForKey(ZKey::UseFastDecoding));
