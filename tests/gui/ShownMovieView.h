@@ -5,11 +5,14 @@
 // test says.
 #include "Movie/ZMovie_FFMPEG.h"
 #include "ZMovieView.h"
+#include "ZMovieViewSurface.h"
 #include "support/ManualClock.h"
 #include "support/ViewFixtures.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 // A movie file opened by the FFmpeg engine on the given clock.
@@ -24,6 +27,20 @@ inline std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path, HostClock &
     return movie;
 }
 
+// Counts the window system's exposures of a window: each draws a frame that
+// no refresh asked for (other tests' windows come and go on the shared X
+// server).
+class ExposureCounter : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 class ShownMovieViewTest : public testing::Test {
 protected:
     void SetUp() override
@@ -31,6 +48,10 @@ protected:
         QObject::connect(&view, &ZMovieView::frameSwapped, [this] { ++framesDrawn; });
         view.resize(750, 420);
         view.show();
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (dynamic_cast<ZMovieViewSurface *>(window))
+                window->installEventFilter(&exposures);
+        }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TestSupport::windowExposedTimeoutMs));
         // The first exposure's frame, which comes late on a loaded machine,
         // is drawn before a test counts frames.
@@ -56,6 +77,7 @@ protected:
     }
 
 public:
+    ExposureCounter exposures;
     TestSupport::ManualClock clock;
     ZMovieView view{nullptr, clock};
     int framesDrawn = 0;
