@@ -118,7 +118,8 @@ bool SystemPlayer::open(const QString &path, int *errorCode, QString *errorText)
     return true;
 }
 
-// The outcome of an asynchronous discovery, filled on the discovering thread.
+// The outcome of an asynchronous discovery, filled by the discoverer's signals
+// on the opening thread, which iterates the discovery's main context.
 struct SystemPlayer::Discovery {
     GstDiscovererInfo *info = nullptr;
     GError *error = nullptr;
