@@ -171,25 +171,32 @@ TEST_F(FrameLayerTest, APlayingRefreshWithNothingNewDrawsNothing)
     ASSERT_TRUE(refresh());
     ASSERT_TRUE(waitForFrame());
     ASSERT_TRUE(refresh());
-    settle();   // whatever was asked to be drawn so far is drawn
     // Frames beyond the window system's exposures are the refreshes' own.
-    const auto refreshFrames = [&, drawn = framesDrawn, exposed = exposures.count] {
-        return framesDrawn - drawn - (exposures.count - exposed);
+    int drawn = 0;
+    int exposed = 0;
+    const auto countFromHere = [&] {
+        settle();   // whatever was asked to be drawn so far is drawn
+        drawn = framesDrawn;
+        exposed = exposures.count;
     };
+    const auto refreshFrames = [&] { return framesDrawn - drawn - (exposures.count - exposed); };
+    countFromHere();
     for (int tick = 0; tick < 10; ++tick)
         ASSERT_TRUE(refresh());
     settle();
     EXPECT_LE(refreshFrames(), 0);
 
-    // A new picture is drawn once, at the next refresh, and not again.
+    // A new picture is drawn at the next refresh, and then not again.
     movie.decodePicture();
     ASSERT_TRUE(refresh());
     ASSERT_TRUE(waitForFrame());
     EXPECT_EQ(layer->picturesShown(), 2u);
+    ASSERT_TRUE(refresh());
+    countFromHere();
     for (int tick = 0; tick < 10; ++tick)
         ASSERT_TRUE(refresh());
     settle();
-    EXPECT_LE(refreshFrames(), 1);
+    EXPECT_LE(refreshFrames(), 0);
     movie.setRateFromEngine(0);
 }
 
