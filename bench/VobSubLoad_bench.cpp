@@ -5,13 +5,12 @@
 #include "Subtitle/VobSubCues.h"
 
 #include "VobSubWriter.h"
+#include "support/BenchTiming.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
@@ -24,23 +23,12 @@ constexpr uint32_t kEventsPerLanguage = 1500;
 constexpr uint32_t kLengthMs = 2 * 60 * 60 * 1000;
 constexpr int kRuns = 3;
 
-double seconds(const timeval &time)
-{
-    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
-}
-
-double processorSeconds(int who)
+// This process's processor time spent in the kernel.
+double kernelSeconds()
 {
     rusage usage{};
-    getrusage(who, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double kernelSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return seconds(usage.ru_stime);
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
 }
 
 struct Figures {
@@ -56,10 +44,8 @@ struct Figures {
 Figures loadOurs(const std::string &base, bool firstStreamOnly)
 {
     Figures figures;
-    const double processorBefore = processorSeconds(RUSAGE_SELF);
-    const double kernelBefore = kernelSeconds(RUSAGE_SELF);
-    QElapsedTimer timer;
-    timer.start();
+    const double kernelBefore = kernelSeconds();
+    const BenchSupport::Stopwatch watch;
     std::unique_ptr<spudec> first;
     std::unique_ptr<vsub_handle> handle = vsub_open(base, nullptr, 0, &first);
     if (!handle || !first) {
@@ -80,16 +66,17 @@ Figures loadOurs(const std::string &base, bool firstStreamOnly)
             vobSubDecodeStream(*handle, i, *decoders[i], [&](VobSubCue &&cue) {
                 std::lock_guard guard(lock);
                 if (tracks[i].empty() && ++tracksWithImage == streams)
-                    figures.firstImages = double(timer.nsecsElapsed()) / 1e9;
+                    figures.firstImages = watch.elapsed().seconds;
                 tracks[i].push_back(std::move(cue));
             });
         });
     }
     for (std::thread &thread : threads)
         thread.join();
-    figures.wall = double(timer.nsecsElapsed()) / 1e9;
-    figures.processor = processorSeconds(RUSAGE_SELF) - processorBefore;
-    figures.kernel = kernelSeconds(RUSAGE_SELF) - kernelBefore;
+    const BenchSupport::Timing timing = watch.elapsed();
+    figures.wall = timing.seconds;
+    figures.processor = timing.processor;
+    figures.kernel = kernelSeconds() - kernelBefore;
     for (const auto &track : tracks)
         figures.cues += track.size();
     return figures;
@@ -97,20 +84,12 @@ Figures loadOurs(const std::string &base, bool firstStreamOnly)
 
 Figures runPeer(const QString &program, const QStringList &arguments)
 {
-    Figures figures;
-    const double processorBefore = processorSeconds(RUSAGE_CHILDREN);
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(600000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "vobsub_load_bench: %s failed: %s\n", qPrintable(program),
-                     process.readAllStandardError().constData());
+    const BenchSupport::Timing timing = BenchSupport::commandTiming(program, arguments);
+    if (timing.failed())
         std::exit(1);
-    }
-    figures.wall = double(timer.nsecsElapsed()) / 1e9;
-    figures.processor = processorSeconds(RUSAGE_CHILDREN) - processorBefore;
+    Figures figures;
+    figures.wall = timing.seconds;
+    figures.processor = timing.processor;
     return figures;
 }
 
