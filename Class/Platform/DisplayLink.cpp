@@ -34,6 +34,11 @@ void DisplayLink::scheduleNextTick()
     const uint64_t now = _clock.now();
     if (_nextTick < now)
         _nextTick += (now - _nextTick + _period - 1) / _period * _period;
+    // A clock that stood still (or went back) leaves the next refresh no
+    // more than one period ahead: the waits would otherwise grow with every
+    // refresh while it stands.
+    if (_nextTick > now + _period)
+        _nextTick = now + _period;
     const uint64_t wait = _nextTick - now;
     _timer.start(int((wait + 999999) / 1000000));
 }

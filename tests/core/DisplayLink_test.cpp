@@ -31,6 +31,22 @@ TEST(DisplayLink, StampsEachRefreshWithItsClockUntilStopped)
     EXPECT_EQ(stamps.size(), expected.size()) << "no refresh after the stop";
 }
 
+TEST(DisplayLink, RefreshesEveryPeriodWhileItsClockStandsStill)
+{
+    TestSupport::ManualClock clock;
+    DisplayLink link(clock);
+    link.setRefreshRate(100);
+    int refreshes = 0;
+    QObject::connect(&link, &DisplayLink::refresh, [&](uint64_t stamp) {
+        EXPECT_EQ(stamp, clock.now());
+        if (++refreshes == 100)
+            link.stop();
+    });
+    link.start();
+    // About a second; a wait that grew by a period each refresh would take 50 s.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !link.isRunning(); }, 20000)) << refreshes;
+}
+
 TEST(DisplayLink, UnusableRatesFallBackTo60Hertz)
 {
     DisplayLink link;

@@ -173,13 +173,11 @@ TEST_F(FrameLayerTest, APlayingRefreshWithNothingNewDrawsNothing)
     ASSERT_TRUE(refresh());
     // Frames beyond the window system's exposures are the refreshes' own.
     int drawn = 0;
-    int exposed = 0;
     const auto countFromHere = [&] {
         settle();   // whatever was asked to be drawn so far is drawn
-        drawn = framesDrawn;
-        exposed = exposures.count;
+        drawn = ownFrames();
     };
-    const auto refreshFrames = [&] { return framesDrawn - drawn - (exposures.count - exposed); };
+    const auto refreshFrames = [&] { return ownFrames() - drawn; };
     countFromHere();
     for (int tick = 0; tick < 10; ++tick)
         ASSERT_TRUE(refresh());
@@ -205,21 +203,22 @@ TEST_F(FrameLayerTest, APausedViewDrawsOnlyWhenSomethingChanges)
     movie.decodePicture();
     ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 20000));
     settle();
-    int drawn = framesDrawn;
+    int drawn = ownFrames();
 
     // Each change of an overlay is one drawing of the picture held, which
-    // takes nothing new from the movie.
+    // takes nothing new from the movie. An exposure may draw it first: the
+    // change then draws nothing more of its own.
     const size_t requests = movie.requests();
     view.setMessageHideInterval(60);
     view.setMessage("Pause");
     ASSERT_TRUE(waitForFrame());
     settle();
-    EXPECT_EQ(framesDrawn, drawn + 1);
-    drawn = framesDrawn;
+    EXPECT_LE(ownFrames(), drawn + 1);
+    drawn = ownFrames();
     view.setError(ZError{"FFmpeg", 8, "Cannot open"});
     ASSERT_TRUE(waitForFrame());
     settle();
-    EXPECT_EQ(framesDrawn, drawn + 1);
+    EXPECT_LE(ownFrames(), drawn + 1);
     view.resize(640, 360);
     ASSERT_TRUE(waitForFrame());
     EXPECT_EQ(movie.requests(), requests);

@@ -29,12 +29,13 @@ inline std::unique_ptr<ZMovie_FFmpeg> openMovie(const QString &path, HostClock &
 
 // Counts the window system's exposures of a window: each draws a frame that
 // no refresh asked for (other tests' windows come and go on the shared X
-// server).
+// server). Qt hands the first exposure over as an expose event and every
+// later one of a window already exposed as a spontaneous paint event alone.
 class ExposureCounter : public QObject {
 public:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose)
+        if (event->type() == QEvent::Expose || (event->type() == QEvent::Paint && event->spontaneous()))
             ++count;
         return false;
     }
@@ -57,6 +58,9 @@ protected:
         // is drawn before a test counts frames.
         ASSERT_TRUE(QTest::qWaitFor([&] { return framesDrawn > 0; }, TestSupport::windowExposedTimeoutMs));
     }
+
+    // The frames drawn beyond the window system's exposures: the view's own.
+    int ownFrames() const { return framesDrawn - exposures.count; }
 
     // Waits for the view to draw one more frame than it has.
     bool waitForFrame(int timeoutMs = 20000)
