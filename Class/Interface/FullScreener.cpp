@@ -164,8 +164,13 @@ void FullScreener::autoHidePlayPanel()
 void FullScreener::beginDesktopBackground()
 {
     const ScreenTransition::Scope transition;
-    _fullWindow->setDesktopLevel(true);
     attachMovieViewToFullWindow();
+    // Lowered once it shows the movie view: the view's surface enters a
+    // shown window only.
+    _fullWindow->setDesktopLevel(true);
+    _fullWindow->lower();
+    _mainWindow.raise();
+    _mainWindow.activateWindow();
 }
 
 void FullScreener::endDesktopBackground()
@@ -260,10 +265,7 @@ void FullScreener::attachMovieViewToFullWindow()
         return;
     _fullWindow->setMovieView(_movieView);
     _fullWindow->show();
-    if (_fullWindow->isDesktopLevel())
-        _fullWindow->lower();
-    else
-        _fullWindow->raise();
+    _fullWindow->raise();
     _fullWindow->activateWindow();
 }
 
@@ -354,7 +356,8 @@ void FullScreener::endFullScreenToDesktopBackground()
     _fullWindow->setDesktopLevel(true);
     _fullWindow->setGeometry(screenFrame());
     _fullWindow->lower();
-    _fullWindow->activateWindow();
+    _mainWindow.raise();
+    _mainWindow.activateWindow();
     _fullWindow->showCursor();
 }
 

@@ -150,7 +150,7 @@ void FullWindow::showCursor()
 void FullWindow::setDesktopLevel(bool desktop)
 {
     _desktopLevel = desktop;
-    WindowLevel::setStacking(this, desktop ? WindowLevel::Stacking::Below : WindowLevel::Stacking::Normal);
+    WindowLevel::setStacking(this, desktop ? WindowLevel::Stacking::Desktop : WindowLevel::Stacking::Normal);
 }
 
 void FullWindow::orderOut()

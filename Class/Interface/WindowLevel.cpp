@@ -7,12 +7,14 @@ namespace WindowLevel {
 
 namespace {
 
-constexpr Qt::WindowFlags levelFlags = Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint;
+constexpr Qt::WindowFlags levelFlags =
+    Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus;
 
 Qt::WindowFlags flagsOf(Stacking stacking)
 {
     switch (stacking) {
     case Stacking::Above: return Qt::WindowStaysOnTopHint;
+    case Stacking::Desktop: return Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus;
     case Stacking::Below: return Qt::WindowStaysOnBottomHint;
     case Stacking::Normal: break;
     }
@@ -47,7 +49,7 @@ Stacking stacking(const QWidget *window)
     if (window->windowFlags() & Qt::WindowStaysOnTopHint)
         return Stacking::Above;
     if (window->windowFlags() & Qt::WindowStaysOnBottomHint)
-        return Stacking::Below;
+        return window->windowFlags() & Qt::WindowDoesNotAcceptFocus ? Stacking::Desktop : Stacking::Below;
     return Stacking::Normal;
 }
 

@@ -115,7 +115,7 @@ TEST_F(ScreenModesTest, FullScreenFromTheDesktopBackgroundEndsThere)
     FullScreener *screener = controller->fullScreener();
     ASSERT_NE(screener, nullptr);
     EXPECT_EQ(view()->window(), &screener->fullWindow());
-    EXPECT_EQ(WindowLevel::stacking(&screener->fullWindow()), WindowLevel::Stacking::Below);
+    EXPECT_EQ(WindowLevel::stacking(&screener->fullWindow()), WindowLevel::Stacking::Desktop);
     EXPECT_TRUE(drawsAgain()) << "the picture draws on the desktop";
 
     controller->fullScreenAction();
@@ -180,7 +180,7 @@ TEST_F(ScreenModesTest, TimersWaitForTheFadeToEnd)
     EXPECT_FALSE(fired) << "held back through the fades";
     ASSERT_TRUE(waitFor([&] { return fired; }));
     EXPECT_FALSE(firedInTransition);
-    EXPECT_TRUE(controller->movie()->rate() != 0) << "the fade gave the movie its rate back";
+    EXPECT_TRUE(waitFor([&] { return controller->movie()->rate() != 0; })) << "the fade gave the movie its rate back";
     controller->fullScreenAction();
     EXPECT_EQ(view()->window(), &window);
 }
