@@ -6,6 +6,8 @@
 #include "Dashcam/ControlPanel.h"
 #include "Dashcam/SetupPanel.h"
 #include "Dashcam/TRLanguageManager.h"
+#include "Interface/FullNavDelegate.h"
+#include "Interface/FullScreener.h"
 #include "Interface/PlaylistController.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
@@ -15,6 +17,7 @@
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WorkerThread.h"
+#include "RemoteScreenModes.h"
 #include "ZelvikFunctions.h"
 #include "ZelvikSettings.h"
 #include "ZelvikSettingsKeys.h"
@@ -46,6 +49,7 @@ AppController::AppController()
     initMovieState();
     observeSettingsProblems();
     initTarvioData();
+    initScreenModes();
     _cameraSwitchTimer.setSingleShot(true);
     _cameraSwitchTimer.setInterval(500);
     connect(&_cameraSwitchTimer, &QTimer::timeout, this, &AppController::switchToChosenCamera);
@@ -54,6 +58,7 @@ AppController::AppController()
 AppController::~AppController()
 {
     cleanupRemoteControl();
+    _fullScreener.reset();
     closeMovie();
     if (_movieView)
         _movieView->setDelegate(nullptr);

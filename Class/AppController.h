@@ -68,7 +68,9 @@ class UpdateChecker;
 class UserDefaults;
 class WorkerThread;
 class ZMovie;
-class FullNavigationHost;
+class FullNavDelegate;
+class FullScreenPlayPanel;
+class FullScreener;
 class ZMovieView;
 
 class AppController : public QObject, public ZMovieViewDelegate {
@@ -417,7 +419,8 @@ public:
     void remoteControlMenuAction();
     void remoteControlMenuHoldAction();
     RemoteControl *remoteControl() const { return _remoteInput.get(); }
-    // The screen modes the remote drives; none: calls that do nothing.
+    // The screen modes the remote drives (tests give their own); none: the
+    // controller's.
     void setRemoteScreenModes(RemoteScreenModes *modes);
     // Media keys (AppController_MediaKeys.cpp).
     void mediaPlayerCommand(MediaCommand command, qint64 microseconds);
@@ -425,15 +428,39 @@ public:
     // The play state or the open movie changed: the media keys' clients hear it.
     void remoteControlStateChanged();
 
-    // Screen modes.
+    // Screen modes (AppController_Screen.cpp): full screen, desktop
+    // background and the full-screen navigation, carried out by one
+    // FullScreener made when a mode begins and let go when the last one
+    // ends. Each begin and end runs under the full-screen lock and does
+    // nothing while another screen transition runs.
+    bool isFullNavigation() const;
+    void beginFullScreen();
+    void endFullScreen();
+    void beginDesktopBackground();
+    void endDesktopBackground();
+    void beginFullNavigation();
+    void endFullNavigation();
+    void fullNavigationAction();
+    // The main window closes: a screen mode ends first (the navigation
+    // before a full screen it may be playing), then the movie closes.
+    void mainWindowClosing();
+    // A tag below 0 steps the fill, any other is the fill.
+    void fullScreenFillAction(int tag);
+    // checked: the under-scan item's state before the command.
+    void fullScreenUnderScanAction(bool checked);
+    void movieSizeAction(int tag);
+    void setFullScreenFill(int fill);
     // The fill applies only when the open movie's wideness matches.
     void setFullScreenFill(int fill, bool forWideMovie);
     void setFullScreenUnderScan(float underScan);
-    bool isFullNavigation() const;
-    void beginFullNavigation();
-    void endFullNavigation();
-    // The window the navigation shows in (none while it is off).
-    FullNavigationHost *fullNavigationHost() const { return _fullNavigationHost.get(); }
+    void updateFullScreenFillMenu();
+    void resizeWithMagnification(float magnification);
+    void resizeToScreen();
+    int aspectRatio() const;
+    FullScreener *fullScreener() const { return _fullScreener.get(); }
+    // The full-screen play panel the screen modes show and hide; none: no
+    // panel (its calls are not made).
+    void setFullScreenPlayPanel(FullScreenPlayPanel *panel) { _playPanel = panel; }
 
     // Update check (AppController_UpdateCheck.cpp). Start-up asks when
     // "UpdateCheckInterval" has passed since "LastUpdateCheckTime"; manual:
@@ -748,10 +775,6 @@ private:
     QAction *_saveImageAlternateItem = nullptr;
     QAction *_copyImageAlternateItem = nullptr;
     QPointer<ZMovieView> _movieView;  // the window may go first
-    struct FullNavigationHostDeleter {
-        void operator()(FullNavigationHost *host) const;
-    };
-    std::unique_ptr<FullNavigationHost, FullNavigationHostDeleter> _fullNavigationHost;
     SeekSlider *_seekSlider = nullptr;
     QLabel *_lTimeTextField = nullptr;
     QLabel *_rTimeTextField = nullptr;
@@ -825,6 +848,24 @@ private:
     std::shared_ptr<UpdateCheckState> _updateCheck;
     std::function<QDateTime()> _updateCheckClock;
     std::function<bool(const QUrl &)> _urlOpener;
+
+    // Screen modes.
+    // Runs a begin or end of a screen mode under the full-screen lock, as
+    // one screen transition; nothing while another one runs (a timer or a
+    // notification in a transition's event loop).
+    void changeScreenMode(const std::function<void()> &change);
+    void initScreenModes();
+    void applyOpeningFill();
+    void applyOpeningView();
+    // With the movie URL (none for the navigation).
+    void makeFullScreener(const QUrl &movieURL);
+    void releaseFullScreener();
+    std::mutex _fullScreenLock;
+    std::unique_ptr<FullNavDelegate> _fullNavDelegate;
+    std::unique_ptr<FullScreener> _fullScreener;
+    FullScreenPlayPanel *_playPanel = nullptr;
+    QPointer<QMenu> _fullScreenFillMenu;
+    std::unique_ptr<RemoteScreenModes> _ownScreenModes;
 
     // Declared last so that it goes first: its thread calls the controller.
     std::unique_ptr<AudioOutputDevice> _audioOutputDevice;

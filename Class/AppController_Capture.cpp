@@ -2,7 +2,8 @@
 // and the movie menu that offers them: save and copy the current image (and
 // their alternate forms, which take the other of the whole view and the
 // picture alone), the aspect-ratio modes of the open movie, the movie size
-// and screen-mode items, and the audio tracks.
+// and screen-mode items (their commands: AppController_Screen.cpp), and the
+// audio tracks.
 #include "AppController.h"
 
 #include "MainWindow.h"
@@ -72,27 +73,41 @@ void AppController::buildScreenModeItems(QMenu *menu)
     QMenu *size = menu->addMenu(ZLocalized("Movie Size"));
     int tag = 0;
     for (const char *title : {"Half Size", "Actual Size", "Double Size", "Fit to Screen"}) {
-        addMenuItem(size, ZLocalized(title), "movieSizeAction", tag, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tag)));
+        connectMenuItem(addMenuItem(size, ZLocalized(title), "movieSizeAction", tag,
+                                    QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tag))),
+                        this, [this, tag] { movieSizeAction(tag); });
         ++tag;
     }
     menu->addSeparator();
     connectMenuItem(addMenuItem(menu, ZLocalized("Full Screen"), "fullScreenAction", 0,
                                 QKeySequence(Qt::CTRL | Qt::Key_F)),
                     this, [this] { fullScreenAction(); });
-    QMenu *fill = menu->addMenu(ZLocalized("Full Screen Fill"));
+    // The fill modes by tag, the step to the next one, and last the
+    // under-scan switch.
+    _fullScreenFillMenu = menu->addMenu(ZLocalized("Full Screen Fill"));
     tag = 0;
-    for (const char *title : {"Fit to Screen", "Fill Screen (Crop)", "Stretch to Screen"})
-        addMenuItem(fill, ZLocalized(title), "fullScreenFillAction", tag++)->setCheckable(true);
-    fill->addSeparator();
-    addMenuItem(fill, ZLocalized("Next Full Screen Fill"), "fullScreenFillAction", -1,
-                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-    addMenuItem(menu, ZLocalized("Full Screen Under Scan"), "fullScreenUnderScanAction", 0)->setCheckable(true);
+    for (const char *title : {"Fit to Screen", "Fill Screen (Crop)", "Stretch to Screen"}) {
+        QAction *item = addMenuItem(_fullScreenFillMenu, ZLocalized(title), "fullScreenFillAction", tag);
+        item->setCheckable(true);
+        connectMenuItem(item, this, [this, tag] { fullScreenFillAction(tag); });
+        ++tag;
+    }
+    connectMenuItem(addMenuItem(_fullScreenFillMenu, ZLocalized("Next Full Screen Fill"), "fullScreenFillAction", -1,
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)),
+                    this, [this] { fullScreenFillAction(-1); });
+    _fullScreenFillMenu->addSeparator();
+    QAction *underScan = addMenuItem(_fullScreenFillMenu, ZLocalized("Full Screen Under Scan"),
+                                     "fullScreenUnderScanAction", 3);
+    underScan->setCheckable(true);
+    // The state before the trigger toggled it.
+    connectMenuItem(underScan, this, [this, underScan] { fullScreenUnderScanAction(!underScan->isChecked()); });
+    connect(_fullScreenFillMenu, &QMenu::aboutToShow, this, &AppController::updateFullScreenFillMenu);
     connectMenuItem(addMenuItem(menu, ZLocalized("Desktop Background"), "desktopBackgroundAction", 0,
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)),
                     this, [this] { desktopBackgroundAction(); });
     connectMenuItem(addMenuItem(menu, ZLocalized("Full Screen Navigation"), "fullNavigationAction", 0,
                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F)),
-                    this, [this] { beginFullNavigation(); });
+                    this, [this] { fullNavigationAction(); });
 }
 
 void AppController::setIncludeLetterBoxOnCapture(bool include)
@@ -140,6 +155,8 @@ void AppController::setAspectRatio(int mode)
                     ZPlayback::fillFormat("%@: %@", {_aspectRatioMenu->title().remove('&'), item->text()}));
         }
     }
+    if (!isFullScreen() && !isDesktopBackground())
+        resizeWithMagnification(1.0f);
     _movieView->updateMovieRect(true);
     updateAspectRatioMenu();
 }

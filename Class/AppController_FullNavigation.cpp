@@ -1,19 +1,18 @@
-// The full-screen navigation: until the full-screen window exists, the
-// browser shows in a plain full-screen window of its own
-// (FullNavigationHost), which the full-screen controller's window replaces.
+// The full-screen navigation of the application controller: the browser's
+// requests carried out by the controller, the navigation's begin and end,
+// and the remote control's view of the screen modes.
 #include "AppController.h"
 
 #include "Dashcam/ControlPanel.h"
 #include "Interface/FullNavDelegate.h"
-#include "Interface/FullNavigationHost.h"
+#include "Interface/FullScreener.h"
+#include "Interface/FullWindow.h"
+#include "Interface/SeekSlider.h"
 #include "MainWindow.h"
-#include "Platform/TimerScheduler.h"
 #include "Platform/UserDefaults.h"
+#include "RemoteScreenModes.h"
 #include "ZMovieView.h"
 #include "ZelvikSettingsKeys.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
@@ -46,55 +45,97 @@ private:
             _controller.openCurrentPlaylistItem();
             // Opening shows the main window when it was hidden: the
             // browser keeps the keys.
-            if (FullNavigationHost *host = _controller.fullNavigationHost())
-                host->activateWindow();
+            if (FullScreener *screener = _controller.fullScreener())
+                screener->fullWindow().activateWindow();
         });
     }
 
     AppController &_controller;
 };
 
+// What the remote control asks of the screen modes.
+class ControllerScreenModes : public RemoteScreenModes {
+public:
+    explicit ControllerScreenModes(AppController &controller) : _controller(controller) {}
+
+    void beginFullScreen() override { _controller.beginFullScreen(); }
+    void fullNavigationAction() override { _controller.fullNavigationAction(); }
+    bool isNavigating() const override
+    {
+        return _controller.fullScreener() && _controller.fullScreener()->isNavigating();
+    }
+    void selectUpper() override
+    {
+        if (FullScreener *screener = _controller.fullScreener())
+            screener->selectUpper();
+    }
+    void selectLower() override
+    {
+        if (FullScreener *screener = _controller.fullScreener())
+            screener->selectLower();
+    }
+    void openCurrent() override
+    {
+        if (FullScreener *screener = _controller.fullScreener())
+            screener->openCurrent();
+    }
+
+private:
+    AppController &_controller;
+};
+
 }
 
-void AppController::FullNavigationHostDeleter::operator()(FullNavigationHost *host) const
+void AppController::initScreenModes()
 {
-    host->returnMovieView();
-    delete host;
-}
-
-bool AppController::isFullNavigation() const
-{
-    return _fullNavigationHost != nullptr;
+    _fullNavDelegate = std::make_unique<ControllerFullNavDelegate>(*this);
+    _ownScreenModes = std::make_unique<ControllerScreenModes>(*this);
 }
 
 void AppController::beginFullNavigation()
 {
-    if (!_defaults.boolForKey(ZKey::FullNavUse) || isFullNavigation())
+    if (!_defaults.boolForKey(ZKey::FullNavUse) || isFullNavigation() || !_mainWindow)
         return;
-    if (mControlPanel)
-        mControlPanel->hidePanel();
-    _fullNavigationHost.reset(new FullNavigationHost(std::make_unique<ControllerFullNavDelegate>(*this), _movieView,
-                                                     TimerScheduler::main()));
-    // Placed over the whole screen first: without a window manager the
-    // full-screen state alone leaves the window at its own size.
-    if (QScreen *screen = _mainWindow ? _mainWindow->screen() : QGuiApplication::primaryScreen())
-        _fullNavigationHost->setGeometry(screen->geometry());
-    _fullNavigationHost->showFullScreen();
-    _fullNavigationHost->activateWindow();
+    changeScreenMode([this] {
+        if (_alwaysOnTopEnabled)
+            updateAlwaysOnTop(false);
+        if (mControlPanel)
+            mControlPanel->hidePanel();
+        if (_fullScreener) {
+            // Full screen or the desktop background stays; only the titles go.
+            _fullScreener->setMovieURL(QUrl());
+            return;
+        }
+        makeFullScreener(QUrl());
+        if (_seekSlider)
+            _seekSlider->hideMouseTimeToolTip();
+        _fullScreener->beginNavigation();
+    });
+    validateMenus();
 }
 
 void AppController::endFullNavigation()
 {
     if (!isFullNavigation())
         return;
-    // Called from the browser's own key handling: the window goes once that
-    // has returned.
-    FullNavigationHost *host = _fullNavigationHost.release();
-    host->returnMovieView();
-    host->hide();
-    host->deleteLater();
-    if (_movieView) {
-        _movieView->showLogo();
-        _movieView->updateMovieRect(true);
+    changeScreenMode([this] {
+        if (_movieView)
+            _movieView->showLogo();
+        _fullScreener->endNavigation();
+        releaseFullScreener();
+    });
+}
+
+void AppController::fullNavigationAction()
+{
+    if (isFullNavigation()) {
+        endFullNavigation();
+        return;
     }
+    if (_movie) {
+        if (isFullScreen())
+            endFullScreen();
+        closeMovie();
+    }
+    beginFullNavigation();
 }

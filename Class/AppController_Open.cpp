@@ -6,10 +6,12 @@
 #include "Dashcam/ControlPanel.h"
 #include "Dashcam/RecordingTableView.h"
 #include "Dashcam/TRLanguageManager.h"
+#include "Interface/FullScreener.h"
 #include "Interface/HoverButton.h"
+#include "Interface/ScreenTransition.h"
 #include "Interface/SeekSlider.h"
-#include "MainWindow.h"
 #include "Interface/TRSlider.h"
+#include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Movie/ZMovieClass.h"
 #include "PlaybackRules.h"
@@ -73,7 +75,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     connect(_prevSeekButton, &QAbstractButton::clicked, this, [this] { seekAction(-10); });
     connect(_nextSeekButton, &QAbstractButton::clicked, this, [this] { seekAction(10); });
     connect(_seekSlider, &SeekSlider::seekRequested, this, [this] { seekAction(0); });
-    connect(mainWindow, &MainWindow::closing, this, &AppController::closeMovie);
+    connect(mainWindow, &MainWindow::closing, this, &AppController::mainWindowClosing);
     setVolumeControls(mainWindow->volumeSlider(), mainWindow->muteButton());
     setDashcamArea(mainWindow->dashcamArea());
     setDashcamToolbar(mainWindow->dashcamToolbar());
@@ -241,12 +243,14 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
 {
     if (_mainWindow)
         _mainWindow->setMovieURL(_movie->url());
+    applyOpeningFill();
     if (_movieView) {
         _movieView->hideLogo();
         _movieView->setMovie(_movie.get());
         _movieView->setMessage(ZPlayback::openedMovieMessage(
             _movieClass, _subtitles.has_value(), subtitleInfoMessageString().value_or(QString()), subtitleMessage));
     }
+    applyOpeningView();
     updateMovieViewSubtitles();
     updateSubtitleLanguageMenuItems();
     if (_seekSlider) {
@@ -494,8 +498,13 @@ void AppController::updateDataSizeBpsUI()
 
 void AppController::updateSystemActivity()
 {
+    // A screen transition's own event loop runs: the next tick does it.
+    if (ScreenTransition::isRunning())
+        return;
     _displaySleepInhibitor->setKeepAwake(_movie && _movie->rate() != 0 &&
                                          _defaults.boolForKey(ZKey::DeactivateScreenSaver));
+    if (isFullScreen())
+        _fullScreener->autoHidePlayPanel();
 }
 
 void AppController::observeMovie()

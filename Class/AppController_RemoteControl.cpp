@@ -13,9 +13,6 @@
 
 namespace {
 
-// The screen modes until the full-screen controller gives its own.
-RemoteScreenModes noScreenModes;
-
 using RemoteAction = void (AppController::*)();
 
 // The buttons that act at the press and again while held.
@@ -117,7 +114,7 @@ void AppController::setRemoteScreenModes(RemoteScreenModes *modes)
 
 RemoteScreenModes &AppController::remoteScreenModes() const
 {
-    return _remoteScreenModes ? *_remoteScreenModes : noScreenModes;
+    return _remoteScreenModes ? *_remoteScreenModes : *_ownScreenModes;
 }
 
 void AppController::sendRemoteButtonEvent(int buttonID, bool pressedDown, RemoteControl *)

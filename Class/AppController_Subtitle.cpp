@@ -222,6 +222,11 @@ void AppController::setSubtitleEnable(bool enable)
     }
 }
 
+void AppController::updateLetterBoxHeightMenuItems()
+{
+    // The letter-box items show no tick for the current height.
+}
+
 void AppController::setLetterBoxHeight(int height)
 {
     if (!_movieView)

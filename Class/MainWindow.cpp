@@ -8,6 +8,7 @@
 #include "Interface/SkinStyle.h"
 #include "Interface/TimeTextField.h"
 #include "Interface/TRSlider.h"
+#include "Interface/WindowLevel.h"
 #include "Platform/ImageLoader.h"
 #include "Platform/Localization.h"
 #include "ZMovieView.h"
@@ -22,7 +23,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 
 namespace {
 
@@ -210,6 +210,15 @@ void MainWindow::buildColorPanel(QWidget *content)
     toolbar.mBtnColorReset->setProperty("tag", 4);
 }
 
+void MainWindow::takeBackMovieView()
+{
+    if (_movieView->parentWidget() != _content)
+        _movieView->setParent(_content);
+    _movieView->setGeometry(movieViewFrame);
+    _movieView->show();
+    _movieView->setFocus();
+}
+
 QLabel *MainWindow::lTimeTextField() const
 {
     return _lTimeTextField;
@@ -269,28 +278,10 @@ void MainWindow::setLevel(MainWindowFrames::Level level)
 void MainWindow::applyLevel()
 {
     using MainWindowFrames::Level;
-    const Qt::WindowFlags wanted = _level == Level::Utility   ? Qt::WindowStaysOnTopHint
-                                   : _level == Level::Desktop ? Qt::WindowStaysOnBottomHint
-                                                              : Qt::WindowFlags();
-    const Qt::WindowFlags levels = Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint;
-    if ((windowFlags() & levels) == wanted)
-        return;
-    const Qt::WindowFlags flags = (windowFlags() & ~levels) | wanted;
-    // A native window takes the new level as it stands: making it again
-    // would take the movie's drawing surface, a native child, with it.
-    if (QWindow *handle = windowHandle()) {
-        overrideWindowFlags(flags);
-        handle->setFlags(flags);
-        return;
-    }
-    // Changing the flags hides the window; it comes back where it was.
-    const bool shown = isVisible();
-    const QPoint origin = pos();
-    setWindowFlags(flags);
-    if (shown) {
-        move(origin);
-        show();
-    }
+    using WindowLevel::Stacking;
+    WindowLevel::setStacking(this, _level == Level::Utility   ? Stacking::Above
+                                   : _level == Level::Desktop ? Stacking::Below
+                                                              : Stacking::Normal);
 }
 
 void MainWindow::orderFrontRegardless()
@@ -327,9 +318,16 @@ void MainWindow::zoom()
     } else {
         _zoomRestoreRect = frameGeometry();
     }
+    moveAnimated(target.topLeft());
+}
+
+void MainWindow::moveAnimated(const QPoint &origin)
+{
+    if (pos() == origin)
+        return;
     auto *animation = new QPropertyAnimation(this, "pos", this);
     animation->setDuration(200);
-    animation->setEndValue(target.topLeft());
+    animation->setEndValue(origin);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -66,6 +66,8 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
 
     ZMovieView *movieView() const { return _movieView; }
+    // The movie view comes back to its place after a screen mode had it.
+    void takeBackMovieView();
     SeekSlider *seekSlider() const { return _seekSlider; }
     QLabel *lTimeTextField() const;
     QLabel *rTimeTextField() const;
@@ -97,6 +99,8 @@ public:
 
     // The frame centred in the screen's visible area.
     QRect frameRectForScreen() const;
+    // Moves the window there in a fifth of a second.
+    void moveAnimated(const QPoint &origin);
     // Moves between the centred frame and the frame it had before; nothing
     // without a movie in the movie view.
     void zoom();

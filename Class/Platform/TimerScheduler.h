@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 class TimerScheduler {
 public:
@@ -23,6 +24,11 @@ public:
     // Qt's precise timers on the event loop of the main thread, timed by the
     // host clock.
     static TimerScheduler &main();
+    // While the main timers are held (a blocking screen transition runs its
+    // own event loop), those that come due wait, and fire in order from the
+    // event loop after the last hold is released.
+    static void holdMainTimers();
+    static void releaseMainTimers();
 };
 
 // A timer field that cancels what it holds when replaced or destroyed.
@@ -47,9 +53,15 @@ public:
     double now() const override;
     TimerId schedule(double delay, std::function<void()> fire) override;
     void cancel(TimerId timer) override;
+    void hold();
+    void release();
 
 private:
     void timerEvent(QTimerEvent *event) override;
+    void fireHeld();
 
     std::map<int, std::function<void()>> _timers;
+    int _holds = 0;
+    // The timers that came due while held, in the order they came due.
+    std::vector<int> _held;
 };

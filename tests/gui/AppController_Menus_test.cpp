@@ -65,8 +65,10 @@ TEST_F(MenusTest, ItemsFollowTheOpenMovie)
         {"subtitleVisibleAction", 0, false, false},
         {"openURLAction", 0, false, false},
         {"playlistAction", 0, true, true},
-        // Actions carried out elsewhere, not yet connected.
-        {"movieSizeAction", 1, false, false},
+        {"movieSizeAction", 1, false, true},
+        {"fullScreenFillAction", -1, false, true},
+        // The under-scan switch needs an under-scan in the settings.
+        {"fullScreenUnderScanAction", 3, false, false},
     };
     controller->validateMenus();
     for (const Case &c : cases)

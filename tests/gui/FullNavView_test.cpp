@@ -6,9 +6,10 @@
 #include "Interface/FullNavListView.h"
 #include "Interface/FullNavSelBox.h"
 #include "Interface/FullNavView.h"
-#include "Interface/FullNavigationHost.h"
+#include "Interface/FullWindow.h"
 #include "Platform/UserDefaults.h"
 #include "ZMovieView.h"
+#include "ZMovieViewDelegate.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/ManualTimerScheduler.h"
 #include "support/NavigationFolder.h"
@@ -37,6 +38,21 @@ struct FakeNavDelegate : FullNavDelegate {
     int ends = 0;
 };
 
+// Escape on the movie playing full size goes back to the list, as the
+// controller's full-screen command does in the navigation.
+struct NavigationMovieViewDelegate : ZMovieViewDelegate {
+    bool isFullScreen() const override { return window && !window->isNavigating(); }
+    bool isDesktopBackground() const override { return false; }
+    void fullScreenAction() override { window->closeCurrent(); }
+    void desktopBackgroundAction() override {}
+    void playAction() override {}
+    void closeMovie() override {}
+    void scrollWheelAction(QWheelEvent *) override {}
+    void updateLetterBoxHeightMenuItems() override {}
+
+    FullWindow *window = nullptr;
+};
+
 class FullNavViewTest : public testing::Test {
 protected:
     // The browsed folder holds copies of the test clip under the names
@@ -52,11 +68,13 @@ protected:
             }
         }
         UserDefaults::standard().setObject(folder.path(), ZKey::FullNavPath);
-        auto fake = std::make_unique<FakeNavDelegate>();
-        delegate = fake.get();
+        delegate = &fakeDelegate;
         movieView = new ZMovieView(&window);
-        host = std::make_unique<FullNavigationHost>(std::move(fake), movieView, scheduler);
+        host = std::make_unique<FullWindow>(nullptr, fakeDelegate, scheduler, UserDefaults::standard());
         host->resize(1600, 1000);
+        host->setMovieView(movieView);
+        movieViewDelegate.window = host.get();
+        movieView->setDelegate(&movieViewDelegate);
         host->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get(), TestSupport::windowExposedTimeoutMs));
         nav = host->navView();
@@ -94,8 +112,10 @@ protected:
     TestSupport::ManualTimerScheduler scheduler;
     QWidget window;
     ZMovieView *movieView = nullptr;
+    FakeNavDelegate fakeDelegate;
     FakeNavDelegate *delegate = nullptr;
-    std::unique_ptr<FullNavigationHost> host;
+    NavigationMovieViewDelegate movieViewDelegate;
+    std::unique_ptr<FullWindow> host;
     FullNavView *nav = nullptr;
 };
 

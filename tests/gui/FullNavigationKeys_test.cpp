@@ -5,7 +5,8 @@
 #include "ControllerTestFixture.h"
 
 #include "Interface/FullNavView.h"
-#include "Interface/FullNavigationHost.h"
+#include "Interface/FullScreener.h"
+#include "Interface/FullWindow.h"
 #include "ZMovieView.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/NavigationFolder.h"
@@ -54,8 +55,8 @@ protected:
 TEST_F(FullNavigationKeys, ASweepPreviewsOneMovieMutedAndEscapeGoesBackThenEnds)
 {
     controller->beginFullNavigation();
-    FullNavigationHost *host = controller->fullNavigationHost();
-    ASSERT_NE(host, nullptr);
+    ASSERT_NE(controller->fullScreener(), nullptr);
+    FullWindow *host = &controller->fullScreener()->fullWindow();
     ASSERT_TRUE(controller->isFullNavigation());
     FullNavView *nav = host->navView();
     ZMovieView *movieView = window.movieView();

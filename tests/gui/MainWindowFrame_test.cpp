@@ -2,13 +2,11 @@
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
 #include "MainWindowFrames.h"
+#include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractSlider>
-#include <QDeadlineTimer>
 #include <QMouseEvent>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -20,90 +18,9 @@ namespace {
 
 using MainWindowFrames::Level;
 
-// The X tools' view of a window: "WxH+X+Y" of its client area.
-QString xGeometry(const QString &display, const QString &window)
-{
-    QProcess xwininfo;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", display);
-    xwininfo.setProcessEnvironment(environment);
-    xwininfo.start("xwininfo", {"-id", window});
-    xwininfo.waitForFinished(20000);
-    const QString out = QString::fromUtf8(xwininfo.readAllStandardOutput());
-    auto number = [&](const char *label) {
-        const QRegularExpressionMatch m = QRegularExpression(QString(label) + R"(:\s+(-?\d+))").match(out);
-        return m.hasMatch() ? m.captured(1) : QString("?");
-    };
-    return QString("%1x%2+%3+%4")
-        .arg(number("Width"), number("Height"), number("Absolute upper-left X"), number("Absolute upper-left Y"));
-}
-
-QString runX(const QString &display, const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", display);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.waitForFinished(20000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// An X server of its own (with a window manager when asked) and the main
-// window shown alone on it.
-class PrivateDisplay {
-public:
-    bool start(const QString &screen, bool windowManager, const QStringList &probeArguments)
-    {
-        _server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen + "x24"});
-        if (!waitForLine(_server))
-            return false;
-        display = ":" + QString::fromUtf8(_server.readLine()).trimmed();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display);
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        if (windowManager) {
-            _manager.setProcessEnvironment(environment);
-            _manager.start("openbox", {});
-            // The manager owns the screen once it holds its selection.
-            if (!TestSupport::waitUntil([&] { return !runX(display, "xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
-                                                            .contains("not found"); }, 20000))
-                return false;
-        }
-        _probe.setProcessEnvironment(environment);
-        _probe.start(ZELVIK_MAIN_WINDOW_PROBE, probeArguments);
-        if (!waitForLine(_probe))
-            return false;
-        window = QString::fromUtf8(_probe.readLine()).trimmed();
-        return true;
-    }
-
-    ~PrivateDisplay()
-    {
-        for (QProcess *process : {&_probe, &_manager, &_server}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                process->waitForFinished(10000);
-            }
-        }
-    }
-
-    QString display;
-    QString window;
-
-private:
-    static bool waitForLine(QProcess &process)
-    {
-        QDeadlineTimer deadline(30000);
-        while (!process.canReadLine()) {
-            if (deadline.hasExpired() || !process.waitForReadyRead(int(deadline.remainingTime())))
-                return false;
-        }
-        return true;
-    }
-
-    QProcess _server, _manager, _probe;
-};
+using TestSupport::PrivateDisplay;
+using TestSupport::runX;
+using TestSupport::xGeometry;
 
 }
 
@@ -148,7 +65,7 @@ TEST(MainWindowFrame, ShownAtItsPlaceOnBothScreensAndKeepsItsSize)
     for (const auto &[screen, geometry] : {std::pair{"1280x1024", "1024x723+128+100"},
                                            std::pair{"1600x1200", "1024x723+288+159"}}) {
         PrivateDisplay display;
-        ASSERT_TRUE(display.start(screen, false, {})) << screen;
+        ASSERT_TRUE(display.start(screen, false, ZELVIK_MAIN_WINDOW_PROBE, {})) << screen;
         EXPECT_TRUE(TestSupport::waitUntil([&] { return xGeometry(display.display, display.window) == geometry; }))
             << screen << ": " << xGeometry(display.display, display.window).toStdString();
     }
@@ -159,7 +76,7 @@ TEST(MainWindowFrame, AlwaysOnTopAndFixedSizeUnderAWindowManager)
     if (QStandardPaths::findExecutable("openbox").isEmpty())
         GTEST_SKIP() << "openbox is not installed";
     PrivateDisplay display;
-    ASSERT_TRUE(display.start("1280x1024", true, {"--on-top"}));
+    ASSERT_TRUE(display.start("1280x1024", true, ZELVIK_MAIN_WINDOW_PROBE, {"--on-top"}));
     auto state = [&] { return runX(display.display, "xprop", {"-id", display.window, "_NET_WM_STATE"}); };
     EXPECT_TRUE(TestSupport::waitUntil([&] { return state().contains("_NET_WM_STATE_ABOVE"); })) << state().toStdString();
     // Asked to resize, the window manager keeps the fixed size.
