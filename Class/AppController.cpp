@@ -6,6 +6,7 @@
 #include "Dashcam/ControlPanel.h"
 #include "Dashcam/SetupPanel.h"
 #include "Dashcam/TRLanguageManager.h"
+#include "Interface/PlayPanel.h"
 #include "Interface/PlaylistController.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
@@ -181,6 +182,8 @@ void AppController::applicationWillBecomeActive()
 
 void AppController::applicationWillResignActive()
 {
+    if (_playPanel)
+        _playPanel->orderOut();
     if (_defaults.boolForKey(ZKey::SupportAppleRemote))
         stopRemoteControl();
 }

@@ -93,6 +93,13 @@ SeekSlider::~SeekSlider()
     delete _toolTip;
 }
 
+void SeekSlider::setToolTipTextColor(const QColor &color)
+{
+    QPalette palette = _toolTip->palette();
+    palette.setColor(QPalette::WindowText, color);
+    _toolTip->setPalette(palette);
+}
+
 void SeekSlider::setBarImages(const SeekBarImages &images)
 {
     _images = images;
