@@ -58,18 +58,19 @@ PlaylistController::PlaylistController(AppController &appController, Playlist &p
 PlaylistController::~PlaylistController()
 {
     // The frame of a floating window still open at the end is kept too.
-    if (_window && _window->isVisible() && !_window->isSheet())
-        _window->saveFrame();
+    if (window() && window()->isVisible() && !isSheet())
+        window()->saveFrame();
     delete _window.data();
 }
 
 void PlaylistController::windowDidLoad()
 {
-    _window = new PlaylistPanel(UserDefaults::standard());
+    auto *panel = new PlaylistPanel(UserDefaults::standard());
+    _window = panel;
     _window->setObjectName(QStringLiteral("PlaylistPanel"));
     _window->setWindowTitle(ZLocalized("Playlist"));
     _window->resize(360, 420);
-    _window->restoreFrame();
+    panel->restoreFrame();
 
     _tableView = new PlaylistTableView(_window.data());
     _model = new PlaylistTableModel(
@@ -139,12 +140,12 @@ bool PlaylistController::isVisible() const
 void PlaylistController::showWindow()
 {
     // A floating panel: above the main window, not modal, where it was last.
-    _window->setSheet(false);
+    window()->setSheet(false);
     const bool onTop = _appController.alwaysOnTopEnabled();
     _window->setParent(_appController.mainWindow() ? static_cast<QWidget *>(_appController.mainWindow()) : nullptr,
                        Qt::Tool | Qt::FramelessWindowHint | (onTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
     _window->setWindowModality(Qt::NonModal);
-    _window->restoreFrame();
+    window()->restoreFrame();
     _window->show();
 }
 
@@ -152,7 +153,7 @@ void PlaylistController::runSheetForWindow(QWidget *window)
 {
     updateUI();
     // A sheet: modal to its window, at the top of it, in the middle.
-    _window->setSheet(true);
+    this->window()->setSheet(true);
     _window->setParent(window, Qt::Dialog | Qt::FramelessWindowHint);
     _window->setWindowModality(Qt::WindowModal);
     if (window) {
@@ -165,7 +166,7 @@ void PlaylistController::runSheetForWindow(QWidget *window)
 void PlaylistController::closeAction()
 {
     _window->close();
-    _window->setSheet(false);
+    window()->setSheet(false);
 }
 
 void PlaylistController::reloadData()

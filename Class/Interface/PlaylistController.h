@@ -33,9 +33,10 @@ public:
     PlaylistController(AppController &appController, Playlist &playlist);
     ~PlaylistController() override;
 
-    PlaylistPanel *window() const { return _window.data(); }
+    // None once the window is going (it may go with the main window).
+    PlaylistPanel *window() const { return qobject_cast<PlaylistPanel *>(_window.data()); }
     bool isVisible() const;
-    bool isSheet() const { return _window->isSheet(); }
+    bool isSheet() const { return window() && window()->isSheet(); }
     // As a floating window; as a sheet on the given window.
     void showWindow();
     void runSheetForWindow(QWidget *window);
@@ -81,7 +82,7 @@ private:
     AppController &_appController;
     Playlist &_playlist;
     // The window may go first, with the main window it is given to.
-    QPointer<PlaylistPanel> _window;
+    QPointer<QWidget> _window;
     PlaylistTableView *_tableView = nullptr;
     PlaylistTableModel *_model = nullptr;
     HoverButton *_removeButton = nullptr;

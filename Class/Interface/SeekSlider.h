@@ -103,6 +103,7 @@ protected:
 private:
     void seekToPosition(float x);
     void showMouseTimeToolTip(const QPointF &position);
+    bool windowShowsToolTip() const;
     void drawBar(QPainter &painter) const;
 
     float _knobSize;

@@ -1,12 +1,13 @@
 // The full-screen play panel: when it shows and hides itself, the cursor it
-// hides, its fades, its place on the movie window's screen, its title and the
-// controls the application controller wires to it. The desktop (pointer, key
+// hides, its fades, its seek tool tip, its title and the controls the
+// application controller wires to it. The desktop (pointer, key
 // window, cursor) and the clock are the test's.
 #include "ControllerTestFixture.h"
 
 #include "Interface/HoverButton.h"
 #include "Interface/PlayPanel.h"
 #include "Interface/SeekSlider.h"
+#include "Interface/TRSlider.h"
 #include "ZMovieView.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/ManualClock.h"
@@ -33,7 +34,7 @@ public:
 };
 
 class PlayPanelTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         movieWindow.setGeometry(40, 40, 800, 600);
@@ -96,10 +97,12 @@ TEST_F(PlayPanelTest, ShowsOnlyForAMovieInTheKeyWindowUnderThePointer)
     for (const Case &refusal : refusals) {
         SCOPED_TRACE(refusal.what);
         reset();
+        clock.advance(0.5);
+        const std::optional<double> before = panel.lastShowTime();
         refusal.change(*this);
         panel.showPanel();
         EXPECT_FALSE(panel.isVisible());
-        EXPECT_FALSE(panel.lastShowTime());
+        EXPECT_EQ(panel.lastShowTime(), before);
         // Shown before: the show time is not refreshed.
         reset();
         showPanelNow();
@@ -212,20 +215,6 @@ TEST_F(PlayPanelTest, FadesTakeHalfASecondEach)
     EXPECT_LT(elapsed.elapsed(), 450);
 }
 
-TEST_F(PlayPanelTest, OrderOutHidesTheSeekToolTip)
-{
-    panel.orderFront();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    SeekSlider *slider = panel.seekSlider();
-    slider->setDuration(100);
-    panel.mouseMoved(slider->mapTo(&panel, QPointF(slider->width() / 2.0, slider->height() / 2.0)));
-    EXPECT_GE(slider->mouseTime(), 40);
-    EXPECT_TRUE(slider->toolTipPanel()->isVisible());
-    panel.orderOut();
-    EXPECT_FALSE(slider->toolTipPanel()->isVisible());
-    EXPECT_FALSE(panel.isVisible());
-}
-
 TEST_F(PlayPanelTest, TitleIsTheMovieFileName)
 {
     panel.setMovieURL(QUrl::fromLocalFile("/card/DCIM/inf0_20261216_083000_0001.avi"));
@@ -262,6 +251,17 @@ TEST(PlayPanelFocus, KeysStayWithTheMovieWindow)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &movieWindow);
     EXPECT_FALSE(panel.isActiveWindow());
+
+    // The seek bar shows the time under the pointer though the panel is not
+    // key; ordered out, the tool tip goes with the panel.
+    SeekSlider *slider = panel.seekSlider();
+    slider->setDuration(100);
+    panel.mouseMoved(slider->mapTo(&panel, QPointF(slider->width() / 2.0, slider->height() / 2.0)));
+    EXPECT_GE(slider->mouseTime(), 40);
+    EXPECT_TRUE(slider->toolTipPanel()->isVisible());
+    panel.orderOut();
+    EXPECT_FALSE(slider->toolTipPanel()->isVisible());
+    EXPECT_FALSE(panel.isVisible());
 }
 
 class PlayPanelControllerTest : public ControllerTest {};
@@ -288,10 +288,14 @@ TEST_F(PlayPanelControllerTest, ControlsAndTitleFollowTheController)
     EXPECT_LT(controller->movie()->volume(), 2.0f);
     EXPECT_EQ(panel->volumeSlider()->value(), AppController::volumeSliderPosition(controller->movie()->volume()));
 
-    // The play button plays and shows the pause image.
+    // The play button pauses and plays, showing the state.
+    ASSERT_TRUE(waitFor([&] { return controller->movie()->rate() != 0; }));
+    panel->playButton()->click();
+    EXPECT_TRUE(waitFor([&] { return controller->movie()->rate() == 0; }));
+    EXPECT_TRUE(waitFor([&] { return panel->playButton()->imageName() == "play_btn"; }));
     panel->playButton()->click();
     EXPECT_TRUE(waitFor([&] { return controller->movie()->rate() != 0; }));
-    EXPECT_EQ(panel->playButton()->imageName(), "pause_btn");
+    EXPECT_TRUE(waitFor([&] { return panel->playButton()->imageName() == "pause_btn"; }));
 
     // Opening the preferences fades a shown panel out; resigning hides it.
     panel->setFadeDuration(0);
