@@ -8,6 +8,7 @@
 #include "Dashcam/TRLanguageManager.h"
 #include "Interface/FullNavDelegate.h"
 #include "Interface/FullScreener.h"
+#include "Interface/PlayPanel.h"
 #include "Interface/PlaylistController.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
@@ -186,6 +187,8 @@ void AppController::applicationWillBecomeActive()
 
 void AppController::applicationWillResignActive()
 {
+    if (_playPanel)
+        _playPanel->orderOut();
     if (_defaults.boolForKey(ZKey::SupportAppleRemote))
         stopRemoteControl();
 }

@@ -47,6 +47,7 @@ class DisplaySleepInhibitor;
 class HoverButton;
 class MainWindow;
 class MoviePictureControls;
+class PlayPanel;
 class PlaylistController;
 class PreferenceController;
 class QPrinter;
@@ -428,6 +429,14 @@ public:
     // The play state or the open movie changed: the media keys' clients hear it.
     void remoteControlStateChanged();
 
+    // The full-screen play panel (AppController_PlayPanel.cpp), made with
+    // the main window; its transport, time fields and volume slider work like
+    // the main window's. The full-screen controller shows, moves and hides it
+    // (showPanel, mouseMoved, autoHidePanel, orderOut).
+    PlayPanel *playPanel() const;
+    // Fades the panel out when it shows (a window opens over full screen).
+    void fadeOutPlayPanel();
+
     // Screen modes (AppController_Screen.cpp): full screen, desktop
     // background and the full-screen navigation, carried out by one
     // FullScreener made when a mode begins and let go when the last one
@@ -681,6 +690,11 @@ private:
     // The movie stopped on an error while playing: the message line says why.
     void moviePlaybackFailed();
     void followClipEdges(float currentTime);
+    // The play panel's controls follow the movie like the main window's.
+    void initPlayPanel();
+    void updatePlayPanelRangeRepeatUI();
+    void updatePlayPanelForMovie();
+    void connectVolumeSlider(QSlider *slider);
     void setTimeFields(const QString &left, const QString &right);
     // Outlets: the kind buttons, each connected to its action.
     void setKindButtons(QAbstractButton *normal, QAbstractButton *event, QAbstractButton *parking);
@@ -787,6 +801,13 @@ private:
     QLabel *_fpsTextField = nullptr;
     float _prevMovieTime = 0;
     bool _viewDuration = false;
+    // The play panel and its controls (none until a main window is set).
+    std::unique_ptr<PlayPanel> _playPanel;
+    SeekSlider *_fsSeekSlider = nullptr;
+    HoverButton *_fsPlayButton = nullptr;
+    QLabel *_fsLTimeTextField = nullptr;
+    QLabel *_fsRTimeTextField = nullptr;
+    QSlider *_fsVolumeSlider = nullptr;
 
     // Dashcam state.
     float mFrameWithTotalTime = 0;

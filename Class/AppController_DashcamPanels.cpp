@@ -8,6 +8,7 @@
 #include "Dashcam/DashcamText.h"
 #include "Dashcam/SetupFile.h"
 #include "Dashcam/SetupPanel.h"
+#include "Interface/PlayPanel.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/SystemLog.h"
@@ -55,6 +56,8 @@ void AppController::controlPanelAction()
 {
     if (!mControlPanel) {
         mControlPanel = new ControlPanel(*this, _mainWindow);
+        if (_playPanel)
+            _playPanel->setControlPanel(mControlPanel);
         if (_mainWindow)
             mControlPanel->move(_mainWindow->geometry().topRight() + QPoint(8, 0));
     }

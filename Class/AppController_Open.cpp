@@ -80,6 +80,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     setDashcamArea(mainWindow->dashcamArea());
     setDashcamToolbar(mainWindow->dashcamToolbar());
     buildMenuBar(mainWindow->menuBar());
+    initPlayPanel();
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
@@ -257,6 +258,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
         _seekSlider->setDuration(_movie->duration());
         _seekSlider->setIndexedDuration(0);
     }
+    updatePlayPanelForMovie();
     updateDataSizeBpsUI();
     setRangeRepeatRange(_lastPlayedMovieRepeatRange);
     _reopenWithMenuItem->setText(
@@ -303,6 +305,7 @@ void AppController::closeMovie()
     markTableCurrentRow(false);
     if (mControlPanel)
         mControlPanel->setMovieURL(QUrl());
+    updatePlayPanelForMovie();
 }
 
 void AppController::releaseMovie()

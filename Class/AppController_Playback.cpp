@@ -25,6 +25,22 @@
 
 namespace {
 
+// Puts a seek bar's knob at the current time and its indexed part at the
+// indexed duration, each only when it moves by a pixel or more; shownTime is
+// the time the knob shows now. True when the knob was moved.
+bool moveSeekSlider(SeekSlider &slider, float currentTime, float indexedDuration, float duration, float shownTime)
+{
+    if (!slider.isEnabled())
+        slider.setEnabled(true);
+    const double width = slider.width();
+    if (ZPlayback::knobMoves(indexedDuration - slider.indexedDuration(), width, duration))
+        slider.setIndexedDuration(indexedDuration);
+    if (!ZPlayback::knobMoves(currentTime - shownTime, width, duration))
+        return false;
+    slider.setValue(currentTime);
+    return true;
+}
+
 // The time handler leaves the first and the last 0.3 s of a movie to the
 // automatic mute and the disabled transport buttons.
 constexpr float clipEdge = 0.3f;
@@ -224,24 +240,28 @@ void AppController::updateRangeRepeatUI()
         _repeatBeginningTextField->setText(beginning);
     if (_repeatEndTextField)
         _repeatEndTextField->setText(end);
+    updatePlayPanelRangeRepeatUI();
 }
 
 void AppController::setTimeFields(const QString &left, const QString &right)
 {
-    if (_lTimeTextField && _lTimeTextField->text() != left)
-        _lTimeTextField->setText(left);
-    if (_rTimeTextField && _rTimeTextField->text() != right)
-        _rTimeTextField->setText(right);
+    for (QLabel *field : {_lTimeTextField, _fsLTimeTextField})
+        if (field && field->text() != left)
+            field->setText(left);
+    for (QLabel *field : {_rTimeTextField, _fsRTimeTextField})
+        if (field && field->text() != right)
+            field->setText(right);
 }
 
 void AppController::updateTimeUI()
 {
     if (!_movie) {
-        if (_seekSlider) {
-            _seekSlider->setEnabled(false);
-            _seekSlider->setValue(0);
-            _seekSlider->setIndexedDuration(0);
-        }
+        for (SeekSlider *slider : {_seekSlider, _fsSeekSlider})
+            if (slider) {
+                slider->setEnabled(false);
+                slider->setValue(0);
+                slider->setIndexedDuration(0);
+            }
         setTimeFields(ZNoMovieTimeString, ZNoMovieTimeString);
         if (_fpsTextField)
             _fpsTextField->clear();
@@ -249,18 +269,11 @@ void AppController::updateTimeUI()
     }
     const float currentTime = _movie->currentTime();
     const float duration = _movie->duration();
-    if (_seekSlider) {
-        if (!_seekSlider->isEnabled())
-            _seekSlider->setEnabled(true);
-        const double width = _seekSlider->width();
-        if (ZPlayback::knobMoves(currentTime - _prevMovieTime, width, duration)) {
-            _seekSlider->setValue(currentTime);
-            _prevMovieTime = currentTime;
-        }
-        const float indexedDuration = _movie->indexedDuration();
-        if (ZPlayback::knobMoves(indexedDuration - _seekSlider->indexedDuration(), width, duration))
-            _seekSlider->setIndexedDuration(indexedDuration);
-    }
+    const float indexedDuration = _movie->indexedDuration();
+    if (_seekSlider && moveSeekSlider(*_seekSlider, currentTime, indexedDuration, duration, _prevMovieTime))
+        _prevMovieTime = currentTime;
+    if (_fsSeekSlider)
+        moveSeekSlider(*_fsSeekSlider, currentTime, indexedDuration, duration, _fsSeekSlider->value());
     setTimeFields(timeStringFromSeconds(currentTime), ZPlayback::rightTimeString(currentTime, duration, _viewDuration));
     if (_fpsTextField) {
         const bool playing = _movie->rate() != 0;
@@ -273,10 +286,11 @@ void AppController::updateTimeUI()
 void AppController::updatePlayUI()
 {
     const bool playing = _movie && _movie->rate() != 0;
-    if (_playButton) {
-        _playButton->setText(playing ? ZLocalized("Pause") : ZLocalized("Play"));
-        _playButton->setImageName(playing ? QStringLiteral("pause_btn") : QStringLiteral("play_btn"));
-    }
+    for (HoverButton *button : {_playButton, _fsPlayButton})
+        if (button) {
+            button->setText(playing ? ZLocalized("Pause") : ZLocalized("Play"));
+            button->setImageName(playing ? QStringLiteral("pause_btn") : QStringLiteral("play_btn"));
+        }
     if (_prevSeekButton)
         _prevSeekButton->setEnabled(bool(_movie));
     if (_nextSeekButton)

@@ -29,6 +29,7 @@ void AppController::showPlaylistWindow()
         _playlistController = std::make_unique<PlaylistController>(*this, *mDisplayPlaylist);
     if (_playlistController->isVisible())
         return;
+    fadeOutPlayPanel();
     bool floating = _defaults.boolForKey(ZKey::FloatingPlaylist);
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)
         floating = !floating;

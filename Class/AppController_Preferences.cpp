@@ -17,6 +17,7 @@ void AppController::preferencePanelAction()
             _preferenceController->move(_mainWindow->geometry().center() -
                                         QPoint(_preferenceController->width() / 2, _preferenceController->height() / 2));
     }
+    fadeOutPlayPanel();
     _preferenceController->setAlwaysOnTop(_alwaysOnTopEnabled);
     _preferenceController->show();
     _preferenceController->raise();

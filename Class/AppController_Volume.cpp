@@ -155,13 +155,12 @@ void AppController::updateVolumeUI()
             _muteButton->setIcon(QIcon(loadNamedPixmap(image, _muteButton->iconSize())));
         }
     }
-    if (_volumeSlider) {
-        const int position = volumeSliderPosition(level);
-        if (_volumeSlider->value() != position) {
-            const QSignalBlocker blocker(_volumeSlider);
-            _volumeSlider->setValue(position);
+    const int position = volumeSliderPosition(level);
+    for (QSlider *slider : {_volumeSlider, _fsVolumeSlider})
+        if (slider && slider->value() != position) {
+            const QSignalBlocker blocker(slider);
+            slider->setValue(position);
         }
-    }
 }
 
 void AppController::updateVolumeMenuItems()
@@ -217,11 +216,7 @@ void AppController::setVolumeControls(QSlider *volumeSlider, QAbstractButton *mu
 {
     _volumeSlider = volumeSlider;
     _muteButton = muteButton;
-    if (_volumeSlider) {
-        _volumeSlider->setRange(0, volumeSliderPosition(maxVolume));
-        connect(_volumeSlider, &QSlider::valueChanged, this,
-                [this](int position) { volumeAction(0, float(position) / volumeSliderSteps); });
-    }
+    connectVolumeSlider(_volumeSlider);
     if (_muteButton) {
         _muteButton->setCheckable(true);
         connect(_muteButton, &QAbstractButton::clicked, this, [this] {
@@ -231,6 +226,15 @@ void AppController::setVolumeControls(QSlider *volumeSlider, QAbstractButton *mu
             muteAction();
         });
     }
+}
+
+void AppController::connectVolumeSlider(QSlider *slider)
+{
+    if (!slider)
+        return;
+    slider->setRange(0, volumeSliderPosition(maxVolume));
+    connect(slider, &QSlider::valueChanged, this,
+            [this](int position) { volumeAction(0, float(position) / volumeSliderSteps); });
 }
 
 void AppController::setControlMenu(QMenu *controlMenu)

@@ -113,6 +113,8 @@ inline constexpr char UpdatePageURL[] = "UpdatePageURL";
 inline constexpr char Playlist[] = "Playlist";
 inline constexpr char LastPlayedMovieTime[] = "LastPlayedMovieTime";
 inline constexpr char LastPlayedMovieRepeatRange[] = "LastPlayedMovieRepeatRange";
+// The playlist window's frame, [x, y, width, height].
+inline constexpr char PlaylistPanel[] = "PlaylistPanel";
 // Set while the last played movie is being reopened at start-up, until a
 // movie plays.
 inline constexpr char ReopenLastPlayedMovieUnderWay[] = "ReopenLastPlayedMovieUnderWay";

@@ -5,13 +5,16 @@
 #include "Interface/WindowDrag.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -71,19 +74,24 @@ namespace {
 // Paints a HUD window's background and moves the window by it.
 class HUDWindowLook : public QObject {
 public:
-    HUDWindowLook(QWidget *window, int stripHeight) : QObject(window), _window(window), _stripHeight(stripHeight) {}
+    HUDWindowLook(QWidget *window, int stripHeight, HUDDrag drag)
+        : QObject(window), _window(window), _stripHeight(stripHeight), _dragsWindow(drag == HUDDrag::ByBackground)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         if (object != _window)
             return false;
-        switch (event->type()) {
-        case QEvent::Paint: {
+        if (event->type() == QEvent::Paint) {
             QPainter painter(_window);
             HUDLook::paintBackground(painter, _window->size(), _stripHeight);
             return false;
         }
+        if (!_dragsWindow)
+            return false;
+        switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::LeftButton)
@@ -105,6 +113,7 @@ protected:
 private:
     QWidget *_window;
     int _stripHeight;
+    bool _dragsWindow;
     WindowDrag _drag;
 };
 
@@ -145,12 +154,31 @@ void restyle(QWidget *view)
 
 }
 
-void initHUDWindow(QWidget *window, int stripHeight)
+void initHUDWindow(QWidget *window, int stripHeight, HUDDrag drag)
 {
     window->setAttribute(Qt::WA_TranslucentBackground);
     window->setAutoFillBackground(false);
-    window->installEventFilter(new HUDWindowLook(window, stripHeight));
+    window->installEventFilter(new HUDWindowLook(window, stripHeight, drag));
     window->update();
+}
+
+void fadeWindow(QWidget *window, bool in, double seconds)
+{
+    const qreal target = in ? 1.0 : 0.0;
+    if (seconds <= 0) {
+        window->setWindowOpacity(target);
+        return;
+    }
+    QPropertyAnimation animation(window, "windowOpacity");
+    animation.setDuration(int(seconds * 1000));
+    animation.setStartValue(window->windowOpacity());
+    animation.setEndValue(target);
+    QEventLoop loop;
+    QObject::connect(&animation, &QAbstractAnimation::finished, &loop, &QEventLoop::quit);
+    // The window may go while the loop runs: the animation goes with it.
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    animation.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void initHUDSubviews(QWidget *view)
@@ -182,23 +210,36 @@ void HUDTableView::mousePressEvent(QMouseEvent *event)
         QTableView::mousePressEvent(event);
         return;
     }
-    // Below the rows the press moves the window, as on its background.
+    // Below the rows the press, and the drag it starts, go to the window,
+    // which moves as by its background.
     clearSelection();
-    _drag.press(event->globalPosition().toPoint(), window()->frameGeometry().topLeft());
+    _passingToWindow = true;
+    passToWindow(event);
 }
 
 void HUDTableView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (const auto origin = _drag.dragged(event->globalPosition().toPoint()))
-        window()->move(*origin);
+    if (_passingToWindow)
+        passToWindow(event);
     else
         QTableView::mouseMoveEvent(event);
 }
 
 void HUDTableView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (_drag.underWay())
-        _drag.release();
-    else
+    if (!_passingToWindow) {
         QTableView::mouseReleaseEvent(event);
+        return;
+    }
+    _passingToWindow = false;
+    passToWindow(event);
+}
+
+void HUDTableView::passToWindow(QMouseEvent *event)
+{
+    QWidget *target = window();
+    QMouseEvent copy(event->type(), target->mapFromGlobal(event->globalPosition()), event->scenePosition(),
+                     event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                     event->pointingDevice());
+    QCoreApplication::sendEvent(target, &copy);
 }

@@ -5,8 +5,6 @@
 // the standard classes restyled (text light, buttons, pop-ups, sliders and
 // segmented controls skinned with the "HUD" images). Controls of the
 // application's own classes keep their look.
-#include "Interface/WindowDrag.h"
-
 #include <QColor>
 #include <QPainterPath>
 #include <QSize>
@@ -40,13 +38,23 @@ void paintBackground(QPainter &painter, const QSize &size, int stripHeight);
 // every paint (so it follows resizing), moved by its background. The window
 // draws its own title strip unless stripHeight is 0 (a sheet, or a window
 // whose frame has a close button).
-void initHUDWindow(QWidget *window, int stripHeight = HUDLook::titleStripHeight);
+// A window that moves itself by its own rules (the playlist panel) passes
+// HUDDrag::ByWindow: the look then leaves its mouse events alone.
+enum class HUDDrag { ByBackground, ByWindow };
+void initHUDWindow(QWidget *window, int stripHeight = HUDLook::titleStripHeight,
+                   HUDDrag drag = HUDDrag::ByBackground);
 
 // Restyles a view and its descendants (the pages of a tab widget included).
 void initHUDSubviews(QWidget *view);
 
+// Fades a shown window's opacity in (to 1) or out (to 0) over that many
+// seconds, returning when the fade is over. Meanwhile the event loop runs for
+// painting and timers, but user input waits until the fade has ended.
+void fadeWindow(QWidget *window, bool in, double seconds);
+
 // The HUD panels' table: its own background and selection colours; a press
-// below the last row clears the selection and moves the window.
+// below the last row clears the selection and goes, with the drag it starts,
+// to the window (which moves by it).
 class HUDTableView : public QTableView {
     Q_OBJECT
 public:
@@ -58,5 +66,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    WindowDrag _drag;
+    void passToWindow(QMouseEvent *event);
+
+    bool _passingToWindow = false;
 };

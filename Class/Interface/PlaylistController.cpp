@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/Localization.h"
+#include "Platform/UserDefaults.h"
 #include "Playlist/Playlist.h"
 #include "Playlist/PlaylistRowDrag.h"
 #include "ZelvikFunctions.h"
@@ -56,16 +57,20 @@ PlaylistController::PlaylistController(AppController &appController, Playlist &p
 
 PlaylistController::~PlaylistController()
 {
+    // The frame of a floating window still open at the end is kept too.
+    if (window() && window()->isVisible() && !isSheet())
+        window()->saveFrame();
     delete _window.data();
 }
 
 void PlaylistController::windowDidLoad()
 {
-    _window = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    auto *panel = new PlaylistPanel(UserDefaults::standard());
+    _window = panel;
     _window->setObjectName(QStringLiteral("PlaylistPanel"));
     _window->setWindowTitle(ZLocalized("Playlist"));
     _window->resize(360, 420);
-    initHUDWindow(_window.data());
+    panel->restoreFrame();
 
     _tableView = new PlaylistTableView(_window.data());
     _model = new PlaylistTableModel(
@@ -134,12 +139,13 @@ bool PlaylistController::isVisible() const
 
 void PlaylistController::showWindow()
 {
-    // A floating panel: above the main window, not modal.
-    _isSheet = false;
+    // A floating panel: above the main window, not modal, where it was last.
+    window()->setSheet(false);
     const bool onTop = _appController.alwaysOnTopEnabled();
     _window->setParent(_appController.mainWindow() ? static_cast<QWidget *>(_appController.mainWindow()) : nullptr,
                        Qt::Tool | Qt::FramelessWindowHint | (onTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
     _window->setWindowModality(Qt::NonModal);
+    window()->restoreFrame();
     _window->show();
 }
 
@@ -147,7 +153,7 @@ void PlaylistController::runSheetForWindow(QWidget *window)
 {
     updateUI();
     // A sheet: modal to its window, at the top of it, in the middle.
-    _isSheet = true;
+    this->window()->setSheet(true);
     _window->setParent(window, Qt::Dialog | Qt::FramelessWindowHint);
     _window->setWindowModality(Qt::WindowModal);
     if (window) {
@@ -160,7 +166,7 @@ void PlaylistController::runSheetForWindow(QWidget *window)
 void PlaylistController::closeAction()
 {
     _window->close();
-    _isSheet = false;
+    window()->setSheet(false);
 }
 
 void PlaylistController::reloadData()

@@ -4,7 +4,9 @@
 // Items open by double click; files are added through a chooser or by
 // dropping them between rows, subtitle files attached by dropping them onto
 // a row, rows reordered by dragging. It is shown as a floating window or as
-// a sheet on the main window, by the application controller.
+// a sheet on the main window, by the application controller. Its window is a
+// PlaylistPanel, which remembers where the floating window was.
+#include "Interface/PlaylistPanel.h"
 #include "Interface/PlaylistTableView.h"
 
 #include <QObject>
@@ -31,9 +33,10 @@ public:
     PlaylistController(AppController &appController, Playlist &playlist);
     ~PlaylistController() override;
 
-    QWidget *window() const { return _window.data(); }
+    // None once the window is going (it may go with the main window).
+    PlaylistPanel *window() const { return qobject_cast<PlaylistPanel *>(_window.data()); }
     bool isVisible() const;
-    bool isSheet() const { return _isSheet; }
+    bool isSheet() const { return window() && window()->isSheet(); }
     // As a floating window; as a sheet on the given window.
     void showWindow();
     void runSheetForWindow(QWidget *window);
@@ -87,7 +90,6 @@ private:
     HoverButton *_addButton = nullptr;
     QLabel *_statusTextField = nullptr;
     QPushButton *_closeButton = nullptr;
-    bool _isSheet = false;
     // Row drags are taken only from this table.
     const QString _tableIdentity;
     std::function<QList<QUrl>(QWidget *parent)> _chooseFiles;

@@ -3,6 +3,7 @@
 #include "Platform/ImageLoader.h"
 #include "ZelvikFunctions.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -91,6 +92,13 @@ SeekSlider::SeekSlider(float knobSize, QWidget *parent, const QColor &repeatBand
 SeekSlider::~SeekSlider()
 {
     delete _toolTip;
+}
+
+void SeekSlider::setToolTipTextColor(const QColor &color)
+{
+    QPalette palette = _toolTip->palette();
+    palette.setColor(QPalette::WindowText, color);
+    _toolTip->setPalette(palette);
 }
 
 void SeekSlider::setBarImages(const SeekBarImages &images)
@@ -205,10 +213,20 @@ void SeekSlider::mouseMoved(const QPointF &position)
     if (time == _mouseTime)
         return;
     _mouseTime = time;
-    if (time >= 0 && _duration > 0 && window()->isActiveWindow())
+    if (time >= 0 && _duration > 0 && windowShowsToolTip())
         showMouseTimeToolTip(position);
     else
         hideMouseTimeToolTip();
+}
+
+bool SeekSlider::windowShowsToolTip() const
+{
+    // A window that never takes the keyboard (the play panel) shows it while
+    // the application is active; any other while it is the active window.
+    const QWidget *panel = window();
+    if (panel->windowFlags() & Qt::WindowDoesNotAcceptFocus)
+        return QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return panel->isActiveWindow();
 }
 
 void SeekSlider::showMouseTimeToolTip(const QPointF &position)

@@ -85,6 +85,7 @@ public:
     float mouseTime() const { return _mouseTime; }
     // The tool tip (58 x 14) and whether it shows.
     QLabel *toolTipPanel() const { return _toolTip; }
+    void setToolTipTextColor(const QColor &color);
     void hideMouseTimeToolTip();
 
 signals:
@@ -102,6 +103,7 @@ protected:
 private:
     void seekToPosition(float x);
     void showMouseTimeToolTip(const QPointF &position);
+    bool windowShowsToolTip() const;
     void drawBar(QPainter &painter) const;
 
     float _knobSize;

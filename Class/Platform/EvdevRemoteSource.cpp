@@ -1,9 +1,10 @@
 #include "Platform/EvdevRemoteSource.h"
 
+#include "Platform/InputDeviceFolder.h"
 #include "Platform/RemoteKeyTranslator.h"
 #include "Platform/SystemLog.h"
 
-#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <libevdev/libevdev.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 struct EvdevRemoteSource::Device {
+    QString path;
     int fd = -1;
     libevdev *evdev = nullptr;
     bool grabbed = false;
@@ -35,8 +37,12 @@ struct EvdevRemoteSource::Device {
     }
 };
 
-EvdevRemoteSource::EvdevRemoteSource(RemoteControl &remote, const QString &folder) : _remote(remote), _folder(folder)
+EvdevRemoteSource::EvdevRemoteSource(RemoteControl &remote, const QString &folder)
+    : _remote(remote), _folder(std::make_unique<InputDeviceFolder>(folder))
 {
+    connect(_folder.get(), &InputDeviceFolder::deviceAppeared, this, &EvdevRemoteSource::openDevice);
+    connect(_folder.get(), &InputDeviceFolder::deviceVanished, this,
+            qOverload<const QString &>(&EvdevRemoteSource::closeDevice));
 }
 
 EvdevRemoteSource::~EvdevRemoteSource()
@@ -60,32 +66,46 @@ bool EvdevRemoteSource::isRemoteDevice(const libevdev *device)
 void EvdevRemoteSource::start(bool exclusive)
 {
     stop();
-    const QStringList names = QDir(_folder).entryList({QStringLiteral("event*")}, QDir::System | QDir::Files);
-    for (const QString &name : names) {
-        const QByteArray path = QFile::encodeName(_folder + QLatin1Char('/') + name);
-        auto device = std::make_unique<Device>();
-        device->fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (device->fd < 0) {
-            zLogDebug("remote: %s not opened (errno %d)", path.constData(), errno);
-            continue;
-        }
-        if (libevdev_new_from_fd(device->fd, &device->evdev) < 0 || !isRemoteDevice(device->evdev))
-            continue;
-        if (exclusive)
-            device->grabbed = libevdev_grab(device->evdev, LIBEVDEV_GRAB) == 0;
-        zLog("remote: listening to %s (%s)%s", path.constData(), libevdev_get_name(device->evdev),
-             device->grabbed ? ", grabbed" : "");
-        device->keys = std::make_unique<RemoteKeyTranslator>(
-            [this](int button, bool pressed) { _remote.reportButton(button, pressed); });
-        device->notifier = std::make_unique<QSocketNotifier>(device->fd, QSocketNotifier::Read);
-        Device *raw = device.get();
-        connect(device->notifier.get(), &QSocketNotifier::activated, this, [this, raw] { readDevice(*raw); });
-        _devices.push_back(std::move(device));
+    _exclusive = exclusive;
+    for (const QString &path : _folder->watch())
+        openDevice(path);
+}
+
+bool EvdevRemoteSource::isWatchingFolder() const
+{
+    return _folder->isWatching();
+}
+
+void EvdevRemoteSource::openDevice(const QString &path)
+{
+    // A change of a device already heard (its permissions) changes nothing.
+    if (std::any_of(_devices.begin(), _devices.end(), [&path](const auto &device) { return device->path == path; }))
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    auto device = std::make_unique<Device>();
+    device->path = path;
+    device->fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (device->fd < 0) {
+        zLogDebug("remote: %s not opened (errno %d)", name.constData(), errno);
+        return;
     }
+    if (libevdev_new_from_fd(device->fd, &device->evdev) < 0 || !isRemoteDevice(device->evdev))
+        return;
+    if (_exclusive)
+        device->grabbed = libevdev_grab(device->evdev, LIBEVDEV_GRAB) == 0;
+    zLog("remote: listening to %s (%s)%s", name.constData(), libevdev_get_name(device->evdev),
+         device->grabbed ? ", grabbed" : "");
+    device->keys = std::make_unique<RemoteKeyTranslator>(
+        [this](int button, bool pressed) { _remote.reportButton(button, pressed); });
+    device->notifier = std::make_unique<QSocketNotifier>(device->fd, QSocketNotifier::Read);
+    Device *raw = device.get();
+    connect(device->notifier.get(), &QSocketNotifier::activated, this, [this, raw] { readDevice(*raw); });
+    _devices.push_back(std::move(device));
 }
 
 void EvdevRemoteSource::stop()
 {
+    _folder->stopWatching();
     _devices.clear();
 }
 
@@ -118,4 +138,9 @@ void EvdevRemoteSource::readDevice(Device &device)
 void EvdevRemoteSource::closeDevice(Device *device)
 {
     std::erase_if(_devices, [device](const std::unique_ptr<Device> &entry) { return entry.get() == device; });
+}
+
+void EvdevRemoteSource::closeDevice(const QString &path)
+{
+    std::erase_if(_devices, [&path](const std::unique_ptr<Device> &entry) { return entry->path == path; });
 }

@@ -1,12 +1,15 @@
 // The input component: its sources start and stop with listening, and their
 // buttons reach the delegate only while it listens; the input devices'
-// source leaves out what is no input device.
+// source leaves out what is no input device and watches its folder for
+// devices plugged in and out.
 #include "Platform/EvdevRemoteSource.h"
+#include "Platform/InputDeviceFolder.h"
 #include "Platform/RemoteControl.h"
 #include "support/FakeRemoteSource.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +92,59 @@ TEST(EvdevRemoteSource, FilesThatAreNoInputDevicesAreLeftOut)
     EvdevRemoteSource absent(remote, folder.filePath("absent"));
     absent.start(true);
     EXPECT_EQ(absent.deviceCount(), 0);
+}
+
+TEST(InputDeviceFolder, ReportsEventDevicesComingAndGoing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto make = [&folder](const char *name) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    make("event0");
+    make("mouse0");
+    InputDeviceFolder devices(folder.path());
+    QStringList appeared;
+    QStringList vanished;
+    QObject::connect(&devices, &InputDeviceFolder::deviceAppeared, [&](const QString &path) { appeared << path; });
+    QObject::connect(&devices, &InputDeviceFolder::deviceVanished, [&](const QString &path) { vanished << path; });
+    EXPECT_EQ(devices.watch(), QStringList{folder.filePath("event0")});
+    ASSERT_TRUE(devices.isWatching());
+
+    // Plugged in: the node appears; other names are not input event devices.
+    make("js0");
+    make("event12");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !appeared.isEmpty(); }, 10000));
+    EXPECT_EQ(appeared, QStringList{folder.filePath("event12")});
+    // Access granted later counts as appearing again.
+    appeared.clear();
+    QFile::setPermissions(folder.filePath("event0"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !appeared.isEmpty(); }, 10000));
+    EXPECT_EQ(appeared, QStringList{folder.filePath("event0")});
+    // Unplugged: the node goes.
+    QFile::remove(folder.filePath("event12"));
+    QFile::remove(folder.filePath("mouse0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vanished.isEmpty(); }, 10000));
+    EXPECT_EQ(vanished, QStringList{folder.filePath("event12")});
+
+    devices.stopWatching();
+    EXPECT_FALSE(devices.isWatching());
+    EXPECT_FALSE(InputDeviceFolder(folder.filePath("absent")).watch().size());
+    for (const char *name : {"event", "eventX", "event1a", "event-1"})
+        EXPECT_FALSE(InputDeviceFolder::isEventDeviceName(name)) << name;
+}
+
+TEST(EvdevRemoteSource, WatchesItsFolderWhileListening)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    RecordingDelegate delegate;
+    RemoteControl remote(delegate);
+    EvdevRemoteSource source(remote, folder.path());
+    EXPECT_FALSE(source.isWatchingFolder());
+    source.start(false);
+    EXPECT_TRUE(source.isWatchingFolder());
+    source.stop();
+    EXPECT_FALSE(source.isWatchingFolder());
 }

@@ -62,6 +62,7 @@ TEST(HUDWindow, PressBelowTheRowsMovesTheWindow)
 {
     QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     window.setGeometry(100, 100, 300, 200);
+    initHUDWindow(&window);
     auto *table = new HUDTableView(&window);
     table->setGeometry(0, 0, 300, 200);
     QStandardItemModel model(2, 1);
