@@ -4,17 +4,17 @@
 // into QImages, so it runs on the render thread as well as the main thread.
 #include "Platform/Localization.h"
 #include "View/GaussianBlur.h"
+#include "View/OSDTextLayout.h"
 #include "ZAttributedStringStyling.h"
 #include "ZMovieOSD.h"
 
 #include <QPainter>
-#include <QPainterPath>
-#include <QRawFont>
-#include <QTextLayout>
 
 #include <cmath>
 
 namespace {
+
+using OSDText::LaidOutText;
 
 constexpr float MinimumFontSize = 10;
 
@@ -23,101 +23,6 @@ QFont fontOfSize(const QString &name, double size)
     QFont font(name);
     font.setPixelSize(qMax(1, int(std::lround(size))));
     return font;
-}
-
-// One run of the text as outlines, with its colours and stroke.
-struct GlyphRun {
-    QPainterPath path;
-    QColor fill;
-    QColor stroke;
-    double strokeWidth;  // percent of the font size; negative: stroke and fill
-    double fontSize;
-};
-
-// The text laid out in lines no wider than maxWidth (unbounded when 0 or
-// less), as outlines placed from the origin of the measured box.
-struct LaidOutText {
-    std::vector<GlyphRun> runs;
-    QSizeF size;
-};
-
-LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double maxWidth, double lineSpacing,
-                   Qt::Alignment alignment)
-{
-    // A line break of the text is a line separator to the layout.
-    QString string = text.string();
-    string.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(string, baseFont);
-    QList<QTextLayout::FormatRange> formats;
-    for (const ZAttributedString::Run &run : text.runs()) {
-        QTextCharFormat format;
-        if (run.attributes.font)
-            format.setFont(*run.attributes.font);
-        formats.append({int(run.location), int(run.length), format});
-    }
-    layout.setFormats(formats);
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-
-    double y = 0, width = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLeadingIncluded(true);
-        if (maxWidth > 0)
-            line.setLineWidth(maxWidth);
-        else
-            line.setNumColumns(text.length());
-        if (line.lineNumber() > 0)
-            y += lineSpacing;
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        width = qMax(width, line.naturalTextWidth());
-    }
-    layout.endLayout();
-
-    // Lines are aligned within the widest one.
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        QTextLine line = layout.lineAt(i);
-        const double free = width - line.naturalTextWidth();
-        const double x = alignment & Qt::AlignHCenter ? free / 2 : alignment & Qt::AlignRight ? free : 0;
-        line.setPosition(QPointF(x, line.y()));
-    }
-
-    LaidOutText result{{}, QSizeF(std::ceil(width), std::ceil(y))};
-    for (const ZAttributedString::Run &run : text.runs()) {
-        const ZTextAttributes &a = run.attributes;
-        const QFont font = a.font.value_or(baseFont);
-        GlyphRun glyphs{{}, a.foregroundColor.value_or(Qt::white), a.strokeColor.value_or(Qt::black),
-                        a.strokeWidth.value_or(0), double(font.pixelSize())};
-        for (const QGlyphRun &glyphRun : layout.glyphRuns(int(run.location), int(run.length))) {
-            const QRawFont rawFont = glyphRun.rawFont();
-            const QList<quint32> indexes = glyphRun.glyphIndexes();
-            const QList<QPointF> positions = glyphRun.positions();
-            for (qsizetype i = 0; i < indexes.size(); ++i) {
-                QPainterPath glyph = rawFont.pathForGlyph(indexes[i]);
-                if (a.obliqueness && *a.obliqueness != 0)
-                    glyph = QTransform().shear(-*a.obliqueness, 0).map(glyph);
-                glyphs.path.addPath(glyph.translated(positions[i]));
-            }
-        }
-        result.runs.push_back(std::move(glyphs));
-    }
-    return result;
-}
-
-// Draws the runs at the origin: outlined (outline passes) or filled only.
-void drawRuns(QPainter &painter, const std::vector<GlyphRun> &runs, bool outlined)
-{
-    for (const GlyphRun &run : runs) {
-        if (!outlined || run.strokeWidth <= 0)
-            painter.fillPath(run.path, run.fill);
-        if (outlined && run.strokeWidth != 0) {
-            const double width = std::abs(run.strokeWidth) * run.fontSize / 100;
-            painter.strokePath(run.path, QPen(run.stroke, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        }
-    }
 }
 
 // The shadow of a drawing: its alpha in the shadow's colour, blurred.
@@ -199,7 +104,7 @@ QImage ZMovieOSD::renderString(const ZAttributedString &string)
     paragraph.lineSpacing = _lineSpacing * s;
     ZStyling::applyFont(text, *_font, _textColor, _strokeColor, _strokeWidth, paragraph);
     const double available = _movieRect.width() * (1 - 2 * _hMargin);
-    const LaidOutText laidOut = layOut(text, *_font, available, paragraph.lineSpacing, paragraph.alignment);
+    const LaidOutText laidOut = OSDText::layOut(text, *_font, available, paragraph.lineSpacing, paragraph.alignment);
 
     // The text starts 10 s from the left and the top, leaving 15 s right
     // and below for the shadow that falls that way.
@@ -215,13 +120,13 @@ QImage ZMovieOSD::renderString(const ZAttributedString &string)
         QPainter outlinePainter(&outlined);
         outlinePainter.setRenderHint(QPainter::Antialiasing);
         outlinePainter.translate(origin);
-        drawRuns(outlinePainter, laidOut.runs, true);
+        OSDText::drawRuns(outlinePainter, laidOut.runs, true);
         outlinePainter.end();
         drawWithShadow(painter, outlined, shadowOf(outlined, _shadow.color, _shadow.blur), _shadow.offset, passes);
     }
     // The last pass fills the text without the outline and the shadow.
     painter.translate(origin);
-    drawRuns(painter, laidOut.runs, false);
+    OSDText::drawRuns(painter, laidOut.runs, false);
     return image;
 }
 
@@ -276,6 +181,6 @@ float ZMovieOSD::adjustedLineHeight(float width) const
     // give their fraction of a line rather than a whole pixel.
     constexpr double MeasureSize = 100;
     const ZAttributedString text(ZLocalized("SubtitleTestChar"));
-    const LaidOutText laidOut = layOut(text, fontOfSize(_fontName, MeasureSize), 1000, 0, Qt::AlignLeft);
+    const LaidOutText laidOut = OSDText::layOut(text, fontOfSize(_fontName, MeasureSize), 1000, 0, Qt::AlignLeft);
     return float(laidOut.size.height() * (width * _fontSize / 640) / MeasureSize);
 }
