@@ -3,14 +3,16 @@
 // pictures scaled to the movie with the same shadow. Everything is drawn
 // into QImages, so it runs on the render thread as well as the main thread.
 #include "Platform/Localization.h"
-#include "View/GaussianBlur.h"
 #include "View/OSDTextLayout.h"
+#include "View/ShadowPasses.h"
 #include "ZAttributedStringStyling.h"
 #include "ZMovieOSD.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -25,41 +27,18 @@ QFont fontOfSize(const QString &name, double size)
     return font;
 }
 
-// The shadow of a drawing: its alpha in the shadow's colour, blurred.
-QImage shadowOf(const QImage &drawing, const QColor &color, double blurRadius)
+// A clear drawing surface of the size whose memory the thread keeps from
+// one image to the next, so that the intermediate drawings cost no fresh
+// pages. Valid until the thread's next call.
+QImage scratchImage(const QSize &size)
 {
-    QImage alpha = drawing.convertToFormat(QImage::Format_Alpha8);
-    gaussianBlurAlpha(alpha, blurRadius / 2);
-    QImage shadow(drawing.size(), QImage::Format_ARGB32_Premultiplied);
-    const uint32_t r = uint32_t(color.red()), g = uint32_t(color.green()), b = uint32_t(color.blue()),
-                   a = uint32_t(color.alpha());
-    for (int y = 0; y < shadow.height(); ++y) {
-        const uint8_t *source = alpha.constScanLine(y);
-        auto *target = reinterpret_cast<QRgb *>(shadow.scanLine(y));
-        for (int x = 0; x < shadow.width(); ++x) {
-            const uint32_t k = source[x] * a / 255;
-            target[x] = qRgba(int(r * k / 255), int(g * k / 255), int(b * k / 255), int(k));
-        }
-    }
-    return shadow;
-}
-
-QImage transparentImage(const QSize &size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// Draws the drawing passes times with its shadow under each pass, so that
-// repeated passes deepen the shadow.
-void drawWithShadow(QPainter &painter, const QImage &drawing, const QImage &shadow, const QPointF &offset,
-                    int passes)
-{
-    for (int i = 0; i < passes; ++i) {
-        painter.drawImage(offset, shadow);
-        painter.drawImage(QPointF(0, 0), drawing);
-    }
+    thread_local std::vector<uchar> memory;
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(size.height());
+    if (memory.size() < bytes)
+        memory.resize(bytes);
+    std::fill_n(memory.data(), bytes, uchar(0));
+    return QImage(memory.data(), size.width(), size.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
 }
 
 }
@@ -70,7 +49,9 @@ void ZMovieOSD::updateShadowIfNeeded()
         return;
     _updateMask &= ~uint32_t(ShadowUpdate);
     const double s = scale();
-    _shadow = Shadow{QPointF(s * _shadowOffset, s * _shadowOffset), s * _shadowBlur, _shadowColor};
+    const int offset = int(std::lround(s * _shadowOffset));
+    _shadow = ShadowPasses{_shadowColor, s * _shadowBlur, QPoint(offset, offset),
+                           osdShadowPasses(s * _shadowBlur, _shadowDarkness)};
 }
 
 void ZMovieOSD::updateFontIfNeeded()
@@ -111,20 +92,22 @@ QImage ZMovieOSD::renderString(const ZAttributedString &string)
     const double pad = 25 * s;
     const QSize size(int(std::ceil(laidOut.size.width() + pad)), int(std::ceil(laidOut.size.height() + pad)));
     const QPointF origin(10 * s, 10 * s);
-    QImage image = transparentImage(size);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int passes = osdShadowPasses(_shadow.blur, _shadowDarkness);
-    if (passes > 0) {
-        QImage outlined = transparentImage(size);
+    // Every pixel of the image is written by the shadowed passes.
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (_shadow.passes > 0) {
+        QImage outlined = scratchImage(size);
         QPainter outlinePainter(&outlined);
         outlinePainter.setRenderHint(QPainter::Antialiasing);
         outlinePainter.translate(origin);
         OSDText::drawRuns(outlinePainter, laidOut.runs, true);
         outlinePainter.end();
-        drawWithShadow(painter, outlined, shadowOf(outlined, _shadow.color, _shadow.blur), _shadow.offset, passes);
+        drawShadowPasses(outlined, _shadow, image);
+    } else {
+        image.fill(Qt::transparent);
     }
     // The last pass fills the text without the outline and the shadow.
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(origin);
     OSDText::drawRuns(painter, laidOut.runs, false);
     return image;
@@ -160,17 +143,17 @@ QImage ZMovieOSD::renderImage(const QImage &picture)
     const QSizeF pictureSize = this->pictureSize(picture.size());
     const double pad = 25 * s;
     const QSize size(int(std::ceil(pictureSize.width() + pad)), int(std::ceil(pictureSize.height() + pad)));
-    QImage image = transparentImage(size);
-    const int passes = osdShadowPasses(_shadow.blur, _shadowDarkness);
-    if (passes == 0)
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (_shadow.passes == 0) {
+        image.fill(Qt::transparent);
         return image;
-    QImage scaled = transparentImage(size);
+    }
+    QImage scaled = scratchImage(size);
     QPainter scaledPainter(&scaled);
     scaledPainter.setRenderHint(QPainter::SmoothPixmapTransform);
     scaledPainter.drawImage(QRectF(QPointF(10 * s, 10 * s), pictureSize), picture);
     scaledPainter.end();
-    QPainter painter(&image);
-    drawWithShadow(painter, scaled, shadowOf(scaled, _shadow.color, _shadow.blur), _shadow.offset, passes);
+    drawShadowPasses(scaled, _shadow, image);
     return image;
 }
 

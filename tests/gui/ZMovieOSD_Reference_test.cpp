@@ -49,7 +49,7 @@ void referenceBlur(std::vector<double> &plane, int width, int height, double sig
     for (double &k : kernel)
         k /= sum;
     const auto pass = [&](int count, int lines, auto at) {
-        std::vector<double> line(size_t(count));
+        std::vector<double> line(static_cast<size_t>(count));
         for (int l = 0; l < lines; ++l) {
             for (int i = 0; i < count; ++i) {
                 double v = 0;
@@ -144,8 +144,8 @@ double psnr(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            for (const auto channel : {qRed, qGreen, qBlue, qAlpha}) {
-                const double d = channel(p) - channel(q);
+            for (const int shift : {0, 8, 16, 24}) {
+                const double d = int(p >> shift & 0xff) - int(q >> shift & 0xff);
                 squares += d * d;
             }
         }
