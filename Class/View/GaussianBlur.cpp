@@ -29,6 +29,15 @@ uint8_t rounded(uint32_t sum)
     return uint8_t(std::min<uint32_t>(255, (sum + (1u << (WeightBits - 1))) >> WeightBits));
 }
 
+// sums[x] += weight × source[x] over the row. The restrict pointers tell
+// the compiler that the bytes read are not the sums written, so that it
+// vectorises the loop.
+void addWeighted(uint32_t *__restrict sums, const uint8_t *__restrict source, uint32_t weight, int width)
+{
+    for (int x = 0; x < width; ++x)
+        sums[x] += weight * source[x];
+}
+
 struct Buffers {
     std::vector<uint8_t> paddedRow;
     std::vector<uint8_t> rows;
@@ -55,12 +64,8 @@ void gaussianBlurAlpha(uint8_t *plane, int width, int height, int stride, double
         uint8_t *row = plane + std::ptrdiff_t(y) * stride;
         std::copy(row, row + width, padded.begin() + radius);
         std::fill(sums.begin(), sums.end(), 0u);
-        for (int j = 0; j <= 2 * radius; ++j) {
-            const uint32_t weight = kernel[size_t(j)];
-            const uint8_t *source = padded.data() + j;
-            for (int x = 0; x < width; ++x)
-                sums[size_t(x)] += weight * source[x];
-        }
+        for (int j = 0; j <= 2 * radius; ++j)
+            addWeighted(sums.data(), padded.data() + j, kernel[size_t(j)], width);
         for (int x = 0; x < width; ++x)
             row[x] = rounded(sums[size_t(x)]);
     }
@@ -74,12 +79,8 @@ void gaussianBlurAlpha(uint8_t *plane, int width, int height, int stride, double
                   rows.begin() + std::ptrdiff_t(y + radius) * width);
     for (int y = 0; y < height; ++y) {
         std::fill(sums.begin(), sums.end(), 0u);
-        for (int j = 0; j <= 2 * radius; ++j) {
-            const uint32_t weight = kernel[size_t(j)];
-            const uint8_t *source = rows.data() + std::ptrdiff_t(y + j) * width;
-            for (int x = 0; x < width; ++x)
-                sums[size_t(x)] += weight * source[x];
-        }
+        for (int j = 0; j <= 2 * radius; ++j)
+            addWeighted(sums.data(), rows.data() + std::ptrdiff_t(y + j) * width, kernel[size_t(j)], width);
         uint8_t *row = plane + std::ptrdiff_t(y) * stride;
         for (int x = 0; x < width; ++x)
             row[x] = rounded(sums[size_t(x)]);

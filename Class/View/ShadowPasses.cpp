@@ -33,15 +33,16 @@ const std::vector<float> &geometricSums(int passes)
 // The rectangle of the pixels that are not transparent.
 QRect inkOf(const QImage &drawing)
 {
-    int left = drawing.width(), right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < drawing.height(); ++y) {
+    const int width = drawing.width(), height = drawing.height();
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(drawing.constScanLine(y));
         int first = 0;
-        while (first < drawing.width() && qAlpha(row[first]) == 0)
+        while (first < width && qAlpha(row[first]) == 0)
             ++first;
-        if (first == drawing.width())
+        if (first == width)
             continue;
-        int last = drawing.width() - 1;
+        int last = width - 1;
         while (qAlpha(row[last]) == 0)
             --last;
         left = std::min(left, first);
@@ -89,13 +90,14 @@ void drawShadowPasses(const QImage &drawing, const ShadowPasses &shadow, QImage 
     // Where the shadow plane lies in the target.
     const QRect shadowArea = area.translated(shadow.offset);
     const std::vector<float> &sums = geometricSums(shadow.passes);
-    for (int y = 0; y < target.height(); ++y) {
+    const int width = target.width(), height = target.height();
+    for (int y = 0; y < height; ++y) {
         const auto *source = reinterpret_cast<const QRgb *>(drawing.constScanLine(y));
         auto *out = reinterpret_cast<QRgb *>(target.scanLine(y));
         const bool shadowRow = y >= shadowArea.top() && y <= shadowArea.bottom();
         const uint8_t *alphaRow =
             shadowRow ? plane.data() + qsizetype(y - shadowArea.top()) * area.width() - shadowArea.left() : nullptr;
-        for (int x = 0; x < target.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb o = source[x];
             const int oAlpha = qAlpha(o);
             const int sAlpha = alphaRow && x >= shadowArea.left() && x <= shadowArea.right()
