@@ -45,6 +45,7 @@ AppController::AppController()
     zLog("[AppController] init..");
     initMovieState();
     observeSettingsProblems();
+    observeSubtitleLoading();
     initTarvioData();
     _cameraSwitchTimer.setSingleShot(true);
     _cameraSwitchTimer.setInterval(500);

@@ -55,6 +55,7 @@ void AppController::controlPanelAction()
 {
     if (!mControlPanel) {
         mControlPanel = new ControlPanel(*this, _mainWindow);
+        mControlPanel->setSubtitleTrackLoadingTime(_subtitleTrackLoadingTime);
         if (_mainWindow)
             mControlPanel->move(_mainWindow->geometry().topRight() + QPoint(8, 0));
     }
