@@ -49,6 +49,7 @@ AppController::AppController()
     zLog("[AppController] init..");
     initMovieState();
     observeSettingsProblems();
+    observeSubtitleLoading();
     initTarvioData();
     initScreenModes();
     _cameraSwitchTimer.setSingleShot(true);

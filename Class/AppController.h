@@ -661,6 +661,9 @@ private:
     // Settings that cannot be written, or were found damaged, are reported
     // in the message line.
     void observeSettingsProblems();
+    // The three loading notifications of subtitle tracks, from any sender.
+    void observeSubtitleLoading();
+    void setSubtitleTrackLoadingTime(float time);
     // The subtitle menu's items connected to their commands.
     void connectSubtitleMenu();
     void buildFileMenu(QMenu *menu);
@@ -668,13 +671,20 @@ private:
     void buildControlMenu(QMenu *menu);
     void buildWindowMenu(QMenu *menu);
     void buildHelpMenu(QMenu *menu);
-    float _changeSubtitleFontSize(int step);
-    float _changeSubtitleVMargin(int step);
-    float _changeSubtitleSync(int step);
+    // A style value by its table: set within its range (and returned).
+    struct SubtitleValue;
+    float setSubtitleValue(const SubtitleValue &value, float to);
+    // The font size, vertical margin and sync steps, each by its table.
+    struct SubtitleStep;
+    static const SubtitleStep FontSizeStep, VMarginStep, SyncStep;
+    // Sets the value a step smaller (negative), to its default (0) or a
+    // step bigger, within its range, and returns it.
+    float stepSubtitleValue(const SubtitleStep &value, int step);
+    // The same, confirmed by the item's title and the value in the message.
+    void changeSubtitleValue(const SubtitleStep &value, int step);
     // The movie view's style fields of the mask.
     SubtitleAttributes subtitleAttributes(uint32_t mask) const;
     void setSubtitleAttributes(const SubtitleAttributes &attributes);
-    QString stepItemTitle(int step, QAction *smaller, QAction *defaultItem, QAction *bigger) const;
 
     // Closes the open movie, remembering its position, range and enabled
     // audio tracks; the recorder data read for the next movie stay.
@@ -722,6 +732,11 @@ private:
     // Settings store.
     UserDefaults &_defaults;
     ObserverRegistration _settingsWriteObserver;
+    // The loading of embedded subtitle tracks: 0.1 when it starts, the
+    // reported progress while it runs, 0 once it has ended; passed to the
+    // viewer-settings panel.
+    std::array<ObserverRegistration, 3> _subtitleLoadingObservers;
+    float _subtitleTrackLoadingTime = 0;
     // The settings hold the mark of a reopen under way at start-up.
     bool _reopenMarked = false;
 

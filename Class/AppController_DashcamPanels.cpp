@@ -58,6 +58,7 @@ void AppController::controlPanelAction()
         mControlPanel = new ControlPanel(*this, _mainWindow);
         if (_playPanel)
             _playPanel->setControlPanel(mControlPanel);
+        mControlPanel->setSubtitleTrackLoadingTime(_subtitleTrackLoadingTime);
         if (_mainWindow)
             mControlPanel->move(_mainWindow->geometry().topRight() + QPoint(8, 0));
     }

@@ -14,6 +14,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <limits>
 
 void AppController::autoenableSubtitles()
 {
@@ -251,89 +252,107 @@ void AppController::setSubtitleScreenMargin(float margin)
     showMessage(ZLocalized("Subtitle Screen Margin") + formatted(" %.1f", margin));
 }
 
-void AppController::setSubtitleHMargin(float margin)
+// A style value set by a command: its field and its range.
+struct AppController::SubtitleValue {
+    uint32_t mask;
+    float SubtitleAttributes::*field;
+    float minimum, maximum;
+};
+
+float AppController::setSubtitleValue(const SubtitleValue &value, float to)
 {
     SubtitleAttributes a;
-    a.mask = SubtitleAttributes::HMarginMask;
-    a.hMargin = std::clamp(margin, 0.0f, 10.0f);
+    a.mask = value.mask;
+    a.*value.field = std::clamp(to, value.minimum, value.maximum);
     setSubtitleAttributes(a);
-    showMessage(ZLocalized("HMargin") + formatted(" %.1f %%", a.hMargin));
+    return a.*value.field;
+}
+
+// The stepped values: the value, its step, its default (a setting, or 0
+// without one), the menu items whose titles confirm it and what follows the
+// new value in the message.
+struct AppController::SubtitleStep {
+    SubtitleValue value;
+    float step;
+    const char *defaultKey;
+    QAction *SubtitleMenu::*smaller, *SubtitleMenu::*defaultItem, *SubtitleMenu::*bigger;
+    const char *unit;  // localized after the value; none for a bare number
+};
+
+namespace {
+
+constexpr float Unbounded = std::numeric_limits<float>::infinity();
+
+}
+
+const AppController::SubtitleStep AppController::FontSizeStep{
+    {SubtitleAttributes::FontMask, &SubtitleAttributes::fontSize, 1, 50}, 1, ZKey::SubtitleFontSize,
+    &SubtitleMenu::fontSizeSmallerMenuItem, &SubtitleMenu::fontSizeDefaultMenuItem,
+    &SubtitleMenu::fontSizeBiggerMenuItem, nullptr};
+const AppController::SubtitleStep AppController::VMarginStep{
+    {SubtitleAttributes::VMarginMask, &SubtitleAttributes::vMargin, 0, 10}, 1, ZKey::SubtitleVMargin,
+    &SubtitleMenu::vMarginSmallerMenuItem, &SubtitleMenu::vMarginDefaultMenuItem,
+    &SubtitleMenu::vMarginBiggerMenuItem, nullptr};
+// Later is the negative step: the cue is looked up at an earlier time.
+const AppController::SubtitleStep AppController::SyncStep{
+    {SubtitleAttributes::SyncMask, &SubtitleAttributes::subtitleSync, -Unbounded, Unbounded}, 0.5f, nullptr,
+    &SubtitleMenu::syncLaterMenuItem, &SubtitleMenu::syncDefaultMenuItem, &SubtitleMenu::syncEarlierMenuItem,
+    "sec."};
+
+void AppController::setSubtitleHMargin(float margin)
+{
+    const float set = setSubtitleValue({SubtitleAttributes::HMarginMask, &SubtitleAttributes::hMargin, 0, 10}, margin);
+    showMessage(ZLocalized("HMargin") + formatted(" %.1f %%", set));
 }
 
 void AppController::setSubtitleVMargin(float margin)
 {
-    SubtitleAttributes a;
-    a.mask = SubtitleAttributes::VMarginMask;
-    a.vMargin = std::clamp(margin, 0.0f, 10.0f);
-    setSubtitleAttributes(a);
-    showMessage(ZLocalized("VMargin") + formatted(" %.1f %%", a.vMargin));
+    const float set = setSubtitleValue(VMarginStep.value, margin);
+    showMessage(ZLocalized("VMargin") + formatted(" %.1f %%", set));
 }
 
 void AppController::setSubtitleLineSpacing(float spacing)
 {
-    SubtitleAttributes a;
-    a.mask = SubtitleAttributes::LineSpacingMask;
-    a.lineSpacing = std::clamp(spacing, 0.0f, 10.0f);
-    setSubtitleAttributes(a);
-    showMessage(ZLocalized("Line Spacing") + formatted(" %.1f", a.lineSpacing));
+    const float set = setSubtitleValue(
+        {SubtitleAttributes::LineSpacingMask, &SubtitleAttributes::lineSpacing, 0, 10}, spacing);
+    showMessage(ZLocalized("Line Spacing") + formatted(" %.1f", set));
 }
 
-QString AppController::stepItemTitle(int step, QAction *smaller, QAction *defaultItem, QAction *bigger) const
+float AppController::stepSubtitleValue(const SubtitleStep &value, int step)
 {
-    const QAction *item = step < 0 ? smaller : step == 0 ? defaultItem : bigger;
-    return item ? item->text() : QString();
+    // The font name goes back with the size, unchanged.
+    SubtitleAttributes a = subtitleAttributes(value.value.mask);
+    float &field = a.*value.value.field;
+    const float fallback = value.defaultKey ? _defaults.floatForKey(value.defaultKey) : 0.0f;
+    field = std::clamp(step < 0 ? field - value.step : step == 0 ? fallback : field + value.step,
+                       value.value.minimum, value.value.maximum);
+    setSubtitleAttributes(a);
+    return field;
 }
 
-float AppController::_changeSubtitleFontSize(int step)
+void AppController::changeSubtitleValue(const SubtitleStep &value, int step)
 {
-    SubtitleAttributes a = subtitleAttributes(SubtitleAttributes::FontMask);
-    const float size = step < 0 ? a.fontSize - 1 : step == 0 ? _defaults.floatForKey(ZKey::SubtitleFontSize)
-                                                             : a.fontSize + 1;
-    a.fontSize = std::clamp(size, 1.0f, 50.0f);
-    setSubtitleAttributes(a);
-    return a.fontSize;
+    const float result = stepSubtitleValue(value, step);
+    const QAction *item = _subtitleMenu.*(step < 0 ? value.smaller : step == 0 ? value.defaultItem : value.bigger);
+    QString message = (item ? item->text() : QString()) + formatted("\n%.1f", result);
+    if (value.unit)
+        message += u' ' + ZLocalized(value.unit);
+    showMessage(message);
 }
 
 void AppController::changeSubtitleFontSize(int step)
 {
-    const float size = _changeSubtitleFontSize(step);
-    showMessage(stepItemTitle(step, _subtitleMenu.fontSizeSmallerMenuItem, _subtitleMenu.fontSizeDefaultMenuItem,
-                              _subtitleMenu.fontSizeBiggerMenuItem) +
-                formatted("\n%.1f", size));
-}
-
-float AppController::_changeSubtitleVMargin(int step)
-{
-    SubtitleAttributes a = subtitleAttributes(SubtitleAttributes::VMarginMask);
-    const float margin = step < 0 ? a.vMargin - 1 : step == 0 ? _defaults.floatForKey(ZKey::SubtitleVMargin)
-                                                              : a.vMargin + 1;
-    a.vMargin = std::clamp(margin, 0.0f, 10.0f);
-    setSubtitleAttributes(a);
-    return a.vMargin;
+    changeSubtitleValue(FontSizeStep, step);
 }
 
 void AppController::changeSubtitleVMargin(int step)
 {
-    const float margin = _changeSubtitleVMargin(step);
-    showMessage(stepItemTitle(step, _subtitleMenu.vMarginSmallerMenuItem, _subtitleMenu.vMarginDefaultMenuItem,
-                              _subtitleMenu.vMarginBiggerMenuItem) +
-                formatted("\n%.1f", margin));
-}
-
-float AppController::_changeSubtitleSync(int step)
-{
-    SubtitleAttributes a = subtitleAttributes(SubtitleAttributes::SyncMask);
-    a.subtitleSync = step < 0 ? a.subtitleSync - 0.5f : step == 0 ? 0.0f : a.subtitleSync + 0.5f;
-    setSubtitleAttributes(a);
-    return a.subtitleSync;
+    changeSubtitleValue(VMarginStep, step);
 }
 
 void AppController::changeSubtitleSync(int step)
 {
-    const float sync = _changeSubtitleSync(step);
-    showMessage(stepItemTitle(step, _subtitleMenu.syncLaterMenuItem, _subtitleMenu.syncDefaultMenuItem,
-                              _subtitleMenu.syncEarlierMenuItem) +
-                formatted("\n%.1f ", sync) + ZLocalized("sec."));
+    changeSubtitleValue(SyncStep, step);
 }
 
 void AppController::setSubtitlePosition(int position)

@@ -4,6 +4,7 @@
 #include "AppController.h"
 
 #include "AlertPanel.h"
+#include "Dashcam/ControlPanel.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "PlaybackRules.h"
@@ -292,4 +293,30 @@ ZSubtitleList AppController::subtitlesForOpenedMovie(const QUrl &movieURL, const
         append(tracks, *loaded);
     }
     return tracks;
+}
+
+void AppController::observeSubtitleLoading()
+{
+    // The notifications come from the parse thread as well; each value is
+    // taken there and handed to the main thread.
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const auto observe = [&](const QString &name, std::function<float(const Notification &)> time) {
+        return ObserverRegistration(center, center.addObserver(name, nullptr, [this, time](const Notification &note) {
+            QMetaObject::invokeMethod(this, [this, value = time(note)] { setSubtitleTrackLoadingTime(value); },
+                                      Qt::QueuedConnection);
+        }));
+    };
+    _subtitleLoadingObservers = {
+        observe(ZSubtitleTrackWillLoadNotification, [](const Notification &) { return 0.1f; }),
+        observe(ZSubtitleTrackIsLoadingNotification,
+                [](const Notification &note) { return note.userInfo.value(QStringLiteral("progress")).toFloat(); }),
+        observe(ZSubtitleTrackDidLoadNotification, [](const Notification &) { return 0.0f; }),
+    };
+}
+
+void AppController::setSubtitleTrackLoadingTime(float time)
+{
+    _subtitleTrackLoadingTime = time;
+    if (ControlPanel *panel = controlPanel())
+        panel->setSubtitleTrackLoadingTime(time);
 }

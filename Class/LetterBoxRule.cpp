@@ -8,9 +8,12 @@ std::optional<int> autoLetterBoxLines(const QSizeF &screen, const QSizeF &movie,
         return std::nullopt;
     if (movie.width() / movie.height() <= screen.width() / screen.height())
         return std::nullopt;
+    // A line below one point (a tiny font on a small screen) has no whole
+    // points to divide by: the letter box is one line.
+    if (int(lineHeight) < 1)
+        return 1;
     const double free = screen.height() - movie.height() * screen.width() / movie.width();
-    const int line = std::max(1, int(lineHeight));
-    int lines = int(free) / line;
+    int lines = int(free) / int(lineHeight);
     lines = std::min(lines, maxLines);
     return std::min(std::max(lines, 1), 3);
 }

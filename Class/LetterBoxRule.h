@@ -6,6 +6,6 @@
 #include <optional>
 
 // None when the picture leaves no room below it (the height stays as it
-// was); otherwise 1 to 3 lines, at most maxLines. A line height below one
-// point counts as one point.
+// was); otherwise 1 to 3 lines, at most maxLines; one line for a line
+// height below one point.
 std::optional<int> autoLetterBoxLines(const QSizeF &screen, const QSizeF &movie, float lineHeight, int maxLines);

@@ -7,6 +7,7 @@
 // the shown track's render thread: style setters and the two rendering
 // operations meet under one recursive lock, so a cue is never drawn with
 // half a style. Images are drawn one pixel a point.
+#include "View/ShadowPasses.h"
 #include "ZAttributedString.h"
 
 #include <QColor>
@@ -121,12 +122,6 @@ public:
     uint32_t updateMask() const;
 
 private:
-    struct Shadow {
-        QPointF offset;   // in image pixels, right and down
-        double blur = 0;  // blur radius in pixels
-        QColor color;
-    };
-
     float scale() const { return _autoSizeWidth / 640.0f; }
     void updateShadowIfNeeded();
     void updateFontIfNeeded();
@@ -139,7 +134,8 @@ private:
     // being drawn.
     mutable std::recursive_mutex _lock;
     mutable std::mutex _texLock;
-    Shadow _shadow;
+    // The shadow in image pixels, as the shadow update made it.
+    ShadowPasses _shadow;
     QColor _shadowColor{0, 0, 0, 255};
     float _shadowBlur = 1.0f;
     float _shadowOffset = 0.0f;

@@ -3,18 +3,20 @@
 // pictures scaled to the movie with the same shadow. Everything is drawn
 // into QImages, so it runs on the render thread as well as the main thread.
 #include "Platform/Localization.h"
-#include "View/GaussianBlur.h"
+#include "View/OSDTextLayout.h"
+#include "View/ShadowPasses.h"
 #include "ZAttributedStringStyling.h"
 #include "ZMovieOSD.h"
 
 #include <QPainter>
-#include <QPainterPath>
-#include <QRawFont>
-#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
+
+using OSDText::LaidOutText;
 
 constexpr float MinimumFontSize = 10;
 
@@ -25,136 +27,18 @@ QFont fontOfSize(const QString &name, double size)
     return font;
 }
 
-// One run of the text as outlines, with its colours and stroke.
-struct GlyphRun {
-    QPainterPath path;
-    QColor fill;
-    QColor stroke;
-    double strokeWidth;  // percent of the font size; negative: stroke and fill
-    double fontSize;
-};
-
-// The text laid out in lines no wider than maxWidth (unbounded when 0 or
-// less), as outlines placed from the origin of the measured box.
-struct LaidOutText {
-    std::vector<GlyphRun> runs;
-    QSizeF size;
-};
-
-LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double maxWidth, double lineSpacing,
-                   Qt::Alignment alignment)
+// A clear drawing surface of the size whose memory the thread keeps from
+// one image to the next, so that the intermediate drawings cost no fresh
+// pages. Valid until the thread's next call.
+QImage scratchImage(const QSize &size)
 {
-    // A line break of the text is a line separator to the layout.
-    QString string = text.string();
-    string.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(string, baseFont);
-    QList<QTextLayout::FormatRange> formats;
-    for (const ZAttributedString::Run &run : text.runs()) {
-        QTextCharFormat format;
-        if (run.attributes.font)
-            format.setFont(*run.attributes.font);
-        formats.append({int(run.location), int(run.length), format});
-    }
-    layout.setFormats(formats);
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-
-    double y = 0, width = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLeadingIncluded(true);
-        if (maxWidth > 0)
-            line.setLineWidth(maxWidth);
-        else
-            line.setNumColumns(text.length());
-        if (line.lineNumber() > 0)
-            y += lineSpacing;
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        width = qMax(width, line.naturalTextWidth());
-    }
-    layout.endLayout();
-
-    // Lines are aligned within the widest one.
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        QTextLine line = layout.lineAt(i);
-        const double free = width - line.naturalTextWidth();
-        const double x = alignment & Qt::AlignHCenter ? free / 2 : alignment & Qt::AlignRight ? free : 0;
-        line.setPosition(QPointF(x, line.y()));
-    }
-
-    LaidOutText result{{}, QSizeF(std::ceil(width), std::ceil(y))};
-    for (const ZAttributedString::Run &run : text.runs()) {
-        const ZTextAttributes &a = run.attributes;
-        const QFont font = a.font.value_or(baseFont);
-        GlyphRun glyphs{{}, a.foregroundColor.value_or(Qt::white), a.strokeColor.value_or(Qt::black),
-                        a.strokeWidth.value_or(0), double(font.pixelSize())};
-        for (const QGlyphRun &glyphRun : layout.glyphRuns(int(run.location), int(run.length))) {
-            const QRawFont rawFont = glyphRun.rawFont();
-            const QList<quint32> indexes = glyphRun.glyphIndexes();
-            const QList<QPointF> positions = glyphRun.positions();
-            for (qsizetype i = 0; i < indexes.size(); ++i) {
-                QPainterPath glyph = rawFont.pathForGlyph(indexes[i]);
-                if (a.obliqueness && *a.obliqueness != 0)
-                    glyph = QTransform().shear(-*a.obliqueness, 0).map(glyph);
-                glyphs.path.addPath(glyph.translated(positions[i]));
-            }
-        }
-        result.runs.push_back(std::move(glyphs));
-    }
-    return result;
-}
-
-// Draws the runs at the origin: outlined (outline passes) or filled only.
-void drawRuns(QPainter &painter, const std::vector<GlyphRun> &runs, bool outlined)
-{
-    for (const GlyphRun &run : runs) {
-        if (!outlined || run.strokeWidth <= 0)
-            painter.fillPath(run.path, run.fill);
-        if (outlined && run.strokeWidth != 0) {
-            const double width = std::abs(run.strokeWidth) * run.fontSize / 100;
-            painter.strokePath(run.path, QPen(run.stroke, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        }
-    }
-}
-
-// The shadow of a drawing: its alpha in the shadow's colour, blurred.
-QImage shadowOf(const QImage &drawing, const QColor &color, double blurRadius)
-{
-    QImage alpha = drawing.convertToFormat(QImage::Format_Alpha8);
-    gaussianBlurAlpha(alpha, blurRadius / 2);
-    QImage shadow(drawing.size(), QImage::Format_ARGB32_Premultiplied);
-    const uint32_t r = uint32_t(color.red()), g = uint32_t(color.green()), b = uint32_t(color.blue()),
-                   a = uint32_t(color.alpha());
-    for (int y = 0; y < shadow.height(); ++y) {
-        const uint8_t *source = alpha.constScanLine(y);
-        auto *target = reinterpret_cast<QRgb *>(shadow.scanLine(y));
-        for (int x = 0; x < shadow.width(); ++x) {
-            const uint32_t k = source[x] * a / 255;
-            target[x] = qRgba(int(r * k / 255), int(g * k / 255), int(b * k / 255), int(k));
-        }
-    }
-    return shadow;
-}
-
-QImage transparentImage(const QSize &size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// Draws the drawing passes times with its shadow under each pass, so that
-// repeated passes deepen the shadow.
-void drawWithShadow(QPainter &painter, const QImage &drawing, const QImage &shadow, const QPointF &offset,
-                    int passes)
-{
-    for (int i = 0; i < passes; ++i) {
-        painter.drawImage(offset, shadow);
-        painter.drawImage(QPointF(0, 0), drawing);
-    }
+    thread_local std::vector<uchar> memory;
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(size.height());
+    if (memory.size() < bytes)
+        memory.resize(bytes);
+    std::fill_n(memory.data(), bytes, uchar(0));
+    return QImage(memory.data(), size.width(), size.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
 }
 
 }
@@ -165,7 +49,9 @@ void ZMovieOSD::updateShadowIfNeeded()
         return;
     _updateMask &= ~uint32_t(ShadowUpdate);
     const double s = scale();
-    _shadow = Shadow{QPointF(s * _shadowOffset, s * _shadowOffset), s * _shadowBlur, _shadowColor};
+    const int offset = int(std::lround(s * _shadowOffset));
+    _shadow = ShadowPasses{_shadowColor, s * _shadowBlur, QPoint(offset, offset),
+                           osdShadowPasses(s * _shadowBlur, _shadowDarkness)};
 }
 
 void ZMovieOSD::updateFontIfNeeded()
@@ -199,29 +85,31 @@ QImage ZMovieOSD::renderString(const ZAttributedString &string)
     paragraph.lineSpacing = _lineSpacing * s;
     ZStyling::applyFont(text, *_font, _textColor, _strokeColor, _strokeWidth, paragraph);
     const double available = _movieRect.width() * (1 - 2 * _hMargin);
-    const LaidOutText laidOut = layOut(text, *_font, available, paragraph.lineSpacing, paragraph.alignment);
+    const LaidOutText laidOut = OSDText::layOut(text, *_font, available, paragraph.lineSpacing, paragraph.alignment);
 
     // The text starts 10 s from the left and the top, leaving 15 s right
     // and below for the shadow that falls that way.
     const double pad = 25 * s;
     const QSize size(int(std::ceil(laidOut.size.width() + pad)), int(std::ceil(laidOut.size.height() + pad)));
     const QPointF origin(10 * s, 10 * s);
-    QImage image = transparentImage(size);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int passes = osdShadowPasses(_shadow.blur, _shadowDarkness);
-    if (passes > 0) {
-        QImage outlined = transparentImage(size);
+    // Every pixel of the image is written by the shadowed passes.
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (_shadow.passes > 0) {
+        QImage outlined = scratchImage(size);
         QPainter outlinePainter(&outlined);
         outlinePainter.setRenderHint(QPainter::Antialiasing);
         outlinePainter.translate(origin);
-        drawRuns(outlinePainter, laidOut.runs, true);
+        OSDText::drawRuns(outlinePainter, laidOut.runs, true);
         outlinePainter.end();
-        drawWithShadow(painter, outlined, shadowOf(outlined, _shadow.color, _shadow.blur), _shadow.offset, passes);
+        drawShadowPasses(outlined, _shadow, image);
+    } else {
+        image.fill(Qt::transparent);
     }
     // The last pass fills the text without the outline and the shadow.
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(origin);
-    drawRuns(painter, laidOut.runs, false);
+    OSDText::drawRuns(painter, laidOut.runs, false);
     return image;
 }
 
@@ -255,17 +143,17 @@ QImage ZMovieOSD::renderImage(const QImage &picture)
     const QSizeF pictureSize = this->pictureSize(picture.size());
     const double pad = 25 * s;
     const QSize size(int(std::ceil(pictureSize.width() + pad)), int(std::ceil(pictureSize.height() + pad)));
-    QImage image = transparentImage(size);
-    const int passes = osdShadowPasses(_shadow.blur, _shadowDarkness);
-    if (passes == 0)
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (_shadow.passes == 0) {
+        image.fill(Qt::transparent);
         return image;
-    QImage scaled = transparentImage(size);
+    }
+    QImage scaled = scratchImage(size);
     QPainter scaledPainter(&scaled);
     scaledPainter.setRenderHint(QPainter::SmoothPixmapTransform);
     scaledPainter.drawImage(QRectF(QPointF(10 * s, 10 * s), pictureSize), picture);
     scaledPainter.end();
-    QPainter painter(&image);
-    drawWithShadow(painter, scaled, shadowOf(scaled, _shadow.color, _shadow.blur), _shadow.offset, passes);
+    drawShadowPasses(scaled, _shadow, image);
     return image;
 }
 
@@ -276,6 +164,6 @@ float ZMovieOSD::adjustedLineHeight(float width) const
     // give their fraction of a line rather than a whole pixel.
     constexpr double MeasureSize = 100;
     const ZAttributedString text(ZLocalized("SubtitleTestChar"));
-    const LaidOutText laidOut = layOut(text, fontOfSize(_fontName, MeasureSize), 1000, 0, Qt::AlignLeft);
+    const LaidOutText laidOut = OSDText::layOut(text, fontOfSize(_fontName, MeasureSize), 1000, 0, Qt::AlignLeft);
     return float(laidOut.size.height() * (width * _fontSize / 640) / MeasureSize);
 }

@@ -136,7 +136,9 @@ public:
     float fullScreenUnderScan() const { return _geometry.underScan; }
     void setFullScreenUnderScan(float percent) { _geometry.underScan = percent; }
     void setFullScreenMovieSize(const QSizeF &size);
-    // The subtitle lines kept free under the picture; recomputes the rectangle.
+    // The subtitle lines kept free under the picture; recomputes the
+    // rectangle. The letter box of the shown subtitles is set again at each
+    // change of their lines, font, position or screen margin.
     void setLetterBox(const PictureGeometry::LetterBox &letterBox);
 
     // Colour controls of the whole view, clamped to their ranges and rounded
@@ -212,6 +214,9 @@ private:
     void observeMovieTime();
     // The view and picture rectangles the renderers scale their style to.
     void updateOSDViewBounds();
+    // The picture geometry's letter box from the lines, the flag, the
+    // screen margin and the subtitle font.
+    void updateLetterBoxGeometry();
     void updateOSDImageBaseWidth();
     void updateSubtitleOSD();
     void updateLetterBoxHeight();

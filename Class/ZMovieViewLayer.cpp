@@ -165,8 +165,11 @@ void ZMovieViewLayer::layoutOSD(ZMovieOSDLayer *layer)
     if (!layer)
         return;
     const std::optional<QRectF> movieFrame = _movie ? std::optional(_movie->frame()) : std::nullopt;
+    const double height = movieFrame ? movieFrame->height() : _bounds.height();
+    const double inset = LayerGeometry::osdVerticalInset(layer->verticalPlacement(), layer->verticalMargin() * height);
     layer->setPosition(LayerGeometry::osdPosition(layer->horizontalPlacement(), layer->verticalPlacement(), _bounds,
-                                                  movieFrame));
+                                                  movieFrame) +
+                       QPointF(0, inset));
 }
 
 void ZMovieViewLayer::paint(LayerPaintContext &context)

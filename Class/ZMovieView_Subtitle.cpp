@@ -297,6 +297,7 @@ void ZMovieView::updateSubtitleLayerPlacement()
     ZMovieOSDLayer *layer = _rootLayer->subtitle();
     layer->setHorizontalPlacement(_subtitleOSD->hPosition());
     layer->setVerticalPlacement(_subtitleOSD->vPosition());
+    layer->setVerticalMargin(_subtitleOSD->vMargin() / 100);
 }
 
 // Style.
@@ -402,12 +403,25 @@ void ZMovieView::setAutoLetterBoxHeightMaxLines(int lines)
 void ZMovieView::setSubtitleScreenMargin(float points)
 {
     _subtitleScreenMargin = points;
+    updateLetterBoxGeometry();
     updateOSDViewBounds();
 }
 
 void ZMovieView::updateIndexOfSubtitleInLBOX()
 {
     _subtitleInLBOX = _subtitle && _subtitleOSD->vPositionPrefs() == 4;
+    updateLetterBoxGeometry();
+}
+
+void ZMovieView::updateLetterBoxGeometry()
+{
+    // Line height and spacing grow with the picture's width: measured once
+    // here, so that laying out the picture never waits for the renderer's
+    // lock while the render thread draws a cue.
+    const float lineHeight = _subtitleOSD->adjustedLineHeight(640), lineSpacing = _subtitleOSD->adjustedLineSpacing(640);
+    setLetterBox({_letterBoxHeight, _subtitleInLBOX, _subtitleScreenMargin,
+                  [lineHeight](float width) { return lineHeight * width / 640; },
+                  [lineSpacing](float width) { return lineSpacing * width / 640; }});
 }
 
 void ZMovieView::updateLetterBoxHeight()
@@ -427,6 +441,7 @@ void ZMovieView::updateLetterBoxHeight()
                 screen, _movie->adjustedSizeByAspectRatio(), lineHeight, _autoLetterBoxHeightMaxLines))
             _letterBoxHeight = *lines;
     }
+    updateLetterBoxGeometry();
     if (_letterBoxHeight == old)
         return;
     const bool has = _letterBoxHeight != 0;

@@ -3,16 +3,20 @@
 // 60 s of a track with a cue every 2 s against its render thread, asking
 // for the image at every 60 Hz tick as the display does, and prints the
 // longest texImageAtTime call. Goals: an image well under one 60 Hz frame
-// (16.7 ms) on one core; every texImageAtTime under 1 ms. No peer command:
-// nothing outside the program renders these images.
+// (16.7 ms) on one core; every texImageAtTime under 1 ms. The peer is
+// ffmpeg's subtitles filter (libass) burning as many one-frame events of the
+// same cue, outlined, shadowed and blurred, into 1920-wide frames; each
+// event carries its number, so that libass renders every one afresh rather
+// than reusing the last. Run it on one core (taskset -c 0): the peer
+// inherits the affinity.
 #include "Subtitle/ZSubtitle.h"
 #include "ZMovieOSD.h"
-#include "support/ProcessorTime.h"
+#include "support/BenchTiming.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
-
-#include <sys/resource.h>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -36,25 +40,63 @@ std::shared_ptr<ZMovieOSD> styledRenderer(double width)
     return osd;
 }
 
-void benchRendering(int count)
+BenchSupport::Timing benchRendering(int count)
 {
     const std::shared_ptr<ZMovieOSD> osd = styledRenderer(1920);
     ZAttributedString cue(QStringLiteral("The first line of a subtitle cue\n"));
     ZTextAttributes italic;
     italic.markers.insert(QString::fromLatin1(ZFontItalicAttributeName));
     cue.append(QStringLiteral("and its second, in italics"), italic);
-    const int Count = count;
-    const double processorBefore = TestSupport::processorSeconds(RUSAGE_SELF);
-    QElapsedTimer wall;
-    wall.start();
+    const BenchSupport::Stopwatch stopwatch;
     QSize size;
-    for (int i = 0; i < Count; ++i)
+    for (int i = 0; i < count; ++i)
         size = osd->makeTexImageForString(cue).size();
-    const double seconds = wall.nsecsElapsed() / 1e9;
-    const double processor = TestSupport::processorSeconds(RUSAGE_SELF) - processorBefore;
+    const BenchSupport::Timing timing = stopwatch.elapsed();
     std::printf("cue image %dx%d at 1920 wide, %d times: %.3f ms wall, %.3f ms processor per image "
                 "(goal well under 16.7 ms)\n",
-                size.width(), size.height(), Count, seconds * 1000 / Count, processor * 1000 / Count);
+                size.width(), size.height(), count, timing.seconds * 1000 / count, timing.processor * 1000 / count);
+    return timing;
+}
+
+// The same cue at the same sizes (24 points at 640 wide is 72 at 1920; the
+// outline 4 % of it; shadow offset and blur 3) as an ASS script of count
+// events of one frame each at 25 frames a second, burnt in by ffmpeg.
+BenchSupport::Timing benchPeer(int count)
+{
+    QTemporaryDir folder;
+    const QString script = folder.filePath(QStringLiteral("cue.ass"));
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray text = "[Script Info]\nScriptType: v4.00+\nPlayResX: 1920\nPlayResY: 1080\n\n[V4+ Styles]\n"
+                      "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+                      "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+                      "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
+                      "Style: Default,DejaVu Sans,72,&H00FFFFFF,&H00FFFFFF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,"
+                      "1,1.44,3,2,10,10,10,1\n\n[Events]\n"
+                      "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+    for (int i = 0; i < count; ++i) {
+        const auto time = [](int frame) {
+            const int centis = frame * 4;
+            return QString::asprintf("0:%02d:%02d.%02d", centis / 6000, centis / 100 % 60, centis % 100);
+        };
+        text += QStringLiteral("Dialogue: 0,%1,%2,Default,,0,0,0,,{\\blur3}The first line of a subtitle cue %3\\N"
+                               "{\\i1}and its second, in italics\n")
+                    .arg(time(i), time(i + 1))
+                    .arg(i)
+                    .toUtf8();
+    }
+    file.write(text);
+    file.close();
+    const BenchSupport::Timing timing = BenchSupport::commandTiming(
+        "ffmpeg", {"-v", "error", "-threads", "1", "-filter_threads", "1", "-f", "lavfi", "-i",
+                   QStringLiteral("color=c=black:s=1920x1080:r=25:d=%1").arg(count / 25.0), "-vf",
+                   QStringLiteral("subtitles=%1").arg(script), "-f", "null", "-"});
+    if (!timing.failed())
+        std::printf("ffmpeg subtitles filter, %d frames of a fresh cue at 1920 wide: %.3f ms wall, %.3f ms "
+                    "processor per frame\n",
+                    count, timing.seconds * 1000 / count, timing.processor * 1000 / count);
+    return timing;
 }
 
 void benchDisplayLookups()
@@ -92,7 +134,11 @@ int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
     // The number of images, 1,000 unless given.
-    benchRendering(argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000);
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const BenchSupport::Timing ours = benchRendering(count);
+    const BenchSupport::Timing peer = benchPeer(count);
+    if (!peer.failed())
+        BenchSupport::printRatios("renderer / ffmpeg subtitles filter:", ours, peer);
     benchDisplayLookups();
     return 0;
 }

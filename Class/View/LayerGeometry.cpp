@@ -43,6 +43,17 @@ QPointF osdPosition(int horizontalPlacement, int verticalPlacement, const QSizeF
     return QPointF(x, y);
 }
 
+double osdVerticalInset(int verticalPlacement, double margin)
+{
+    switch (verticalPlacement) {
+    case 0:
+    case 1: return -margin;
+    case 3:
+    case 4: return margin;
+    default: return 0;
+    }
+}
+
 QRectF frameFor(const QPointF &position, const QPointF &anchor, const QSizeF &size)
 {
     return QRectF(position.x() - anchor.x() * size.width(), position.y() - anchor.y() * size.height(),

@@ -20,6 +20,12 @@ double verticalAnchor(int placement, double current);
 QPointF osdPosition(int horizontalPlacement, int verticalPlacement, const QSizeF &rootSize,
                     const std::optional<QRectF> &movieFrame);
 
+// How far the vertical margin moves a layer placed by the code: into the
+// view from the edge it stands on (down from the top edges, 0 and 1; up
+// from the bottom edges, 3 and 4); a centred layer (2) and unknown codes
+// stay.
+double osdVerticalInset(int verticalPlacement, double margin);
+
 // The frame of a layer from its position, anchor point and size.
 QRectF frameFor(const QPointF &position, const QPointF &anchor, const QSizeF &size);
 

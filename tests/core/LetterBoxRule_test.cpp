@@ -16,8 +16,8 @@ TEST(LetterBoxRule, LinesBelowAWidePicture)
         {{1920, 800}, 40, 2, 2},
         {{1920, 800}, 40, 9, 3},       // never more than 3
         {{1920, 1060}, 40, 3, 1},      // 20 points free: still one line
-        {{1920, 800}, 0.4f, 3, 3},     // a line below one point counts as one
-        {{1920, 800}, 0, 3, 3},
+        {{1920, 800}, 0.4f, 3, 1},     // a line below one point: one line
+        {{1920, 800}, 0, 3, 1},
         {{1920, 1080}, 40, 3, std::nullopt},  // 16:9 leaves no room
         {{1440, 1080}, 40, 3, std::nullopt},
         {{0, 0}, 40, 3, std::nullopt},

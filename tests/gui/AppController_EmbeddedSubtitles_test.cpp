@@ -126,6 +126,25 @@ TEST_F(EmbeddedSubtitlesTest, AMatroskaMovieOpensWithItsTracksFilledWhileItPlays
     EXPECT_GT(controller->movie()->currentTime(), 0.0f);
 }
 
+TEST_F(EmbeddedSubtitlesTest, TheFirstTrackInADefaultLanguageIsEnabled)
+{
+    // The identifiers are tried in order: "xx" matches no track, "kor" the
+    // second. Once a movie was closed, the names of its enabled tracks come
+    // first: "xx" alone would give the first track.
+    const std::pair<const char *, int> cases[] = {{"xx kor", 1}, {"xx", 1}};
+    for (const auto &[identifiers, enabled] : cases) {
+        SCOPED_TRACE(identifiers);
+        UserDefaults::standard().setObject(QString::fromLatin1(identifiers), ZKey::DefaultLanguageIdentifiers);
+        ASSERT_TRUE(controller->openMovie(QUrl::fromLocalFile(matroskaMovie.path()), QString(), {}, -1));
+        ASSERT_TRUE(controller->subtitles());
+        const ZSubtitleList tracks = *controller->subtitles();
+        ASSERT_EQ(tracks.size(), 2u);
+        EXPECT_EQ(tracks[size_t(enabled)]->isEnabled(), true);
+        EXPECT_EQ(tracks[size_t(1 - enabled)]->isEnabled(), false);
+        controller->closeMovie();
+    }
+}
+
 TEST_F(EmbeddedSubtitlesTest, ClosingTheMovieEndsTheReadOfItsTracks)
 {
     const QString movie = matroskaMovie.path();

@@ -2,6 +2,8 @@
 // the movie view shows over a playing recording.
 #include "ControllerTestFixture.h"
 
+#include "Dashcam/ControlPanel.h"
+#include "Platform/NotificationCenter.h"
 #include "ZMovieOSD.h"
 #include "ZMovieView.h"
 #include "support/TestSupport.h"
@@ -10,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+
+#include <thread>
 
 namespace {
 
@@ -204,4 +208,21 @@ TEST_F(SubtitleCommandsTest, AMessageHidesItsIntervalAfterTheLast)
     EXPECT_EQ(messages.last(), "Clip 01.avi (FFmpeg)");
     view().setMessageWithURL(QUrl("http://example.invalid/path/Clip.avi"));
     EXPECT_EQ(messages.last(), "Clip.avi");
+}
+
+TEST_F(SubtitleCommandsTest, LoadingNotificationsReachTheViewerSettingsPanel)
+{
+    controller->controlPanelAction();
+    ControlPanel *panel = controller->controlPanel();
+    ASSERT_TRUE(panel);
+    // Posted from another thread, as the Matroska parse thread does.
+    const auto postFromAnotherThread = [](const QString &name, const QVariantMap &info) {
+        std::thread([&] { NotificationCenter::defaultCenter().post(name, nullptr, info); }).join();
+    };
+    postFromAnotherThread(ZSubtitleTrackWillLoadNotification, {});
+    EXPECT_TRUE(waitFor([&] { return panel->subtitleTrackLoadingTime() == 0.1f; }));
+    postFromAnotherThread(ZSubtitleTrackIsLoadingNotification, {{"progress", 42.5f}});
+    EXPECT_TRUE(waitFor([&] { return panel->subtitleTrackLoadingTime() == 42.5f; }));
+    postFromAnotherThread(ZSubtitleTrackDidLoadNotification, {});
+    EXPECT_TRUE(waitFor([&] { return panel->subtitleTrackLoadingTime() == 0; }));
 }

@@ -41,3 +41,11 @@ TEST(LayerGeometry, FrameFollowsPositionAndAnchor)
     expectRect(frameFor(QPointF(400, 400), QPointF(0.5, 1), QSizeF(200, 40)), QRectF(300, 360, 200, 40));
     expectRect(frameFor(QPointF(0, 0), QPointF(0, 0), QSizeF(10, 10)), QRectF(0, 0, 10, 10));
 }
+
+TEST(LayerGeometry, TheVerticalMarginMovesALayerInsideItsEdge)
+{
+    // y grows upward: layers on the top edges move down, on the bottom edges up.
+    const std::pair<int, double> cases[] = {{0, -12}, {1, -12}, {2, 0}, {3, 12}, {4, 12}, {7, 0}};
+    for (const auto &[placement, inset] : cases)
+        EXPECT_EQ(osdVerticalInset(placement, 12), inset) << placement;
+}

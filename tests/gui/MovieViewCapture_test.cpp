@@ -1,4 +1,7 @@
 #include "CaptureFile.h"
+#include "Subtitle/ZSubtitle.h"
+#include "SubtitleAttributes.h"
+#include "ZMovieOSD.h"
 #include "View/ColorControls.h"
 #include "ZMovieLayer.h"
 #include "ZMovieViewDelegate.h"
@@ -325,6 +328,31 @@ TEST_F(MovieViewCaptureTest, ThePictureIsDrawnAboveTheLetterBox)
     EXPECT_EQ(whole.pixel(375, 600 - 119) & 0xffffff, 0u);
     EXPECT_NE(whole.pixel(375, 600 - 122) & 0xffffff, 0u);
     EXPECT_EQ(whole.pixel(375, 600 - 120 - 423) & 0xffffff, 0u);
+}
+
+TEST_F(MovieViewCaptureTest, TheShownSubtitlesLetterBoxAndScreenMarginRaiseThePicture)
+{
+    // 1280x720 in 750x600: 421.875 high, centred at 89.06.
+    resizeView(750, 600);
+    const auto track = std::make_shared<ZSubtitle>(QUrl());
+    track->addString(ZAttributedString(QStringLiteral("Cue")), 0, 10);
+    track->setEnabled(true);
+    view.addSubtitle(track);
+    SubtitleAttributes style;
+    style.mask = SubtitleAttributes::FontMask | SubtitleAttributes::VPositionMask;
+    style.fontName = QStringLiteral("DejaVu Sans");
+    style.fontSize = 50;
+    style.vPosition = 4;
+    view.setSubtitleAttributes(style);
+    const double line = view.subtitleOSD().adjustedLineHeight(750);
+    ASSERT_GT(2 * line, 89.1);
+    view.setLetterBoxHeight(2);
+    EXPECT_NEAR(view.movieRect().y(), 2 * line, 0.01);
+    view.setSubtitleScreenMargin(20);
+    EXPECT_NEAR(view.movieRect().y(), 2 * line + 20, 0.01);
+    view.setLetterBoxHeight(0);
+    EXPECT_NEAR(view.movieRect().y(), (600 - 421.875) / 2, 0.01);
+    view.removeAllSubtitles();
 }
 
 TEST_F(MovieViewCaptureTest, FullScreenRectanglesFollowTheChoices)

@@ -1,0 +1,43 @@
+#pragma once
+// Styled text laid out for the on-screen display: lines broken at words
+// within a width, aligned, and turned into glyph outlines per run with the
+// run's colours and stroke; and the drawing of those outlines. QImage and
+// QPainterPath work only, so it runs on any thread.
+#include "ZAttributedString.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QSizeF>
+
+#include <vector>
+
+class QPainter;
+
+namespace OSDText {
+
+// One run of the text as outlines, with its colours and stroke.
+struct GlyphRun {
+    QPainterPath path;
+    QColor fill;
+    QColor stroke;
+    double strokeWidth;  // percent of the font size; negative: stroke and fill
+    double fontSize;
+};
+
+// The runs placed from the origin of the measured box, and the box.
+struct LaidOutText {
+    std::vector<GlyphRun> runs;
+    QSizeF size;
+};
+
+// Lines no wider than maxWidth (unbounded when 0 or less), lineSpacing
+// apart, aligned within the widest one.
+LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double maxWidth, double lineSpacing,
+                   Qt::Alignment alignment);
+
+// Draws the runs at the painter's origin: with their outlines (the shadowed
+// passes) or filled only (the last pass).
+void drawRuns(QPainter &painter, const std::vector<GlyphRun> &runs, bool outlined);
+
+}
