@@ -12,8 +12,9 @@ void AppController::preferencePanelAction()
 {
     if (!_preferenceController) {
         _preferenceController = std::make_shared<PreferenceController>(this, _mainWindow);
-        // First shown over the middle of the main window.
-        if (_mainWindow)
+        // First shown where it was last left, else over the middle of the
+        // main window.
+        if (!_preferenceController->restoreSavedFrame() && _mainWindow)
             _preferenceController->move(_mainWindow->geometry().center() -
                                         QPoint(_preferenceController->width() / 2, _preferenceController->height() / 2));
     }

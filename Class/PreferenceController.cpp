@@ -9,6 +9,8 @@
 #include "ZelvikSettingsKeys.h"
 
 #include <QActionGroup>
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QIcon>
 #include <QLayout>
 #include <QScreen>
@@ -39,7 +41,11 @@ PreferenceController::PreferenceController(AppController *appController, MainWin
     windowDidLoad();
 }
 
-PreferenceController::~PreferenceController() = default;
+PreferenceController::~PreferenceController()
+{
+    if (isVisible())
+        saveFrame();
+}
 
 void PreferenceController::windowDidLoad()
 {
@@ -160,4 +166,31 @@ void PreferenceController::setAlwaysOnTop(bool onTop)
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (visible)
         show();
+}
+
+void PreferenceController::saveFrame()
+{
+    const QPoint corner = frameGeometry().topLeft();
+    _defaults.setObject(QVariantList{corner.x(), corner.y()}, ZKey::PreferencesWindowFrame);
+}
+
+bool PreferenceController::restoreSavedFrame()
+{
+    const QVariantList stored = _defaults.arrayForKey(ZKey::PreferencesWindowFrame);
+    if (stored.size() != 2)
+        return false;
+    bool xRead = false, yRead = false;
+    const QPoint corner(stored[0].toInt(&xRead), stored[1].toInt(&yRead));
+    // A place on a screen no longer attached is no place.
+    if (!xRead || !yRead || !QGuiApplication::screenAt(corner + QPoint(width() / 2, 10)))
+        return false;
+    move(corner);
+    return true;
+}
+
+void PreferenceController::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        saveFrame();
 }

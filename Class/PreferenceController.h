@@ -57,6 +57,9 @@ public:
     QWidget *contentView() const { return _contentView; }
     // Raised to the utility level, or back to the normal level.
     void setAlwaysOnTop(bool onTop);
+    // Moves the window to the place it had when it was last hidden, when
+    // one is kept and lies on a screen; false otherwise.
+    bool restoreSavedFrame();
 
     // General, video and audio panes (PreferenceController_General.cpp).
     void setFullNavShowItemsEnabled(bool enabled);
@@ -84,9 +87,14 @@ public:
     void codecBindingAction();
     void codecBindingActions(int tag);
 
+protected:
+    // Keeps the window's place for the next run.
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void windowDidLoad();
     QToolBar *makeToolbar();
+    void saveFrame();
 
     void initGeneralPane();
     void initVideoPane();

@@ -109,6 +109,9 @@ inline constexpr char MapTileAttribution[] = "MapTileAttribution";
 // download page; empty: no update check.
 inline constexpr char UpdateServerURL[] = "UpdateServerURL";
 inline constexpr char UpdatePageURL[] = "UpdatePageURL";
+// The preferences window's place (its frame's name "PreferencesWindow"):
+// the top-left corner of its frame, x and y.
+inline constexpr char PreferencesWindowFrame[] = "PreferencesWindow Frame";
 // The last play, kept while "RememberLastPlay" is set.
 inline constexpr char Playlist[] = "Playlist";
 inline constexpr char LastPlayedMovieTime[] = "LastPlayedMovieTime";

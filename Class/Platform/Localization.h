@@ -5,6 +5,8 @@
 
 QString ZLocalized(const char *phrase);
 
-// Installs the translation of the player part for the system's language,
-// when the resources hold one. Needs a QCoreApplication.
+// Installs the English texts of the player part (the texts of the keys that
+// are no phrase, such as the codec descriptions), and over them the
+// translation for the system's language when the resources hold one.
+// Needs a QCoreApplication.
 void installPlayerTranslation();

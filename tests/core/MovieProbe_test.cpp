@@ -45,27 +45,27 @@ QStringList h264(const char *size)
 std::vector<ProbeCase> probeCases()
 {
     return {
-        {"probe-mpeg4.avi", mpeg4(""), 180, "FMP4 DESC., 160 x 120", {160, 120}, {160, 120}, 0, 2},
-        {"probe-xvid.avi", mpeg4("XVID"), 100, "MPEG4 DESC., 160 x 120", {160, 120}, {160, 120}, 0, 2},
-        {"probe-dx50.avi", mpeg4("DX50"), 108, "DX50 DESC., 160 x 120", {160, 120}, {160, 120}, 0, 2},
-        {"probe-h264.avi", h264("176x144"), 300, "H264 DESC., 176 x 144", {176, 144}, {176, 144}, 0, 2},
-        {"probe-h264.mp4", h264("176x144"), 301, "AVC1 DESC., 176 x 144", {176, 144}, {176, 144}, 0, 2},
+        {"probe-mpeg4.avi", mpeg4(""), 180, "FFmpeg MPEG-4 (FMP4), 160 x 120", {160, 120}, {160, 120}, 0, 2},
+        {"probe-xvid.avi", mpeg4("XVID"), 100, "MPEG-4 Part 2 Video, 160 x 120", {160, 120}, {160, 120}, 0, 2},
+        {"probe-dx50.avi", mpeg4("DX50"), 108, "DivX 5 (DX50), 160 x 120", {160, 120}, {160, 120}, 0, 2},
+        {"probe-h264.avi", h264("176x144"), 300, "H.264 / AVC Video, 176 x 144", {176, 144}, {176, 144}, 0, 2},
+        {"probe-h264.mp4", h264("176x144"), 301, "H.264 / AVC Video (avc1), 176 x 144", {176, 144}, {176, 144}, 0, 2},
         {"probe-h264.ts", h264("176x144") + QStringList{"-f", "mpegts"}, 300,
-         "H264 DESC., 176 x 144", {176, 144}, {176, 144}, 1, 2},
+         "H.264 / AVC Video, 176 x 144", {176, 144}, {176, 144}, 1, 2},
         {"probe-mjpeg.avi", testSource("160x120", 25, 1.2) + QStringList{"-c:v", "mjpeg"}, 9060,
-         "MJPEG DESC., 160 x 120", {160, 120}, {160, 120}, 0, 1},
+         "Motion JPEG, 160 x 120", {160, 120}, {160, 120}, 0, 1},
         {"probe-ntsc.dv",
          {"-f", "lavfi", "-i", "testsrc=size=720x480:rate=30000/1001:duration=1.5", "-c:v",
           "dvvideo", "-pix_fmt", "yuv411p", "-aspect", "4:3"},
-         9070, "DV DESC., 720 x 480 (640 x 480)", {720, 480}, {640, 480}, 0, 1},
+         9070, "DV Video, 720 x 480 (640 x 480)", {720, 480}, {640, 480}, 0, 1},
         {"probe-ac3.avi",
          testSource("160x120", 25, 2.2, 6) + QStringList{"-c:v", "mpeg4", "-vtag", "XVID", "-c:a", "ac3"},
-         100, "MPEG4 DESC., 160 x 120", {160, 120}, {160, 120}, 0, 2, 50600,
-         "AC3 DESC., 5.1 Ch., 48.000 kHz", true},
+         100, "MPEG-4 Part 2 Video, 160 x 120", {160, 120}, {160, 120}, 0, 2, 50600,
+         "Dolby Digital (AC-3), 5.1 Ch., 48.000 kHz", true},
         {"probe-pcm.avi",
          testSource("160x120", 25, 1.5, 1, 22050) + QStringList{"-c:v", "mjpeg", "-c:a", "pcm_s16le"},
-         9060, "MJPEG DESC., 160 x 120", {160, 120}, {160, 120}, 0, 1, 50000,
-         "PCM DESC., Mono, 22.050 kHz"},
+         9060, "Motion JPEG, 160 x 120", {160, 120}, {160, 120}, 0, 1, 50000,
+         "PCM Audio, Mono, 22.050 kHz"},
     };
 }
 
@@ -232,15 +232,32 @@ TEST(CodecIds, MapsFFmpegCodecsAndFourCCs)
         EXPECT_EQ(ZMovie::audioCodecIdFromFFmpegCodecId(c.codec), c.id) << c.codec;
 }
 
-TEST(CodecIds, NamesAndDescriptionKeys)
+TEST(CodecIds, NamesAndDescriptions)
 {
     EXPECT_EQ(codecShortName(130).toStdString(), "MP4V");
     EXPECT_EQ(codecShortName(400).toStdString(), "VC1");
     EXPECT_EQ(codecShortName(0).toStdString(), "etc.");
     EXPECT_EQ(codecShortName(12345).toStdString(), "");
-    EXPECT_EQ(codecDescription(100).toStdString(), "MPEG4 DESC.");
-    EXPECT_EQ(codecDescription(0).toStdString(), "etc. DESC.");
+    EXPECT_EQ(codecDescription(100).toStdString(), "MPEG-4 Part 2 Video");
+    EXPECT_EQ(codecDescription(50600).toStdString(), "Dolby Digital (AC-3)");
+    EXPECT_EQ(codecDescription(0).toStdString(), "Other codecs");
     EXPECT_EQ(codecDescription(12345).toStdString(), "");
+}
+
+// Every id, video and audio, has a text of its own, never its lookup key.
+TEST(CodecIds, NoIdShowsItsDescriptionKey)
+{
+    int named = 0;
+    for (int codecId = 0; codecId <= 53500; ++codecId) {
+        const QString name = codecShortName(codecId);
+        if (name.isEmpty())
+            continue;
+        ++named;
+        const QString description = codecDescription(codecId);
+        EXPECT_FALSE(description.isEmpty()) << codecId;
+        EXPECT_FALSE(description.endsWith(QLatin1String("DESC."))) << codecId << " " << description.toStdString();
+    }
+    EXPECT_EQ(named, 87);
 }
 
 namespace {

@@ -1,10 +1,10 @@
 // The preferences window through the controller: pane switching, the
 // general and video panes' settings and what they reach, the codec-binding
 // table, the subtitle pane's automatic size and masks, and the outline.
-#include "ControllerTestFixture.h"
 #include "Interface/CodecBindingTableModel.h"
 #include "Interface/DetailsOutlineModel.h"
-#include "PreferenceController.h"
+#include "Platform/Localization.h"
+#include "PreferencesTestFixture.h"
 #include "SubtitleAttributes.h"
 #include "ZMovieView.h"
 #include "ZelvikDefaults.h"
@@ -22,33 +22,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeView>
-
-namespace {
-
-class PreferencesTest : public ControllerTest {
-protected:
-    PreferenceController *show()
-    {
-        controller->preferencePanelAction();
-        PreferenceController *prefs = controller->preferenceController();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(prefs, 30000));
-        return prefs;
-    }
-    template <typename T>
-    T *control(const char *name)
-    {
-        T *found = controller->preferenceController()->findChild<T *>(QLatin1String(name));
-        EXPECT_TRUE(found) << name;
-        return found;
-    }
-    void choosePane(PreferenceController *prefs, const char *identifier)
-    {
-        prefs->findChild<QAction *>(QLatin1String(identifier))->trigger();
-    }
-    UserDefaults &defaults() { return UserDefaults::standard(); }
-};
-
-}
 
 TEST_F(PreferencesTest, PaneSwitchKeepsTheTopEdgeAndTheCentre)
 {
@@ -84,6 +57,24 @@ TEST_F(PreferencesTest, TheLastPaneIsRemembered)
         PreferenceController prefs(controller.get(), &window);
         EXPECT_EQ(prefs.selectedPaneIdentifier(), QString(c.shown)) << c.stored;
         EXPECT_TRUE(prefs.pane(c.shown)->isVisibleTo(&prefs)) << c.stored;
+    }
+}
+
+TEST_F(PreferencesTest, TheWindowOpensWhereItWasLastLeft)
+{
+    PreferenceController *prefs = show();
+    prefs->move(260, 170);
+    ASSERT_TRUE(waitFor([&] { return prefs->frameGeometry().topLeft() == QPoint(260, 170); }));
+    prefs->close();
+    PreferenceController again(controller.get(), &window);
+    EXPECT_TRUE(again.restoreSavedFrame());
+    EXPECT_EQ(again.pos(), QPoint(260, 170));
+
+    // A place off every screen, or none, is not taken.
+    for (const QVariant &stored : {QVariant(QVariantList{-5000, -5000}), QVariant(QVariantList{"a", 3}), QVariant()}) {
+        defaults().setObject(stored, ZKey::PreferencesWindowFrame);
+        PreferenceController other(controller.get(), &window);
+        EXPECT_FALSE(other.restoreSavedFrame()) << stored.toString().toStdString();
     }
 }
 
@@ -178,6 +169,14 @@ TEST_F(PreferencesTest, CodecTableBulkCommands)
     }
     EXPECT_FALSE(defaults().hasUserValue(ZKey::DefaultCodecBinding));
 
+    // Every row shows its description, none its lookup key.
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString description =
+            model->data(model->index(row, CodecBindingTableModel::DescriptionColumn)).toString();
+        EXPECT_FALSE(description.isEmpty() || description.endsWith("DESC.")) << row << description.toStdString();
+    }
+    EXPECT_EQ(model->data(model->index(0, CodecBindingTableModel::DescriptionColumn)).toString(), "MPEG-1 Video");
+
     const int avc1Row = 24;
     ASSERT_EQ(model->codecIdAtRow(avc1Row), 301);
     EXPECT_EQ(model->data(model->index(avc1Row, CodecBindingTableModel::CodecColumn)).toString(), "AVC1");
@@ -192,7 +191,7 @@ TEST_F(PreferencesTest, AutomaticFontSizeFitsTheCharactersAndFollowsTheMargin)
     defaults().setObject(0.0f, ZKey::SubtitleHMargin);
     PreferenceController *prefs = show();
     auto expected = [](int chars, double available) {
-        const QString text = QString("SubtitleTestChar").repeated(chars);
+        const QString text = QString("W").repeated(chars);
         for (int size = 10;; ++size) {
             QFont font("DejaVu Sans");
             font.setPixelSize(size);
@@ -200,9 +199,13 @@ TEST_F(PreferencesTest, AutomaticFontSizeFitsTheCharactersAndFollowsTheMargin)
                 return std::max(size - 1, 9);
         }
     };
-    const float wide = prefs->fontSizeForAutoFontSizeChars(2);
-    EXPECT_EQ(wide, expected(2, 640));
-    EXPECT_EQ(prefs->fontSizeForAutoFontSizeChars(40), 9);
+    // The test character is the widest Latin letter: the registered 26 per
+    // line give about the registered size.
+    EXPECT_EQ(ZLocalized("SubtitleTestChar"), "W");
+    EXPECT_EQ(prefs->fontSizeForAutoFontSizeChars(2), expected(2, 640));
+    EXPECT_EQ(prefs->fontSizeForAutoFontSizeChars(26), expected(26, 640));
+    EXPECT_NEAR(prefs->fontSizeForAutoFontSizeChars(26), 24, 2);
+    EXPECT_EQ(prefs->fontSizeForAutoFontSizeChars(80), 9);
 
     defaults().setObject(5, ZKey::SubtitleAutoFontSizeChars);
     control<QCheckBox>("_subtitleAutoFontSizeButton")->click();

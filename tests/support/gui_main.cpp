@@ -1,5 +1,6 @@
-// Test program with windows (run under xvfb-run): a QApplication, and
-// settings kept in a temporary folder.
+// Test program with windows (run under xvfb-run): a QApplication with the
+// program's texts, and settings kept in a temporary folder.
+#include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
 #include "support/MovieFixtures.h"
 #include "support/OpenGLDrivers.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     if (const std::optional<int> status = TestSupport::makeFixturesWhenAsked(argc, argv))
         return *status;
     QApplication app(argc, argv);
+    installPlayerTranslation();
     QTemporaryDir settings;
     UserDefaults::standard().setStorageFolder(settings.path());
     const int result = RUN_ALL_TESTS();
