@@ -80,7 +80,8 @@ public:
 
     // For tests that drive the movie on a manual clock: true once the
     // command thread and every decode thread sleep with nothing to do until
-    // a request or the clock moves them on; false after `timeout`.
+    // a request or the clock moves them on (the index builder's thread is
+    // not counted); false after `timeout`.
     bool waitUntilIdle(std::chrono::milliseconds timeout) { return _activity.waitUntilIdle(timeout); }
     // The same for the decode threads alone, while the reading may be busy.
     bool waitUntilDecodersIdle(std::chrono::milliseconds timeout) { return _decodeActivity.waitUntilIdle(timeout); }
