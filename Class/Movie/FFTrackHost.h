@@ -5,6 +5,7 @@
 // correction, and the sinks its sound plays into. The movie implements it; a
 // test can host a track alone.
 #include "Movie/MovieClock.h"
+#include "Movie/ThreadActivity.h"
 #include "Movie/WakeSignal.h"
 #include "Platform/AudioSink.h"
 #include "Platform/DigitalAudioSink.h"
@@ -48,6 +49,9 @@ public:
     virtual std::unique_ptr<AudioSink> makeAudioSink() = 0;
     // A new sink for a pass-through output.
     virtual std::unique_ptr<DigitalAudioSink> makeDigitalAudioSink() = 0;
+    // Where the decode threads count while they have something to do
+    // (ThreadActivity.h); a host that counts nothing gives none.
+    virtual ThreadActivity *decodeActivity() { return nullptr; }
 
 protected:
     ~FFTrackHost() = default;

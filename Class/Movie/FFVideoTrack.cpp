@@ -48,6 +48,11 @@ bool FFVideoTrack::initTrack(int *errorCode, int videoQueueCapacity, bool useFas
         return fail(14);
     _packetQueue = std::make_unique<PacketQueue>(packetQueueCapacity);
     _packetQueue->setLowWaterSignal(packetQueueCapacity / 2, &_host->commandSignal());
+    ThreadActivity *activity = _host->decodeActivity();
+    _packetQueue->setActivity(activity);
+    _imageQueue->setActivity(activity);
+    if (activity)
+        activity->threadStarted();
     _decodeStarted = false;
     _running = true;
     _decodeThread = std::thread(&FFVideoTrack::decodeThreadFunc, this);
@@ -265,6 +270,8 @@ void FFVideoTrack::decodeThreadFunc()
         }
         endDecodeStep();
     }
+    if (ThreadActivity *activity = _host->decodeActivity())
+        activity->threadEnded();
     _running = false;
 }
 

@@ -91,6 +91,7 @@ void ImageQueue::dequeue()
 {
     _front = (_front + 1) % _capacity;
     _full = false;
+    _waiters.wake();
     _roomMade.notify_all();
 }
 
@@ -99,6 +100,7 @@ void ImageQueue::clear()
     std::lock_guard lock(_mutex);
     _front = _rear;
     _full = false;
+    _waiters.wake();
     _roomMade.notify_all();
 }
 
@@ -111,12 +113,20 @@ bool ImageQueue::waitForRoom(unsigned maxCount, std::chrono::milliseconds timeou
 bool ImageQueue::waitForRoom(unsigned maxCount, const std::atomic<bool> &stop)
 {
     std::unique_lock lock(_mutex);
-    _roomMade.wait(lock, [&] { return stop || hasRoom(maxCount); });
+    IdleWaiters::Waiter waiter(_waiters);
+    _roomMade.wait(lock, [&] { return waiter.looked(stop || hasRoom(maxCount)); });
     return !stop && hasRoom(maxCount);
 }
 
 void ImageQueue::wakeWaiters()
 {
     std::lock_guard lock(_mutex);
+    _waiters.wake();
     _roomMade.notify_all();
+}
+
+void ImageQueue::setActivity(ThreadActivity *activity)
+{
+    std::lock_guard lock(_mutex);
+    _waiters.setActivity(activity);
 }

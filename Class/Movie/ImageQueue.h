@@ -10,6 +10,7 @@
 //
 // The producer writes into back() without the lock and enqueues holding it;
 // the consumer holds the lock around its whole pick. clear() locks itself.
+#include "Movie/ThreadActivity.h"
 #include "Movie/ZPicture.h"
 
 #include <atomic>
@@ -55,6 +56,8 @@ public:
     // when `stop` is set and wakeWaiters() called (false).
     bool waitForRoom(unsigned maxCount, const std::atomic<bool> &stop);
     void wakeWaiters();
+    // The producer waiting for room counts in `activity` (ThreadActivity.h).
+    void setActivity(ThreadActivity *activity);
 
     std::recursive_mutex &mutex() { return _mutex; }
     void lock() { _mutex.lock(); }
@@ -72,4 +75,5 @@ private:
     int _width, _height, _stride;
     std::recursive_mutex _mutex;
     std::condition_variable_any _roomMade;
+    IdleWaiters _waiters;
 };

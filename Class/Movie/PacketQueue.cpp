@@ -50,6 +50,7 @@ bool PacketQueue::putPacket(AVPacket *packet)
             slot->stream_index = packet->stream_index;
         }
         _rear = (_rear + 1) % _capacity;
+        _waiters.wake();
     }
     _packetAdded.notify_one();
     return true;
@@ -83,13 +84,17 @@ void PacketQueue::clear()
 bool PacketQueue::waitForPacket(const std::atomic<bool> &stop)
 {
     std::unique_lock lock(_mutex);
-    _packetAdded.wait(lock, [&] { return !isEmptyLocked() || stop; });
+    IdleWaiters::Waiter waiter(_waiters);
+    _packetAdded.wait(lock, [&] { return waiter.looked(!isEmptyLocked() || stop); });
     return !isEmptyLocked();
 }
 
 void PacketQueue::wakeWaiters()
 {
-    { std::lock_guard lock(_mutex); }
+    {
+        std::lock_guard lock(_mutex);
+        _waiters.wake();
+    }
     _packetAdded.notify_all();
 }
 
@@ -98,4 +103,10 @@ void PacketQueue::setLowWaterSignal(unsigned count, WakeSignal *signal)
     std::lock_guard lock(_mutex);
     _lowWaterCount = count;
     _lowWaterSignal = signal;
+}
+
+void PacketQueue::setActivity(ThreadActivity *activity)
+{
+    std::lock_guard lock(_mutex);
+    _waiters.setActivity(activity);
 }

@@ -4,6 +4,8 @@
 // packets. A queued packet owns its payload; a packet without a buffer (the
 // flush and end markers) is queued as it is and owns nothing. No allocation
 // happens after construction.
+#include "Movie/ThreadActivity.h"
+
 #include <cstdint>
 
 extern "C" {
@@ -44,6 +46,8 @@ public:
     // the reader that stopped at a full queue reads again at that mark
     // rather than at every packet taken.
     void setLowWaterSignal(unsigned count, WakeSignal *signal);
+    // The waiter for packets counts in `activity` (ThreadActivity.h).
+    void setActivity(ThreadActivity *activity);
 
 private:
     bool isEmptyLocked() const { return _front == _rear; }
@@ -53,6 +57,7 @@ private:
     unsigned _capacity, _front = 0, _rear = 0;
     mutable std::mutex _mutex;
     std::condition_variable _packetAdded;
+    IdleWaiters _waiters;
     unsigned _lowWaterCount = 0;
     WakeSignal *_lowWaterSignal = nullptr;
 };

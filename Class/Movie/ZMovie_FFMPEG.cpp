@@ -37,6 +37,8 @@ Track *firstEnabled(const std::vector<Track *> &tracks)
 ZMovie_FFmpeg::ZMovie_FFmpeg(HostClock &hostClock, FFmpegEngineOptions options)
     : _hostClock(hostClock), _options(boundedOptions(std::move(options)))
 {
+    _commandSignal.setActivity(&_activity);
+    _decodeSignal.setActivity(&_decodeActivity);
 }
 
 ZMovie_FFmpeg::~ZMovie_FFmpeg()

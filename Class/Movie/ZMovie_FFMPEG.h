@@ -21,6 +21,7 @@
 #include "Platform/HostClock.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -77,6 +78,17 @@ public:
     void seekByTime(float delta) override;
     ZPictureRef nextImage(std::optional<uint64_t> hostTime) override;
 
+    // For tests that drive the movie on a manual clock: true once the
+    // command thread and every decode thread sleep with nothing to do until
+    // a request or the clock moves them on (the index builder's thread is
+    // not counted); false after `timeout`.
+    bool waitUntilIdle(std::chrono::milliseconds timeout) { return _activity.waitUntilIdle(timeout); }
+    // The same for the decode threads alone, while the reading may be busy.
+    bool waitUntilDecodersIdle(std::chrono::milliseconds timeout) { return _decodeActivity.waitUntilIdle(timeout); }
+    // True once the command thread has taken the command that waited;
+    // false after `timeout`.
+    bool waitUntilCommandTaken(std::chrono::milliseconds timeout);
+
     int command() const override { return _command; }
     int reservedCommand() const override { return _reservedCommand; }
     bool isRunning() const { return _running; }
@@ -97,6 +109,7 @@ private:
     void postNotification(const QString &name) override;
     std::unique_ptr<AudioSink> makeAudioSink() override;
     std::unique_ptr<DigitalAudioSink> makeDigitalAudioSink() override;
+    ThreadActivity *decodeActivity() override { return &_decodeActivity; }
 
     bool initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatContext *formatContext);
     void cleanupAVCodec();
@@ -149,6 +162,9 @@ private:
     std::atomic<FFAudioTrack *> _mainAudioTrack{nullptr};
     std::atomic<int> _command{noCommand};
     std::atomic<int> _reservedCommand{noCommand};
+    // The command thread and the decode threads; the latter also alone.
+    ThreadActivity _activity;
+    ThreadActivity _decodeActivity{&_activity};
     WakeSignal _commandSignal;
     WakeSignal _decodeSignal;
     std::atomic<bool> _playLocked{false};

@@ -28,6 +28,7 @@ void ZMovie_FFmpeg::initPlayback()
     _currentTime = 0;
     _movieClock = MovieClock{};
     _running = true;
+    _activity.threadStarted();
     _commandThread = std::thread(&ZMovie_FFmpeg::playThreadFunc, this);
 }
 
@@ -75,8 +76,15 @@ int ZMovie_FFmpeg::takeCommand()
                                     _playAfterSeek = false;
                                 _command = command;
                             });
+    // An observer may wait for the command to be taken.
+    _commandSignal.notify();
     decodeStateChanged();
     return command;
+}
+
+bool ZMovie_FFmpeg::waitUntilCommandTaken(std::chrono::milliseconds timeout)
+{
+    return _commandSignal.watch([this] { return _reservedCommand == noCommand || _quitRequested; }, timeout);
 }
 
 template <class Ready>
@@ -228,6 +236,7 @@ void ZMovie_FFmpeg::playThreadFunc()
             postNotification(ZMovieEndNotification);
         }
     }
+    _activity.threadEnded();
     _running = false;
 }
 

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
-#include <thread>
 
 using TestSupport::FfmpegFixture;
 using TestSupport::ManualClock;
@@ -63,17 +63,9 @@ public:
         EXPECT_TRUE(ZMovie::getMovieInfo(info, url, &error)) << qPrintable(error.description);
         movie = std::make_unique<ZMovie_FFmpeg>(clock);
         EXPECT_TRUE(movie->initWithURL(url, info, false, &error)) << qPrintable(error.description);
-        auto &center = NotificationCenter::defaultCenter();
-        observers.emplace_back(center, center.addObserver(ZMovieCurrentTimeNotification, movie.get(),
-                                                          [this](const Notification &) {
-                                                              std::lock_guard lock(mutex);
-                                                              times.push_back(movie->currentTime());
-                                                          }));
-        observers.emplace_back(center, center.addObserver(ZMovieEndNotification, movie.get(),
-                                                          [this](const Notification &) { ++ends; }));
-        observers.emplace_back(center,
-                               center.addObserver(ZMovieRateChangeNotification, movie.get(),
-                                                  [this](const Notification &) { ++rateChanges; }));
+        observe(ZMovieCurrentTimeNotification, [this] { times.push_back(movie->currentTime()); });
+        observe(ZMovieEndNotification, [this] { ++ends; });
+        observe(ZMovieRateChangeNotification, [this] { ++rateChanges; });
     }
 
     ~Player()
@@ -82,14 +74,14 @@ public:
         movie.reset();
     }
 
-    // One display refresh; returns whether a new picture came.
+    // One display refresh; returns whether a new picture came. The engine
+    // then does all it can before the clock moves on.
     bool refresh()
     {
         clock.advance(0.04);
         ZPictureRef picture = movie->nextImage(clock.now());
-        // The engine tells of no picture it has decoded: a short pause a
-        // refresh lets its decode thread keep up with the clock.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!movie->waitUntilIdle(timeout))
+            ADD_FAILURE() << "the engine's threads did not settle";
         if (!picture)
             return false;
         shown = picture;
@@ -100,7 +92,7 @@ public:
     template <class Condition>
     bool refreshUntil(Condition condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -109,17 +101,13 @@ public:
         return true;
     }
 
-    // Waits without refreshing; false after 30 s.
+    // Waits without refreshing until the notifications seen make the
+    // condition hold (it runs holding `mutex`); false after 30 s.
     template <class Condition>
-    static bool waitFor(Condition condition)
+    bool waitFor(Condition condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        std::unique_lock lock(mutex);
+        return notified.wait_for(lock, timeout, condition);
     }
 
     // Refreshes for a while; returns how many new pictures came.
@@ -139,14 +127,30 @@ public:
         return times.empty() ? -1 : times.back();
     }
 
+    static constexpr std::chrono::seconds timeout{30};
     ManualClock clock;
     std::unique_ptr<ZMovie_FFmpeg> movie;
     std::vector<ObserverRegistration> observers;
     ZPictureRef shown;
     std::mutex mutex;
+    std::condition_variable notified;
     std::vector<float> times;
     std::atomic<int> ends{0};
     std::atomic<int> rateChanges{0};
+
+private:
+    template <class Note>
+    void observe(const QString &name, Note note)
+    {
+        auto &center = NotificationCenter::defaultCenter();
+        observers.emplace_back(center, center.addObserver(name, movie.get(), [this, note](const Notification &) {
+                                   {
+                                       std::lock_guard lock(mutex);
+                                       note();
+                                   }
+                                   notified.notify_all();
+                               }));
+    }
 };
 
 }
@@ -205,10 +209,7 @@ TEST(MovieEngine, APausedSeekShowsItsPictureAtTheViewsFirstAsk)
     Player player(clip());
     EXPECT_FALSE(player.movie->nextImage(player.clock.now()));  // holds the clock at 0
     player.movie->gotoTime(1.2f);
-    ASSERT_TRUE(Player::waitFor([&] {
-        std::lock_guard lock(player.mutex);
-        return !player.times.empty();
-    }));
+    ASSERT_TRUE(player.waitFor([&] { return !player.times.empty(); }));
     player.clock.advance(1.0);
     const ZPictureRef picture = player.movie->nextImage(player.clock.now());
     ASSERT_TRUE(picture);
@@ -254,7 +255,7 @@ TEST(MovieEngine, SeekBurstsWhilePlayingLandBetweenKeyPicturesAndPauseTakes)
     for (const auto &seek : seeks) {
         SCOPED_TRACE(seek.then);
         player.movie->gotoTime(seek.first);
-        ASSERT_TRUE(Player::waitFor([&] { return player.movie->reservedCommand() == ZMovie_FFmpeg::noCommand; }));
+        ASSERT_TRUE(player.movie->waitUntilCommandTaken(Player::timeout));
         player.movie->gotoTime(seek.then);
         ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(seek.then); }));
         EXPECT_NEAR(player.movie->currentTime(), seek.then, 0.25);
@@ -264,7 +265,7 @@ TEST(MovieEngine, SeekBurstsWhilePlayingLandBetweenKeyPicturesAndPauseTakes)
 
     const int rateChanges = player.rateChanges;
     player.movie->setRate(0);
-    ASSERT_TRUE(Player::waitFor([&] { return player.rateChanges > rateChanges; }));
+    ASSERT_TRUE(player.waitFor([&] { return player.rateChanges > rateChanges; }));
     EXPECT_EQ(player.movie->rate(), 0);
     player.refreshFor(2);
     const ZPictureRef held = player.shown;
@@ -280,7 +281,7 @@ TEST(MovieEngine, PauseKeepsThePicture)
     player.movie->setRate(1);
     ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
     player.movie->setRate(0);
-    ASSERT_TRUE(Player::waitFor([&] { return player.rateChanges == 2; }));
+    ASSERT_TRUE(player.waitFor([&] { return player.rateChanges == 2; }));
     player.refreshFor(2);
     const ZPictureRef held = player.shown;
     const QByteArray pixels(reinterpret_cast<const char *>(held->data), held->stride * held->height);
@@ -489,7 +490,7 @@ TEST(MovieEngine, ASeekAndPauseDuringPlayStopsAtTheNewPlaceAndSaysSo)
     player.movie->gotoTime(4.4f);
     player.movie->setRate(0);
     ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(4.4); }));
-    ASSERT_TRUE(Player::waitFor([&] { return player.rateChanges == 2; }));
+    ASSERT_TRUE(player.waitFor([&] { return player.rateChanges == 2; }));
     EXPECT_EQ(player.movie->rate(), 0);
     player.refreshFor(3);
     const ZPictureRef held = player.shown;
@@ -563,7 +564,7 @@ TEST(MovieEngine, ClosingWhileAReadScansAHugeDamagedFileReturnsAtOnce)
     while (movie.currentTime() < 0.2f && std::chrono::steady_clock::now() < deadline) {
         clock.advance(0.04);
         movie.nextImage(clock.now());
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(movie.waitUntilDecodersIdle(std::chrono::seconds(30)));
     }
     const auto start = std::chrono::steady_clock::now();
     movie.cleanup();

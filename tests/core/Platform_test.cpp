@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 TEST(UserDefaults, RegisteredDefaultsAreNeverWritten)
 {
@@ -105,13 +109,33 @@ TEST(NotificationCenter, RemovalDuringDeliveryStopsLaterCalls)
     EXPECT_EQ(secondCalls, 0);
 }
 
+namespace {
+
+// Whether the thread `id` of this process sleeps: it waits on a lock or a
+// condition.
+bool isSleeping(pid_t id)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(id) + "/stat");
+    const std::string text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+    // The state follows the command name in parentheses.
+    const size_t name = text.rfind(')');
+    return name != std::string::npos && name + 2 < text.size() && text[name + 2] == 'S';
+}
+
+}
+
 TEST(NotificationCenter, RemovalWaitsForADeliveryOnAnotherThread)
 {
     NotificationCenter center;
+    const pid_t remover = gettid();
     std::atomic<bool> inCallback{false}, removed{false}, calledAfterRemoval{false};
     const auto token = center.addObserver("N", nullptr, [&](const Notification &) {
         inCallback = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The delivery lasts until the removing thread is blocked (in the
+        // removal, or after it when the removal does not wait).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!removed && !isSleeping(remover) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
         if (removed)
             calledAfterRemoval = true;
     });

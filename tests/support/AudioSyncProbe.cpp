@@ -3,10 +3,10 @@
 #include "Movie/FFAudioTrack.h"
 
 #include <QUrl>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -59,7 +59,6 @@ void AudioSyncProbe::idle(double seconds)
 void AudioSyncProbe::play(double seconds)
 {
     _movie->setRate(1);
-    _playing = true;
     run(seconds);
 }
 
@@ -78,14 +77,10 @@ void AudioSyncProbe::seekAndPlay(double time, double seconds)
 
 void AudioSyncProbe::step(bool showPictures)
 {
-    // The engine's threads run in real time: before the clock of a playing
-    // movie moves on, let the reading run a second ahead (it reads the
-    // pictures with the sound), unless the file is about to end.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    const uint32_t aSecond = uint32_t(_audioTrack->outputSampleRate() * _audioTrack->outputChannels() * 2);
-    while (_playing && _audioTrack->queuedBytes() < aSecond &&
-           _movie->currentTime() < _movie->duration() - 1.5f && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The engine's threads run in real time: before the clock moves on they
+    // read and decode as far ahead as their queues let them.
+    if (!_movie->waitUntilIdle(std::chrono::seconds(30)))
+        ADD_FAILURE() << "the engine's threads did not settle";
     _clock.advance(1.0 / 60);
     const double now = _clock.nowSeconds();
     if (ZPictureRef picture = showPictures ? _movie->nextImage(_clock.now()) : nullptr) {
@@ -110,9 +105,6 @@ void AudioSyncProbe::step(bool showPictures)
             _toneStarts.push_back(time);
         _lastLoud = time;
     }
-    // The engine tells of no picture it has decoded: a short pause a step
-    // lets its decode thread keep up with the clock.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 std::vector<double> AudioSyncProbe::offsets(std::vector<double> *flashTimes) const

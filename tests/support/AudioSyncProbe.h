@@ -57,7 +57,6 @@ private:
     FFAudioTrack *_audioTrack = nullptr;
     std::unique_ptr<ZMovie_FFmpeg> _movie;
     bool _opened = false;
-    bool _playing = false;
     bool _white = false;
     double _lastLoud = -1e9;          // host seconds of the last loud sample
     std::vector<double> _flashes;     // host seconds
