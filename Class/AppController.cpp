@@ -9,6 +9,7 @@
 #include "Interface/FullNavDelegate.h"
 #include "Interface/FullScreener.h"
 #include "Interface/PlayPanel.h"
+#include "Interface/PlayPanelForFullScreen.h"
 #include "Interface/PlaylistController.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"

@@ -48,6 +48,7 @@ class HoverButton;
 class MainWindow;
 class MoviePictureControls;
 class PlayPanel;
+class PlayPanelForFullScreen;
 class PlaylistController;
 class PreferenceController;
 class QPrinter;
@@ -469,7 +470,7 @@ public:
     FullScreener *fullScreener() const { return _fullScreener.get(); }
     // The full-screen play panel the screen modes show and hide; none: no
     // panel (its calls are not made).
-    void setFullScreenPlayPanel(FullScreenPlayPanel *panel) { _playPanel = panel; }
+    void setFullScreenPlayPanel(FullScreenPlayPanel *panel) { _fullScreenPlayPanel = panel; }
 
     // Update check (AppController_UpdateCheck.cpp). Start-up asks when
     // "UpdateCheckInterval" has passed since "LastUpdateCheckTime"; manual:
@@ -818,6 +819,7 @@ private:
     bool _viewDuration = false;
     // The play panel and its controls (none until a main window is set).
     std::unique_ptr<PlayPanel> _playPanel;
+    std::unique_ptr<PlayPanelForFullScreen> _playPanelForFullScreen;
     SeekSlider *_fsSeekSlider = nullptr;
     HoverButton *_fsPlayButton = nullptr;
     QLabel *_fsLTimeTextField = nullptr;
@@ -899,7 +901,7 @@ private:
     std::mutex _fullScreenLock;
     std::unique_ptr<FullNavDelegate> _fullNavDelegate;
     std::unique_ptr<FullScreener> _fullScreener;
-    FullScreenPlayPanel *_playPanel = nullptr;
+    FullScreenPlayPanel *_fullScreenPlayPanel = nullptr;
     QPointer<QMenu> _fullScreenFillMenu;
     std::unique_ptr<RemoteScreenModes> _ownScreenModes;
 

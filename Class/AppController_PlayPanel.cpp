@@ -6,6 +6,7 @@
 #include "Dashcam/ControlPanel.h"
 #include "Interface/HoverButton.h"
 #include "Interface/PlayPanel.h"
+#include "Interface/PlayPanelForFullScreen.h"
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
@@ -20,6 +21,8 @@ void AppController::initPlayPanel()
     _playPanel->setMovieView(_movieView);
     _playPanel->setAppController(this);
     _playPanel->setControlPanel(mControlPanel);
+    _playPanelForFullScreen = std::make_unique<PlayPanelForFullScreen>(*_playPanel);
+    setFullScreenPlayPanel(_playPanelForFullScreen.get());
     _fsSeekSlider = _playPanel->seekSlider();
     _fsPlayButton = _playPanel->playButton();
     _fsLTimeTextField = _playPanel->lTimeTextField();

@@ -36,7 +36,7 @@ void AppController::changeScreenMode(const std::function<void()> &change)
 
 void AppController::makeFullScreener(const QUrl &movieURL)
 {
-    _fullScreener = std::make_unique<FullScreener>(*_mainWindow, *_fullNavDelegate, _playPanel, _defaults,
+    _fullScreener = std::make_unique<FullScreener>(*_mainWindow, *_fullNavDelegate, _fullScreenPlayPanel, _defaults,
                                                    TimerScheduler::main());
     if (!movieURL.isEmpty())
         _fullScreener->setMovieURL(movieURL);
