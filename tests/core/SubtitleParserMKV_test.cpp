@@ -5,9 +5,11 @@
 #include "Subtitle/ZSubtitleParser_MKV.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,12 +26,15 @@ QString twoLanguageMovie()
     const QString movie = folder + "/subtitles-two-languages.mkv";
     if (QFile::exists(movie))
         return movie;
-    QFile srt(folder + "/subtitles-en.srt");
+    // Tests in other processes may make the movie at the same time: each
+    // writes its sources and its part file under names of its own.
+    QTemporaryDir sources;
+    QFile srt(sources.filePath("subtitles-en.srt"));
     EXPECT_TRUE(srt.open(QIODevice::WriteOnly));
     srt.write("1\n00:00:01,000 --> 00:00:03,500\nHello\nthere\n\n2\n00:00:04,250 --> 00:00:06,000\n<i>Second</i>\n\n"
               "3\n00:01:01,500 --> 00:01:03,500\nLate\n");
     srt.close();
-    QFile ass(folder + "/subtitles-ko.ass");
+    QFile ass(sources.filePath("subtitles-ko.ass"));
     EXPECT_TRUE(ass.open(QIODevice::WriteOnly));
     ass.write("[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n"
               "Format: Name, Fontname, Fontsize, PrimaryColour, Bold, Italic\n"
@@ -38,13 +43,15 @@ QString twoLanguageMovie()
               "Dialogue: 0,0:00:02.00,0:00:05.00,Default,,0,0,0,,안녕{\\i1}하세요\n"
               "Dialogue: 0,0:00:07.00,0:00:08.50,Default,,0,0,0,,{\\c&HFF0000&}파랑\n");
     ass.close();
-    const QString part = movie + ".part.mkv";
+    const QString part = QStringLiteral("%1.%2.part.mkv").arg(movie).arg(QCoreApplication::applicationPid());
     EXPECT_TRUE(TestSupport::runProgram(
         "ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=gray:s=64x48:r=5:d=64", "-i", srt.fileName(),
                    "-i", ass.fileName(), "-map", "0", "-map", "1", "-map", "2", "-c:v", "mpeg4", "-c:s", "copy",
                    "-metadata:s:s:0", "language=eng", "-metadata:s:s:0", "title=English", "-metadata:s:s:1",
                    "language=kor", "-metadata:s:s:1", "title=Korean", part}));
-    QFile::rename(part, movie);
+    // A movie another process put in place first stays.
+    if (!QFile::rename(part, movie))
+        QFile::remove(part);
     return movie;
 }
 
