@@ -40,6 +40,9 @@ void FullWindow::setMovieURL(const QUrl &url)
 
 void FullWindow::watchMouse(QWidget *widget, bool watch)
 {
+    // A widget without mouse tracking is handed no move without a button,
+    // and neither are its event filters.
+    widget->setMouseTracking(watch);
     if (watch)
         widget->installEventFilter(this);
     else

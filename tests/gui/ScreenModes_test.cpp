@@ -16,12 +16,14 @@
 #include "Interface/WindowLevel.h"
 #include "Platform/TimerScheduler.h"
 #include "ZMovieView.h"
+#include "ZMovieViewSurface.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/NavigationFolder.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 namespace {
 
@@ -214,7 +216,14 @@ TEST_F(ScreenModesTest, ThePlayPanelSeam)
     FullWindow *full = fullWindow();
     ASSERT_NE(full, nullptr);
     EXPECT_TRUE(panel.calls.contains("setMovieURL " + controller->movie()->url().fileName()));
-    full->mouseMoved(full->frameGeometry().topLeft() + QPoint(110, 120));
+    // A move without a button over the picture reaches the full window.
+    QWindow *surface = nullptr;
+    for (QWindow *window : QGuiApplication::allWindows()) {
+        if (dynamic_cast<ZMovieViewSurface *>(window))
+            surface = window;
+    }
+    ASSERT_NE(surface, nullptr);
+    QTest::mouseMove(surface, surface->mapFromGlobal(full->frameGeometry().topLeft() + QPoint(110, 120)));
     EXPECT_TRUE(panel.calls.contains("showPanel"));
     EXPECT_TRUE(panel.calls.contains("mouseMoved 10 20")) << panel.calls.join(", ").toStdString();
     EXPECT_TRUE(waitFor([&] { return panel.calls.contains("autoHidePanel"); }, 5000)) << "the activity timer";
