@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -211,6 +212,12 @@ void PlayPanel::orderFront()
         const QRect from = current->geometry();
         const QRect to = target->geometry();
         move(to.topLeft() + (frameGeometry().topLeft() - from.topLeft()));
+    }
+    // Over a full-screen window only a window that belongs to it is stacked
+    // above it.
+    if (window && window->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(window->windowHandle());
     }
     show();
     raise();
