@@ -6,6 +6,8 @@
 #include "AppController.h"
 
 #include "AlertPanel.h"
+#include "Interface/FullScreener.h"
+#include "Interface/FullWindow.h"
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
 #include "MenuItem.h"
@@ -120,8 +122,11 @@ void AppController::showOpenAlert(const ZError &error, const QUrl &url)
 
 void AppController::updateUI()
 {
+    const QUrl movieURL = _movie ? _movie->url() : QUrl();
     if (_mainWindow)
-        _mainWindow->setMovieURL(_movie ? _movie->url() : QUrl());
+        _mainWindow->setMovieURL(movieURL);
+    if (_fullScreener)
+        _fullScreener->setMovieURL(movieURL);
     if (_seekSlider)
         _seekSlider->setDuration(_movie ? _movie->duration() : 0);
     updateAspectRatioMenu();

@@ -3,6 +3,7 @@
 #include "DashcamArea.h"
 #include "DashcamToolbar.h"
 #include "Interface/HoverButton.h"
+#include "Interface/MovieWindowTitle.h"
 #include "Interface/PanelView.h"
 #include "Interface/SeekSlider.h"
 #include "Interface/SkinStyle.h"
@@ -16,7 +17,6 @@
 #include "ZelvikFunctions.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -251,16 +251,7 @@ HoverButton *MainWindow::button(const QString &objectName) const
 
 void MainWindow::setMovieURL(const QUrl &url)
 {
-    if (url.isEmpty()) {
-        setWindowFilePath(QString());
-        setWindowTitle(ZApp::localizedAppName());
-    } else if (url.isLocalFile()) {
-        setWindowTitle(QFileInfo(url.toLocalFile()).fileName());
-        setWindowFilePath(url.toLocalFile());
-    } else {
-        setWindowFilePath(QString());
-        setWindowTitle(url.toString().section(QLatin1Char('/'), -1));
-    }
+    setWindowMovieURL(this, url);
 }
 
 void MainWindow::setAlwaysOnTop(bool onTop)
