@@ -38,6 +38,10 @@ MenuState AppController::menuState() const
     const QWidget *key = QApplication::activeWindow();
     if (!key)
         key = _mainWindow;
+    // The desktop background's window never takes the keys: the main
+    // window takes them for it.
+    if (key == _mainWindow && isDesktopBackground())
+        key = &_fullScreener->fullWindow();
     const bool keyHasMovieView = movieViewInWindow(_movieView, key);
     s.keyWindowIsMain = key == _mainWindow;
     s.keyWindowIsFullScreen = key && key != _mainWindow && (keyHasMovieView || isFullNavigation());
