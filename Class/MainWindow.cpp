@@ -352,8 +352,12 @@ bool MainWindow::eventFilter(QObject *object, QEvent *event)
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    // Space and Escape that another control passed on reach the movie view.
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Escape) {
+    // Space and Escape that another control passed on reach the movie view;
+    // so do Return and Enter while the view plays on the desktop, whose
+    // window never takes the keys.
+    const bool movieViewAway = _movieView->window() != this;
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Escape ||
+        (movieViewAway && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))) {
         QCoreApplication::sendEvent(_movieView, event);
         return;
     }

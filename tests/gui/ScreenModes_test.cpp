@@ -305,6 +305,13 @@ TEST_F(ScreenModesTest, MenuKeysReachTheirItemsAtTheDesktopAndInFullScreen)
     ASSERT_TRUE(waitFor([&] { return controller->isDesktopBackground(); })) << "back to the desktop";
     EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
 
+    // The movie view's own keys reach it through the main window.
+    key(&window, "Return");
+    ASSERT_TRUE(waitFor([&] { return controller->isFullScreen(); })) << "Return at the desktop";
+    key(fullWindow(), "Escape");
+    ASSERT_TRUE(waitFor([&] { return controller->isDesktopBackground(); }));
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
+
     key(&window, "ctrl+shift+b");
     ASSERT_TRUE(waitFor([&] { return controller->fullScreener() == nullptr; })) << "the second key ends the desktop";
     EXPECT_EQ(view()->window(), &window);
