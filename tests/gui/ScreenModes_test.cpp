@@ -290,9 +290,11 @@ TEST_F(ScreenModesTest, MenuKeysReachTheirItemsAtTheDesktopAndInFullScreen)
         << "active: " << qPrintable(QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : "none");
     key(&window, "ctrl+shift+f");
     EXPECT_TRUE(waitFor([&] { return view()->fullScreenFill() == 1; })) << "the fill steps at the desktop";
-    const float before = controller->movie()->currentTime();
+    // Paused, only the seek moves the time.
+    ASSERT_TRUE(pauseAndWait());
+    const float before = currentTime();
     key(&window, "ctrl+Right");
-    EXPECT_TRUE(waitFor([&] { return controller->movie()->currentTime() > before + 5; })) << "a seek at the desktop";
+    EXPECT_TRUE(waitFor([&] { return currentTime() > before + 5; })) << "a seek at the desktop";
 
     key(&window, "ctrl+f");
     ASSERT_TRUE(waitFor([&] { return controller->isFullScreen(); })) << "full screen from the desktop";
@@ -301,6 +303,9 @@ TEST_F(ScreenModesTest, MenuKeysReachTheirItemsAtTheDesktopAndInFullScreen)
     ASSERT_TRUE(waitFor([&] { return full->isActiveWindow(); }));
     key(full, "ctrl+shift+f");
     EXPECT_TRUE(waitFor([&] { return view()->fullScreenFill() == 2; })) << "the fill steps in full screen";
+    const float later = currentTime();
+    key(full, "ctrl+Left");
+    EXPECT_TRUE(waitFor([&] { return currentTime() < later - 5; })) << "a seek in full screen";
     key(full, "ctrl+f");
     ASSERT_TRUE(waitFor([&] { return controller->isDesktopBackground(); })) << "back to the desktop";
     EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
