@@ -326,8 +326,10 @@ TEST_F(ScreenModesTest, MenuKeysReachTheirItemsAtTheDesktopAndInFullScreen)
     ASSERT_TRUE(waitFor([&] { return controller->isFullScreen(); }));
     full = fullWindow();
     ASSERT_TRUE(waitFor([&] { return full && full->isActiveWindow(); }));
-    key(full, "ctrl+f");
+    // Close has nothing to close in full screen; the keys after it still end it.
+    key(full, "ctrl+w ctrl+f");
     EXPECT_TRUE(waitFor([&] { return controller->fullScreener() == nullptr; })) << "the key ends full screen";
+    EXPECT_NE(controller->movie(), nullptr);
     EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
 }
 
