@@ -84,7 +84,13 @@ void AppController::buildFileMenu(QMenu *menu)
     _reopenWithMenuItem->setShortcut(keys(Qt::CTRL | Qt::Key_R));
     menu->addAction(_reopenWithMenuItem);
     menu->addSeparator();
-    QAction *close = menu->addAction(ZLocalized("Close"), this, [this] { closeMovie(); });
+    // Closes the main window's movie; the full-screen window has nothing of
+    // its own to close (a movie closed there would leave a picture-less full
+    // screen that its keys, which need a movie, no longer end).
+    QAction *close = menu->addAction(ZLocalized("Close"), this, [this] {
+        if (!isFullScreen())
+            closeMovie();
+    });
     close->setShortcut(QKeySequence::Close);
     menu->addSeparator();
     QAction *quit = menu->addAction(ZLocalized("Quit"), qApp, &QCoreApplication::quit);

@@ -6,6 +6,8 @@
 #include "AppController.h"
 
 #include "AlertPanel.h"
+#include "Interface/FullScreener.h"
+#include "Interface/FullWindow.h"
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
 #include "MenuItem.h"
@@ -36,6 +38,10 @@ MenuState AppController::menuState() const
     const QWidget *key = QApplication::activeWindow();
     if (!key)
         key = _mainWindow;
+    // The desktop background's window never takes the keys: the main
+    // window takes them for it.
+    if (key == _mainWindow && isDesktopBackground())
+        key = &_fullScreener->fullWindow();
     const bool keyHasMovieView = movieViewInWindow(_movieView, key);
     s.keyWindowIsMain = key == _mainWindow;
     s.keyWindowIsFullScreen = key && key != _mainWindow && (keyHasMovieView || isFullNavigation());
@@ -120,8 +126,11 @@ void AppController::showOpenAlert(const ZError &error, const QUrl &url)
 
 void AppController::updateUI()
 {
+    const QUrl movieURL = _movie ? _movie->url() : QUrl();
     if (_mainWindow)
-        _mainWindow->setMovieURL(_movie ? _movie->url() : QUrl());
+        _mainWindow->setMovieURL(movieURL);
+    if (_fullScreener)
+        _fullScreener->setMovieURL(movieURL);
     if (_seekSlider)
         _seekSlider->setDuration(_movie ? _movie->duration() : 0);
     updateAspectRatioMenu();

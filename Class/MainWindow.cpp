@@ -3,6 +3,7 @@
 #include "DashcamArea.h"
 #include "DashcamToolbar.h"
 #include "Interface/HoverButton.h"
+#include "Interface/MovieWindowTitle.h"
 #include "Interface/PanelView.h"
 #include "Interface/SeekSlider.h"
 #include "Interface/SkinStyle.h"
@@ -16,7 +17,6 @@
 #include "ZelvikFunctions.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -251,16 +251,7 @@ HoverButton *MainWindow::button(const QString &objectName) const
 
 void MainWindow::setMovieURL(const QUrl &url)
 {
-    if (url.isEmpty()) {
-        setWindowFilePath(QString());
-        setWindowTitle(ZApp::localizedAppName());
-    } else if (url.isLocalFile()) {
-        setWindowTitle(QFileInfo(url.toLocalFile()).fileName());
-        setWindowFilePath(url.toLocalFile());
-    } else {
-        setWindowFilePath(QString());
-        setWindowTitle(url.toString().section(QLatin1Char('/'), -1));
-    }
+    setWindowMovieURL(this, url);
 }
 
 void MainWindow::setAlwaysOnTop(bool onTop)
@@ -361,8 +352,12 @@ bool MainWindow::eventFilter(QObject *object, QEvent *event)
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    // Space and Escape that another control passed on reach the movie view.
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Escape) {
+    // Space and Escape that another control passed on reach the movie view;
+    // so do Return and Enter while the view plays on the desktop, whose
+    // window never takes the keys.
+    const bool movieViewAway = _movieView->window() != this;
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Escape ||
+        (movieViewAway && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))) {
         QCoreApplication::sendEvent(_movieView, event);
         return;
     }

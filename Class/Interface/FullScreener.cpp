@@ -42,6 +42,10 @@ FullScreener::FullScreener(MainWindow &mainWindow, FullNavDelegate &delegate, Fu
     QScreen *screen = mainWindow.screen();
     _fullWindow = std::make_unique<FullWindow>(screen, delegate, scheduler, defaults);
     _fullWindow->setPlayPanel(playPanel);
+    // The menu bar serves the full window too: its key equivalents reach
+    // their items while the full window is the active one.
+    if (mainWindow.menuWidget())
+        _fullWindow->addActions(mainWindow.menuWidget()->actions());
     _effect = ScreenModeRules::transitionEffect(int(defaults.integerForKey(ZKey::FullScreenEffect)),
                                                 mainWindow.devicePixelRatioF());
     initAnimationTransition();
@@ -164,7 +168,10 @@ void FullScreener::autoHidePlayPanel()
 void FullScreener::beginDesktopBackground()
 {
     const ScreenTransition::Scope transition;
-    attachMovieViewToFullWindow();
+    // Never activated: an activation asked of a window not yet mapped is
+    // carried out once it is, after the main window's below, and the keys
+    // would then go to a window the menu bar's key equivalents do not serve.
+    showMovieViewInFullWindow();
     // Lowered once it shows the movie view: the view's surface enters a
     // shown window only.
     _fullWindow->setDesktopLevel(true);
@@ -259,12 +266,19 @@ void FullScreener::showMainMenuAndDock()
     _fullWindow->showNormal();
 }
 
-void FullScreener::attachMovieViewToFullWindow()
+bool FullScreener::showMovieViewInFullWindow()
 {
     if (!_movieView)
-        return;
+        return false;
     _fullWindow->setMovieView(_movieView);
     _fullWindow->show();
+    return true;
+}
+
+void FullScreener::attachMovieViewToFullWindow()
+{
+    if (!showMovieViewInFullWindow())
+        return;
     _fullWindow->raise();
     _fullWindow->activateWindow();
 }

@@ -83,6 +83,8 @@ private:
     void endBlackScreens();
     void hideMainMenuAndDock();
     void showMainMenuAndDock();
+    // The movie view in the shown full window; false without a movie view.
+    bool showMovieViewInFullWindow();
     void attachMovieViewToFullWindow();
     void detachMovieViewFromFullWindow();
     void showFullWindowOverScreen();

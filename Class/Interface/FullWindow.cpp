@@ -3,12 +3,12 @@
 #include "FullNavDelegate.h"
 #include "FullNavView.h"
 #include "FullScreenPlayPanel.h"
+#include "MovieWindowTitle.h"
 #include "Platform/UserDefaults.h"
 #include "WindowLevel.h"
 #include "ZMovieView.h"
 #include "ZelvikSettingsKeys.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,7 +35,7 @@ FullWindow::~FullWindow()
 
 void FullWindow::setMovieURL(const QUrl &url)
 {
-    setWindowTitle(url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.toString());
+    setWindowMovieURL(this, url);
 }
 
 void FullWindow::watchMouse(QWidget *widget, bool watch)

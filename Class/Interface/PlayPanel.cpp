@@ -2,6 +2,7 @@
 
 #include "Interface/HUDWindow.h"
 #include "Interface/HoverButton.h"
+#include "Interface/PlayPanelPlacement.h"
 #include "Interface/SeekSlider.h"
 #include "ZMovieView.h"
 #include "ZMovieViewDelegate.h"
@@ -118,6 +119,9 @@ PlayPanel::PlayPanel(HostClock &clock, PlayPanelEnvironment &environment)
     layout->addLayout(buttons);
     layout->addLayout(seekRow);
     initHUDSubviews(this);
+    // Its place on the main screen; orderFront takes it to the movie's.
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        move(PlayPanelPlacement::frameOnScreen(primary->geometry(), panelSize).topLeft());
 }
 
 PlayPanel::~PlayPanel() = default;

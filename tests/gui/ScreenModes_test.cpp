@@ -11,17 +11,23 @@
 #include "Interface/FullScreenPlayPanel.h"
 #include "Interface/FullScreener.h"
 #include "Interface/FullWindow.h"
+#include "Interface/PlayPanel.h"
+#include "Interface/PlayPanelPlacement.h"
 #include "Interface/ScreenFader.h"
 #include "Interface/ScreenTransition.h"
 #include "Interface/WindowLevel.h"
 #include "Platform/TimerScheduler.h"
+#include "Movie/ZMovie.h"
 #include "ZMovieView.h"
 #include "ZMovieViewSurface.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/NavigationFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -58,6 +64,13 @@ protected:
     {
         const int before = framesDrawn;
         return waitFor([&] { return framesDrawn > before + 2; });
+    }
+    // Keys as the X server delivers them to the window (xdotool).
+    static void key(const QWidget *to, const QString &keys)
+    {
+        QStringList arguments{"key", "--window", QString::number(to->winId()), "--delay", "30"};
+        arguments += keys.split(u' ');
+        ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << keys.toStdString();
     }
     ZMovieView *view() const { return window.movieView(); }
     FullWindow *fullWindow() const
@@ -260,4 +273,103 @@ TEST_F(ScreenModesTest, ClosingTheMainWindowWhileTheNavigationPlaysFullSizeEndsT
     EXPECT_EQ(controller->movie(), nullptr);
     EXPECT_EQ(view()->window(), &window);
     EXPECT_EQ(view()->geometry(), MainWindowLayout::movieViewFrame);
+}
+
+TEST_F(ScreenModesTest, MenuKeysReachTheirItemsAtTheDesktopAndInFullScreen)
+{
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
+    openClip();
+    view()->setFullScreenFill(0);
+
+    key(&window, "ctrl+shift+b");
+    ASSERT_TRUE(waitFor([&] { return controller->isDesktopBackground(); }));
+    // The desktop's window never takes the keys: they stay with the main
+    // window, whose menu bar serves them.
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }))
+        << "active: " << qPrintable(QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : "none");
+    key(&window, "ctrl+shift+f");
+    EXPECT_TRUE(waitFor([&] { return view()->fullScreenFill() == 1; })) << "the fill steps at the desktop";
+    // Paused, only the seek moves the time.
+    ASSERT_TRUE(pauseAndWait());
+    const float before = currentTime();
+    key(&window, "ctrl+Right");
+    EXPECT_TRUE(waitFor([&] { return currentTime() > before + 5; })) << "a seek at the desktop";
+
+    key(&window, "ctrl+f");
+    ASSERT_TRUE(waitFor([&] { return controller->isFullScreen(); })) << "full screen from the desktop";
+    FullWindow *full = fullWindow();
+    ASSERT_NE(full, nullptr);
+    ASSERT_TRUE(waitFor([&] { return full->isActiveWindow(); }));
+    key(full, "ctrl+shift+f");
+    EXPECT_TRUE(waitFor([&] { return view()->fullScreenFill() == 2; })) << "the fill steps in full screen";
+    const float later = currentTime();
+    key(full, "ctrl+Left");
+    EXPECT_TRUE(waitFor([&] { return currentTime() < later - 5; })) << "a seek in full screen";
+    key(full, "ctrl+f");
+    ASSERT_TRUE(waitFor([&] { return controller->isDesktopBackground(); })) << "back to the desktop";
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
+
+    // The movie view's own keys reach it through the main window.
+    key(&window, "Return");
+    ASSERT_TRUE(waitFor([&] { return controller->isFullScreen(); })) << "Return at the desktop";
+    key(fullWindow(), "Escape");
+    ASSERT_TRUE(waitFor([&] { return controller->isDesktopBackground(); }));
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
+
+    key(&window, "ctrl+shift+b");
+    ASSERT_TRUE(waitFor([&] { return controller->fullScreener() == nullptr; })) << "the second key ends the desktop";
+    EXPECT_EQ(view()->window(), &window);
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
+
+    key(&window, "ctrl+f");
+    ASSERT_TRUE(waitFor([&] { return controller->isFullScreen(); }));
+    full = fullWindow();
+    ASSERT_TRUE(waitFor([&] { return full && full->isActiveWindow(); }));
+    // Close has nothing to close in full screen; the keys after it still end it.
+    key(full, "ctrl+w ctrl+f");
+    EXPECT_TRUE(waitFor([&] { return controller->fullScreener() == nullptr; })) << "the key ends full screen";
+    EXPECT_NE(controller->movie(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
+}
+
+TEST_F(ScreenModesTest, TheFullWindowIsTitledAfterTheMovieItShows)
+{
+    const QString first = clip("first", 1.5);
+    const QString second = clip("second", 20);
+    setDisplayPlaylist({first, second});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    controller->beginFullScreen();
+    ASSERT_TRUE(controller->isFullScreen());
+    FullWindow *full = fullWindow();
+    EXPECT_EQ(full->windowTitle(), QFileInfo(first).fileName());
+    // The recording ends and the next item opens in full screen.
+    ASSERT_TRUE(waitFor([&] { return openedPath() == second; }));
+    EXPECT_TRUE(controller->isFullScreen());
+    EXPECT_EQ(fullWindow(), full);
+    EXPECT_EQ(full->windowTitle(), QFileInfo(second).fileName());
+    EXPECT_EQ(controller->playPanel()->titleTextField()->text(), QFileInfo(second).fileName());
+    controller->prevNextMovieAction(-1);
+    ASSERT_TRUE(waitFor([&] { return openedPath() == first; }));
+    EXPECT_EQ(full->windowTitle(), QFileInfo(first).fileName());
+    controller->endFullScreen();
+}
+
+TEST_F(ScreenModesTest, ThePlayPanelComesUpCentredLowOnTheFullWindowsScreen)
+{
+    openClip();
+    controller->beginFullScreen();
+    FullWindow *full = fullWindow();
+    ASSERT_NE(full, nullptr);
+    PlayPanel *panel = controller->playPanel();
+    panel->orderFront();
+    ASSERT_TRUE(waitFor([&] { return panel->isVisible() && panel->windowHandle()->isExposed(); }));
+    const QRect screen = full->screen()->geometry();
+    const QRect frame = panel->frameGeometry();
+    EXPECT_EQ(frame, PlayPanelPlacement::frameOnScreen(screen, panel->size()));
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1) << "centred across";
+    EXPECT_GT(frame.top(), screen.top() + screen.height() * 3 / 4) << "low on the screen";
+    EXPECT_LT(frame.bottom(), screen.bottom());
+    panel->orderOut();
+    controller->endFullScreen();
 }

@@ -1,0 +1,21 @@
+#include "Interface/MovieWindowTitle.h"
+
+#include "ZelvikApp.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <QWidget>
+
+void setWindowMovieURL(QWidget *window, const QUrl &url)
+{
+    if (url.isEmpty()) {
+        window->setWindowFilePath(QString());
+        window->setWindowTitle(ZApp::localizedAppName());
+    } else if (url.isLocalFile()) {
+        window->setWindowTitle(QFileInfo(url.toLocalFile()).fileName());
+        window->setWindowFilePath(url.toLocalFile());
+    } else {
+        window->setWindowFilePath(QString());
+        window->setWindowTitle(url.toString().section(QLatin1Char('/'), -1));
+    }
+}
