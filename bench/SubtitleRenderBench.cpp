@@ -110,10 +110,35 @@ double threadProcessorSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// The longest and the total wall and thread processor times of calls.
+struct CallTimes {
+    double longestWall = 0, longestProcessor = 0, totalWall = 0, totalProcessor = 0;
+
+    // Runs the call and adds its times; returns its wall time.
+    template <typename Call>
+    double time(Call &&call)
+    {
+        QElapsedTimer wallTimer;
+        wallTimer.start();
+        const double processorStart = threadProcessorSeconds();
+        call();
+        const double processor = threadProcessorSeconds() - processorStart;
+        const double wall = wallTimer.nsecsElapsed() / 1e9;
+        longestWall = std::max(longestWall, wall);
+        longestProcessor = std::max(longestProcessor, processor);
+        totalWall += wall;
+        totalProcessor += processor;
+        return wall;
+    }
+};
+
 // Each call timed by the wall clock and by this thread's processor time: a
 // long wall time with a short processor time is the thread waiting (held by
 // a lock or put off by another thread on its core), a long processor time
-// is work done in the call.
+// is work done in the call, or time the machine took from the thread and
+// counted to it (interrupts, a virtual machine's host). A control, a fixed
+// computation about as long as the mean call, is timed the same way at
+// every tick and shows what the machine does to any call.
 void benchDisplayLookups()
 {
     ZSubtitle track{QUrl()};
@@ -123,20 +148,17 @@ void benchDisplayLookups()
     track.setMovieOSD(styledRenderer(1920));
     track.startRenderThread();
     constexpr double PlaySeconds = 60, TickRate = 60;
-    double longestWall = 0, longestProcessor = 0, totalWall = 0, totalProcessor = 0, longestWaking = 0;
+    constexpr int ControlSteps = 2000;
+    CallTimes calls, controls;
+    double longestWaking = 0;
     int ticks = 0, shown = 0, slowCalls = 0, playIndex = -1;
     const auto start = std::chrono::steady_clock::now();
     for (; ticks < int(PlaySeconds * TickRate); ++ticks) {
         std::this_thread::sleep_until(start + std::chrono::duration<double>(ticks / TickRate));
         bool rendering = false;
-        QElapsedTimer call;
-        call.start();
-        const double processorStart = threadProcessorSeconds();
-        const QImage image = track.texImageAtTime(float(ticks / TickRate), false, &rendering);
-        const double processor = threadProcessorSeconds() - processorStart;
-        const double wall = call.nsecsElapsed() / 1e9;
-        longestWall = std::max(longestWall, wall);
-        longestProcessor = std::max(longestProcessor, processor);
+        QImage image;
+        const double wall =
+            calls.time([&] { image = track.texImageAtTime(float(ticks / TickRate), false, &rendering); });
         slowCalls += wall > 0.001;
         // The cue at or next after the time changes half a second before
         // each cue begins (when the last one ends); that call wakes the
@@ -145,17 +167,23 @@ void benchDisplayLookups()
             playIndex = index;
             longestWaking = std::max(longestWaking, wall);
         }
-        totalWall += wall;
-        totalProcessor += processor;
         shown += !image.isNull();
+        controls.time([] {
+            volatile double sum = 0;
+            for (int k = 0; k < ControlSteps; ++k)
+                sum = sum + k;
+        });
     }
     track.quitRenderThread();
     std::printf("texImageAtTime over %.0f s of play, %d ticks (%d with an image), goal under 1 ms:\n"
                 "  wall: longest %.3f ms, mean %.4f ms, %d calls over 1 ms, longest of the calls that wake the "
                 "render thread %.3f ms\n"
-                "  thread processor: longest %.3f ms, mean %.4f ms\n",
-                PlaySeconds, ticks, shown, longestWall * 1000, totalWall * 1000 / ticks, slowCalls,
-                longestWaking * 1000, longestProcessor * 1000, totalProcessor * 1000 / ticks);
+                "  thread processor: longest %.3f ms, mean %.4f ms\n"
+                "  control computation at each tick: wall longest %.3f ms, mean %.4f ms; thread processor "
+                "longest %.3f ms\n",
+                PlaySeconds, ticks, shown, calls.longestWall * 1000, calls.totalWall * 1000 / ticks, slowCalls,
+                longestWaking * 1000, calls.longestProcessor * 1000, calls.totalProcessor * 1000 / ticks,
+                controls.longestWall * 1000, controls.totalWall * 1000 / ticks, controls.longestProcessor * 1000);
 }
 
 }
