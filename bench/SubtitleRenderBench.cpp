@@ -2,13 +2,14 @@
 // picture 1920 wide 1,000 times and prints the time per image; then plays
 // 60 s of a track with a cue every 2 s against its render thread, asking
 // for the image at every 60 Hz tick as the display does, and prints the
-// longest texImageAtTime call. Goals: an image well under one 60 Hz frame
-// (16.7 ms) on one core; every texImageAtTime under 1 ms. The peer is
-// ffmpeg's subtitles filter (libass) burning as many one-frame events of the
-// same cue, outlined, shadowed and blurred, into 1920-wide frames; each
-// event carries its number, so that libass renders every one afresh rather
-// than reusing the last. Run it on one core (taskset -c 0): the peer
-// inherits the affinity.
+// longest texImageAtTime call by the wall clock and by the calling thread's
+// processor time. Goals: an image well under one 60 Hz frame (16.7 ms) on
+// one core; every texImageAtTime under 1 ms. The peer is ffmpeg's subtitles
+// filter (libass) burning as many one-frame events of the same cue,
+// outlined, shadowed and blurred, into 1920-wide frames; each event, ours
+// and the peer's, carries its number, so that every image is made afresh
+// rather than reused. Run it on one core (taskset -c 0): the peer inherits
+// the affinity.
 #include "Subtitle/ZSubtitle.h"
 #include "ZMovieOSD.h"
 #include "support/BenchTiming.h"
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -43,14 +45,15 @@ std::shared_ptr<ZMovieOSD> styledRenderer(double width)
 BenchSupport::Timing benchRendering(int count)
 {
     const std::shared_ptr<ZMovieOSD> osd = styledRenderer(1920);
-    ZAttributedString cue(QStringLiteral("The first line of a subtitle cue\n"));
     ZTextAttributes italic;
     italic.markers.insert(QString::fromLatin1(ZFontItalicAttributeName));
-    cue.append(QStringLiteral("and its second, in italics"), italic);
     const BenchSupport::Stopwatch stopwatch;
     QSize size;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        ZAttributedString cue(QStringLiteral("The first line of a subtitle cue %1\n").arg(i));
+        cue.append(QStringLiteral("and its second, in italics"), italic);
         size = osd->makeTexImageForString(cue).size();
+    }
     const BenchSupport::Timing timing = stopwatch.elapsed();
     std::printf("cue image %dx%d at 1920 wide, %d times: %.3f ms wall, %.3f ms processor per image "
                 "(goal well under 16.7 ms)\n",
@@ -99,6 +102,43 @@ BenchSupport::Timing benchPeer(int count)
     return timing;
 }
 
+// The processor time of the calling thread, in seconds.
+double threadProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The longest and the total wall and thread processor times of calls.
+struct CallTimes {
+    double longestWall = 0, longestProcessor = 0, totalWall = 0, totalProcessor = 0;
+
+    // Runs the call and adds its times; returns its wall time.
+    template <typename Call>
+    double time(Call &&call)
+    {
+        QElapsedTimer wallTimer;
+        wallTimer.start();
+        const double processorStart = threadProcessorSeconds();
+        call();
+        const double processor = threadProcessorSeconds() - processorStart;
+        const double wall = wallTimer.nsecsElapsed() / 1e9;
+        longestWall = std::max(longestWall, wall);
+        longestProcessor = std::max(longestProcessor, processor);
+        totalWall += wall;
+        totalProcessor += processor;
+        return wall;
+    }
+};
+
+// Each call timed by the wall clock and by this thread's processor time: a
+// long wall time with a short processor time is the thread waiting (held by
+// a lock or put off by another thread on its core), a long processor time
+// is work done in the call, or time the machine took from the thread and
+// counted to it (interrupts, a virtual machine's host). A control, a fixed
+// computation about as long as the mean call, is timed the same way at
+// every tick and shows what the machine does to any call.
 void benchDisplayLookups()
 {
     ZSubtitle track{QUrl()};
@@ -108,24 +148,42 @@ void benchDisplayLookups()
     track.setMovieOSD(styledRenderer(1920));
     track.startRenderThread();
     constexpr double PlaySeconds = 60, TickRate = 60;
-    double longest = 0, total = 0;
-    int ticks = 0, shown = 0;
+    constexpr int ControlSteps = 2000;
+    CallTimes calls, controls;
+    double longestWaking = 0;
+    int ticks = 0, shown = 0, slowCalls = 0, playIndex = -1;
     const auto start = std::chrono::steady_clock::now();
     for (; ticks < int(PlaySeconds * TickRate); ++ticks) {
         std::this_thread::sleep_until(start + std::chrono::duration<double>(ticks / TickRate));
         bool rendering = false;
-        QElapsedTimer call;
-        call.start();
-        const QImage image = track.texImageAtTime(float(ticks / TickRate), false, &rendering);
-        const double seconds = call.nsecsElapsed() / 1e9;
-        longest = std::max(longest, seconds);
-        total += seconds;
+        QImage image;
+        const double wall =
+            calls.time([&] { image = track.texImageAtTime(float(ticks / TickRate), false, &rendering); });
+        slowCalls += wall > 0.001;
+        // The cue at or next after the time changes half a second before
+        // each cue begins (when the last one ends); that call wakes the
+        // render thread, which then makes the images ahead.
+        if (const int index = int((ticks / TickRate + 0.5) / 2); index != playIndex) {
+            playIndex = index;
+            longestWaking = std::max(longestWaking, wall);
+        }
         shown += !image.isNull();
+        controls.time([] {
+            volatile double sum = 0;
+            for (int k = 0; k < ControlSteps; ++k)
+                sum = sum + k;
+        });
     }
     track.quitRenderThread();
-    std::printf("texImageAtTime over %.0f s of play, %d ticks (%d with an image): longest %.3f ms, "
-                "mean %.4f ms (goal under 1 ms)\n",
-                PlaySeconds, ticks, shown, longest * 1000, total * 1000 / ticks);
+    std::printf("texImageAtTime over %.0f s of play, %d ticks (%d with an image), goal under 1 ms:\n"
+                "  wall: longest %.3f ms, mean %.4f ms, %d calls over 1 ms, longest of the calls that wake the "
+                "render thread %.3f ms\n"
+                "  thread processor: longest %.3f ms, mean %.4f ms\n"
+                "  control computation at each tick: wall longest %.3f ms, mean %.4f ms; thread processor "
+                "longest %.3f ms\n",
+                PlaySeconds, ticks, shown, calls.longestWall * 1000, calls.totalWall * 1000 / ticks, slowCalls,
+                longestWaking * 1000, calls.longestProcessor * 1000, calls.totalProcessor * 1000 / ticks,
+                controls.longestWall * 1000, controls.totalWall * 1000 / ticks, controls.longestProcessor * 1000);
 }
 
 }

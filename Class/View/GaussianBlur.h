@@ -1,8 +1,8 @@
 #pragma once
 // A separable Gaussian blur of an 8-bit alpha plane, used for the soft
-// shadow of on-screen-display images. Integer weights, rows worked whole so
-// that the compiler vectorises them, buffers kept per thread. Safe on any
-// thread.
+// shadow of on-screen-display images. 16-bit fixed-point levels and weights,
+// rows worked whole so that the compiler vectorises them, buffers kept per
+// thread. Safe on any thread.
 #include <cstdint>
 
 // Blurs the plane of width × height bytes, stride bytes a row, in place with

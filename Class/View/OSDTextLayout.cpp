@@ -1,11 +1,69 @@
 // Laying out the on-screen display's text and drawing its outlines.
 #include "View/OSDTextLayout.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
+
+namespace {
+
+// What tells one face at one size from another; a font as a value, so that
+// the outlines kept per thread outlive no font engine.
+struct FaceKey {
+    QString family;
+    QString style;
+    double pixelSize;
+    int weight;
+    int hinting;
+    bool operator==(const FaceKey &) const = default;
+};
+
+size_t qHash(const FaceKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.family, key.style, key.pixelSize, key.weight, key.hinting);
+}
+
+// The outlines of the glyphs of one face, kept per thread: loading them
+// from the font (hinted) is the dearest part of a layout, and cues repeat
+// the same few glyphs. Faces (a window resized brings new sizes) and
+// glyphs are each emptied when they grow past a bound.
+class GlyphOutlines {
+public:
+    explicit GlyphOutlines(const QRawFont &font)
+        : _font(font), _outlines(outlinesOfFace(FaceKey{font.familyName(), font.styleName(), font.pixelSize(),
+                                                        font.weight(), int(font.hintingPreference())}))
+    {
+    }
+
+    QPainterPath operator()(quint32 index)
+    {
+        if (const auto found = _outlines.constFind(index); found != _outlines.constEnd())
+            return *found;
+        if (_outlines.size() >= MaximumGlyphs)
+            _outlines.clear();
+        return *_outlines.insert(index, _font.pathForGlyph(index));
+    }
+
+private:
+    static constexpr qsizetype MaximumFaces = 16;
+    static constexpr qsizetype MaximumGlyphs = 4096;
+
+    static QHash<quint32, QPainterPath> &outlinesOfFace(const FaceKey &key)
+    {
+        thread_local QHash<FaceKey, QHash<quint32, QPainterPath>> faces;
+        if (faces.size() >= MaximumFaces && !faces.contains(key))
+            faces.clear();
+        return faces[key];
+    }
+
+    const QRawFont &_font;
+    QHash<quint32, QPainterPath> &_outlines;
+};
+
+}
 
 namespace OSDText {
 
@@ -61,13 +119,15 @@ LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double 
                         a.strokeWidth.value_or(0), double(font.pixelSize())};
         for (const QGlyphRun &glyphRun : layout.glyphRuns(int(run.location), int(run.length))) {
             const QRawFont rawFont = glyphRun.rawFont();
+            GlyphOutlines outlineOf(rawFont);
             const QList<quint32> indexes = glyphRun.glyphIndexes();
             const QList<QPointF> positions = glyphRun.positions();
             for (qsizetype i = 0; i < indexes.size(); ++i) {
-                QPainterPath glyph = rawFont.pathForGlyph(indexes[i]);
+                QPainterPath glyph = outlineOf(indexes[i]);
                 if (a.obliqueness && *a.obliqueness != 0)
                     glyph = QTransform().shear(-*a.obliqueness, 0).map(glyph);
-                glyphs.path.addPath(glyph.translated(positions[i]));
+                glyph.translate(positions[i]);
+                glyphs.glyphs.push_back(std::move(glyph));
             }
         }
         result.runs.push_back(std::move(glyphs));
@@ -78,11 +138,15 @@ LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double 
 void drawRuns(QPainter &painter, const std::vector<GlyphRun> &runs, bool outlined)
 {
     for (const GlyphRun &run : runs) {
-        if (!outlined || run.strokeWidth <= 0)
-            painter.fillPath(run.path, run.fill);
+        if (!outlined || run.strokeWidth <= 0) {
+            for (const QPainterPath &glyph : run.glyphs)
+                painter.fillPath(glyph, run.fill);
+        }
         if (outlined && run.strokeWidth != 0) {
             const double width = std::abs(run.strokeWidth) * run.fontSize / 100;
-            painter.strokePath(run.path, QPen(run.stroke, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPen pen(run.stroke, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            for (const QPainterPath &glyph : run.glyphs)
+                painter.strokePath(glyph, pen);
         }
     }
 }

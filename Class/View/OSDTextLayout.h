@@ -16,9 +16,12 @@ class QPainter;
 
 namespace OSDText {
 
-// One run of the text as outlines, with its colours and stroke.
+// One run of the text as outlines, with its colours and stroke. Each glyph
+// keeps an outline of its own: Qt's antialiasing rasteriser works a path in
+// bands that each walk the whole path again, so one path across a line of
+// text costs many times what its glyphs cost one by one.
 struct GlyphRun {
-    QPainterPath path;
+    std::vector<QPainterPath> glyphs;  // placed
     QColor fill;
     QColor stroke;
     double strokeWidth;  // percent of the font size; negative: stroke and fill

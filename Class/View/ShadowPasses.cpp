@@ -9,21 +9,34 @@
 namespace {
 
 constexpr int Opaque = 255;
-constexpr int Transmittances = Opaque * Opaque + 1;
+constexpr int FactorBits = 16;
 
-// 1 + B + … + B^(passes-1) for B = t / 255², t being the product of what
-// the drawing and the shadow let through (0 to 255 each); kept per thread
-// for the last number of passes.
-const std::vector<float> &geometricSums(int passes)
+// What n passes make of one pixel, by the drawing's alpha and the shadow's:
+// each channel is drawing × drawn + shadow colour × shaded, in 1/65536.
+// One pass is A = drawing + (1 - drawing alpha) × shadow; n passes are
+// A × (1 + B + … + B^(n-1)), B being what both layers let through.
+struct PassFactors {
+    uint32_t drawn;
+    uint32_t shaded;
+};
+
+// The factors for every pair of alphas, drawing alpha major; kept per
+// thread for the last number of passes.
+const std::vector<PassFactors> &passFactors(int passes)
 {
     thread_local int tablePasses = -1;
-    thread_local std::vector<float> table;
+    thread_local std::vector<PassFactors> table;
     if (tablePasses != passes) {
-        table.resize(Transmittances);
-        for (int t = 0; t < Transmittances; ++t) {
-            const double b = double(t) / (Opaque * Opaque);
-            table[size_t(t)] = t == Transmittances - 1 ? float(passes)
-                                                       : float((1 - std::pow(b, passes)) / (1 - b));
+        table.resize((Opaque + 1) * (Opaque + 1));
+        for (int drawing = 0; drawing <= Opaque; ++drawing) {
+            const int through = Opaque - drawing;
+            for (int shadow = 0; shadow <= Opaque; ++shadow) {
+                const double b = double(through * (Opaque - shadow)) / (Opaque * Opaque);
+                const double sum = b == 1 ? passes : (1 - std::pow(b, passes)) / (1 - b);
+                const double under = double(through * shadow) / (Opaque * Opaque);
+                table[size_t(drawing * (Opaque + 1) + shadow)] = {uint32_t(std::lround(sum * (1 << FactorBits))),
+                                                                  uint32_t(std::lround(under * sum * (1 << FactorBits)))};
+            }
         }
         tablePasses = passes;
     }
@@ -54,9 +67,30 @@ QRect inkOf(const QImage &drawing)
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-uint8_t channel(float value)
+// Wide sums, so that even a channel above its alpha cannot wrap.
+int channel(uint64_t drawing, uint64_t shadow, const PassFactors &factors)
 {
-    return uint8_t(std::min(255.0f, value + 0.5f));
+    return int(std::min<uint64_t>(Opaque, (drawing * factors.drawn + shadow * factors.shaded +
+                                           (uint64_t(1) << (FactorBits - 1))) >> FactorBits));
+}
+
+// The passes over count pixels of a row: the drawing's, and the shadow's
+// alphas (none: no shadow there).
+void compositeSpan(const QRgb *drawing, const uint8_t *shadowAlpha, QRgb shadowColor, int count,
+                   const std::vector<PassFactors> &factors, QRgb *out)
+{
+    for (int x = 0; x < count; ++x) {
+        const QRgb o = drawing[x];
+        const int oAlpha = qAlpha(o);
+        const int sAlpha = shadowAlpha ? shadowAlpha[x] : 0;
+        if (oAlpha == Opaque || (oAlpha | sAlpha) == 0) {
+            out[x] = o;
+            continue;
+        }
+        const PassFactors &f = factors[size_t(oAlpha * (Opaque + 1) + sAlpha)];
+        out[x] = qRgba(channel(qRed(o), qRed(shadowColor), f), channel(qGreen(o), qGreen(shadowColor), f),
+                       channel(qBlue(o), qBlue(shadowColor), f), channel(oAlpha, Opaque, f));
+    }
 }
 
 }
@@ -84,38 +118,29 @@ void drawShadowPasses(const QImage &drawing, const ShadowPasses &shadow, QImage 
     }
     gaussianBlurAlpha(plane.data(), area.width(), area.height(), area.width(), sigma);
     const int colorAlpha = shadow.color.alpha();
-    const float red = shadow.color.red() / 255.0f, green = shadow.color.green() / 255.0f,
-                blue = shadow.color.blue() / 255.0f;
+    if (colorAlpha != Opaque) {
+        for (uint8_t &alpha : plane)
+            alpha = uint8_t(alpha * colorAlpha / Opaque);
+    }
+    const QRgb shadowColor = qRgb(shadow.color.red(), shadow.color.green(), shadow.color.blue());
 
-    // Where the shadow plane lies in the target.
-    const QRect shadowArea = area.translated(shadow.offset);
-    const std::vector<float> &sums = geometricSums(shadow.passes);
+    // Where the shadow plane lies in the target: rows are worked in three
+    // spans, the middle one over the plane.
+    const QRect shadowArea = area.translated(shadow.offset) & target.rect();
+    const std::vector<PassFactors> &factors = passFactors(shadow.passes);
     const int width = target.width(), height = target.height();
     for (int y = 0; y < height; ++y) {
         const auto *source = reinterpret_cast<const QRgb *>(drawing.constScanLine(y));
         auto *out = reinterpret_cast<QRgb *>(target.scanLine(y));
-        const bool shadowRow = y >= shadowArea.top() && y <= shadowArea.bottom();
-        const uint8_t *alphaRow =
-            shadowRow ? plane.data() + qsizetype(y - shadowArea.top()) * area.width() - shadowArea.left() : nullptr;
-        for (int x = 0; x < width; ++x) {
-            const QRgb o = source[x];
-            const int oAlpha = qAlpha(o);
-            const int sAlpha = alphaRow && x >= shadowArea.left() && x <= shadowArea.right()
-                                   ? alphaRow[x] * colorAlpha / Opaque
-                                   : 0;
-            if (oAlpha == Opaque || (oAlpha == 0 && sAlpha == 0)) {
-                out[x] = o;
-                continue;
-            }
-            // One pass is A = drawing + (1 - drawing alpha) × shadow; n
-            // passes are A × (1 + B + … + B^(n-1)).
-            const int through = Opaque - oAlpha;
-            const float g = sums[size_t(through * (Opaque - sAlpha))];
-            const float under = through * float(sAlpha) / (Opaque * Opaque);
-            out[x] = qRgba(channel((qRed(o) + under * red * Opaque) * g),
-                           channel((qGreen(o) + under * green * Opaque) * g),
-                           channel((qBlue(o) + under * blue * Opaque) * g),
-                           channel((oAlpha + under * Opaque) * g));
+        if (y < shadowArea.top() || y > shadowArea.bottom()) {
+            compositeSpan(source, nullptr, shadowColor, width, factors, out);
+            continue;
         }
+        const uint8_t *alphaRow = plane.data() + qsizetype(y - shadow.offset.y() - area.top()) * area.width() +
+                                  (shadowArea.left() - shadow.offset.x() - area.left());
+        const int left = shadowArea.left(), right = shadowArea.right() + 1;
+        compositeSpan(source, nullptr, shadowColor, left, factors, out);
+        compositeSpan(source + left, alphaRow, shadowColor, right - left, factors, out + left);
+        compositeSpan(source + right, nullptr, shadowColor, width - right, factors, out + right);
     }
 }

@@ -1,9 +1,10 @@
 // The renderer's images against a plain reference drawing of the same cue:
-// the outlined text painted into its own image, its alpha blurred with a
+// each run's glyph outlines joined into one path, filled and stroked with
+// QPainter into an image of its own, its alpha blurred with a
 // floating-point Gaussian, and then, once per shadowed pass, the shadow and
 // the outlined text pasted over what is there with QPainter, before the
-// last fill pass. The renderer composites the passes arithmetically; the
-// two must agree to within rounding.
+// last fill pass. The renderer draws its own way and composites the passes
+// arithmetically; the two must agree to within rounding.
 #include "View/OSDTextLayout.h"
 #include "ZAttributedStringStyling.h"
 #include "ZMovieOSD.h"
@@ -27,6 +28,23 @@ struct Style {
     QColor strokeColor{0, 0, 0, 255};
     float lineSpacing = 0;
 };
+
+// Each run as one path: filled (unless outlined and stroked only) and, when
+// outlined, stroked with round joins.
+void paintRuns(QPainter &painter, const std::vector<OSDText::GlyphRun> &runs, bool outlined)
+{
+    for (const OSDText::GlyphRun &run : runs) {
+        QPainterPath path;
+        for (const QPainterPath &glyph : run.glyphs)
+            path.addPath(glyph);
+        if (!outlined || run.strokeWidth <= 0)
+            painter.fillPath(path, run.fill);
+        if (outlined && run.strokeWidth != 0) {
+            const double width = std::abs(run.strokeWidth) * run.fontSize / 100;
+            painter.strokePath(path, QPen(run.stroke, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+    }
+}
 
 QImage transparentImage(const QSize &size)
 {
@@ -105,7 +123,7 @@ QImage referenceText(const ZAttributedString &string, const Style &style)
         QPainter outlinePainter(&outlined);
         outlinePainter.setRenderHint(QPainter::Antialiasing);
         outlinePainter.translate(origin);
-        OSDText::drawRuns(outlinePainter, laidOut.runs, true);
+        paintRuns(outlinePainter, laidOut.runs, true);
         outlinePainter.end();
         const QImage shadow = referenceShadow(outlined, style.shadowColor, blur);
         const QPointF offset(s * style.shadowOffset, s * style.shadowOffset);
@@ -115,7 +133,7 @@ QImage referenceText(const ZAttributedString &string, const Style &style)
         }
     }
     painter.translate(origin);
-    OSDText::drawRuns(painter, laidOut.runs, false);
+    paintRuns(painter, laidOut.runs, false);
     return image;
 }
 

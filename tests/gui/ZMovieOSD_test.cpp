@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // The ink of an image: the rectangle of pixels that are not transparent.
@@ -193,4 +195,31 @@ TEST(ZMovieOSD, ContentIsRenderedOncePerChange)
     osd->clearContent();
     EXPECT_FALSE(osd->hasContent());
     EXPECT_TRUE(osd->texImage().isNull());
+}
+
+TEST(ZMovieOSD, ImagesDoNotDependOnTheFacesRenderedBefore)
+{
+    // Glyph outlines are kept per thread and face: each face and size
+    // rendered after the others on one thread must give the image that a
+    // thread that never rendered anything gives.
+    const std::pair<const char *, float> faces[] = {
+        {"DejaVu Sans", 24}, {"DejaVu Serif", 24}, {"DejaVu Sans", 30}, {"DejaVu Sans Mono", 24}};
+    const auto render = [](const char *name, float size) {
+        std::unique_ptr<ZMovieOSD> osd = plainRenderer(640);
+        osd->setFontName(QString::fromLatin1(name), size);
+        ZAttributedString cue(QStringLiteral("Same glyphs, other faces\n"));
+        ZTextAttributes italic;
+        italic.markers.insert(QString::fromLatin1(ZFontItalicAttributeName));
+        cue.append(QStringLiteral("and in italics"), italic);
+        return osd->makeTexImageForString(cue);
+    };
+    std::vector<QImage> warm;
+    for (const auto &[name, size] : faces)
+        warm.push_back(render(name, size));
+    for (size_t i = 0; i < std::size(faces); ++i) {
+        SCOPED_TRACE(faces[i].first);
+        QImage fresh;
+        std::thread([&] { fresh = render(faces[i].first, faces[i].second); }).join();
+        EXPECT_EQ(warm[i], fresh);
+    }
 }
