@@ -289,6 +289,7 @@ void ZSubtitle::remakeTexImagesForInsideReleaseRange(int index)
             }
         }
     }
-    _releaseEndIndex = -1;
+    // The range keeps its end: images made before past where this remake
+    // stops (a seek cuts it short) must still be released later.
     makeTexImagesFrom(index, -1, begin);
 }

@@ -62,8 +62,9 @@ TEST(SubtitleRenderThread, ImagesFollowASeekAndStayWithinTheWindow)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return hasImage(track, 316); }, 30000));
     for (int i = 0; i < track.itemCount(); ++i) {
         const float begin = track.itemAt(i)->beginTime();
-        if (hasImage(track, i))
+        if (hasImage(track, i)) {
             EXPECT_TRUE(begin >= 570 && begin <= 632) << "cue " << i << " at " << begin;
+        }
     }
     EXPECT_FALSE(track.texImageAtTime(600.5f, true, &rendering).isNull());
     EXPECT_TRUE(rendering);
