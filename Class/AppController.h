@@ -530,8 +530,6 @@ public:
     void touchBtn2ch();
     void touchBtnFileList();
     void touchBtnMap();
-    void touchBtnViewer();
-    void touchBtnSetup();
     // The tag chooses the alternative capture size.
     void touchBtnPrint(int tag);
     void touchBtnCapture();
@@ -543,7 +541,6 @@ public:
     // Closes the movie; the view shows its logo, the GPS items their defaults.
     void touchBtnStop();
     void touchBtnVelocity();
-    void touchBtnViewerSettingOk();
     // The colour sliders (AppController_DashcamColor.cpp), by the sender's tag.
     void initSliderItem();
     void tarvioVideoColorControlsAction(int tag);
@@ -554,9 +551,14 @@ public:
     void setSliderSaturation(double value);
     // The print settings every print uses.
     QPrinter &sharedPrinter();
-    // The viewer-settings panel (AppController_DashcamPanels.cpp): shown, or
-    // hidden when it is visible.
+    // The settings panels (AppController_DashcamPanels.cpp): the recorder
+    // settings of the card (the setup button) and the viewer settings (the
+    // viewer button), each shown, or hidden when it is visible; the viewer
+    // settings' OK brings the tool tips up to date.
+    void touchBtnSetup();
+    void touchBtnViewer();
     void controlPanelAction();
+    void touchBtnViewerSettingOk();
     void showMovieMessage(const QString &message);
     // The movie view's picture controls (tests may give others); none while
     // the view has none.
@@ -574,6 +576,9 @@ public:
     bool isMapMode() const { return mIsMapMode; }
     bool isKmMode() const { return mIsKmMode; }
     const QUrl &currFileURL() const { return mCurrFileURL; }
+    // The folder of the current recording (its path without the last
+    // component), which holds the card's setup.cfg.
+    QString currFileFolder() const;
     SetupPanel *setupPanel() const;
     ControlPanel *controlPanel() const;
     const QVariantMap &settingDictionary() const { return mSettingDic; }

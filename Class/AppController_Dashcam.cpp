@@ -34,3 +34,10 @@ void AppController::refreshUIItem()
     setButtonItem();
     setTableViewItem();
 }
+
+QString AppController::currFileFolder() const
+{
+    QStringList components = mCurrFileURL.path().split(QLatin1Char('/'));
+    components.removeLast();
+    return components.join(QLatin1Char('/'));
+}

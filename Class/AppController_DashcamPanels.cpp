@@ -1,6 +1,6 @@
 // The two settings panels of the application controller: the recorder
 // settings of the card's setup.cfg (the setup button) and the floating
-// viewer settings (the viewer button).
+// viewer settings (the viewer button, and its OK).
 #include "AppController.h"
 
 #include "Dashcam/ControlPanel.h"
@@ -27,9 +27,7 @@ void AppController::touchBtnSetup()
         showDashcamAlertSheet(_mainWindow, dashcamText(QStringLiteral("msg_set_up_the_path_by_clicking")));
         return;
     }
-    QStringList components = mCurrFileURL.path().split(QLatin1Char('/'));
-    components.removeLast();
-    const QString path = components.join(QLatin1Char('/')) + QStringLiteral("/setup.cfg");
+    const QString path = currFileFolder() + QStringLiteral("/setup.cfg");
     zLog("setup File : %s", qUtf8Printable(path));
     mSettingDic.clear();
     const std::optional<ZError> error = SetupFile::readSettingFile(path, mSettingDic);
@@ -50,6 +48,12 @@ void AppController::touchBtnSetup()
     mSetupPanel->setSettingFileUrl(path);
     mSetupPanel->loadSystemData(mSettingDic);
     mSetupPanel->refreshUIItem();
+}
+
+void AppController::touchBtnViewer()
+{
+    zLog("touchBtnViewer..");
+    controlPanelAction();
 }
 
 void AppController::controlPanelAction()
@@ -74,6 +78,11 @@ void AppController::controlPanelAction()
     mControlPanel->setMirroringRadios(mIsRightLeftTurn, mIsTopBottomTurn);
     for (const auto &[tag, value] : {std::pair{0, mCurrBrightness}, {1, mCurrContrast}, {2, mCurrChroma}})
         mControlPanel->setColorSlider(tag, value);
+}
+
+void AppController::touchBtnViewerSettingOk()
+{
+    setButtonToolTipItem();
 }
 
 void AppController::showMovieMessage(const QString &message)

@@ -19,19 +19,6 @@
 
 #include <QAbstractButton>
 
-namespace {
-
-// The folder of a recording: its path components without the last, joined
-// by "/".
-QString folderOfURL(const QUrl &url)
-{
-    QStringList components = url.path().split(QLatin1Char('/'));
-    components.removeLast();
-    return components.join(QLatin1Char('/'));
-}
-
-}
-
 void AppController::setDashcamToolbar(const DashcamToolbar &toolbar)
 {
     mToolbar = &toolbar;
@@ -92,7 +79,7 @@ void AppController::setButtonItem()
     setButtonImage(mToolbar->mBtnVertical, mIsRightLeftTurn ? "ver_btn_on" : "ver_btn_off");
     setButtonImage(mToolbar->mBtnHorizontal, mIsTopBottomTurn ? "hor_btn_on" : "hor_btn_off");
     if (!mCurrFileURL.isEmpty()) {
-        const QString folder = folderOfURL(mCurrFileURL);
+        const QString folder = currFileFolder();
         zLog("---> URL : %s", qUtf8Printable(folder));
         mToolbar->mBtnFileOpen->setText(folder);
         mToolbar->mBtnFileOpen->setToolTip(folder);
@@ -280,12 +267,6 @@ void AppController::touchBtnVelocity()
     refreshUIItem();
 }
 
-void AppController::touchBtnViewer()
-{
-    zLog("touchBtnViewer..");
-    controlPanelAction();
-}
-
 void AppController::touchBtnCapture()
 {
     zLog("touchBtnCapture..");
@@ -300,11 +281,6 @@ void AppController::touchBtnFileOpen()
 {
     zLog("touchBtnFileOpen..");
     openFileAction();
-}
-
-void AppController::touchBtnViewerSettingOk()
-{
-    setButtonToolTipItem();
 }
 
 bool AppController::getmAlwaysOnTop() const

@@ -1,6 +1,5 @@
 #include "Movie/FFAudioTrack.h"
 
-#include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/FatalAssert.h"
 
 FFAudioTrack::FFAudioTrack(AVStream *stream, int streamIndex) : FFTrack(stream, streamIndex) {}

@@ -5,7 +5,6 @@
 
 #include "Movie/DigitalAudioRender.h"
 #include "Movie/Iec61937Burst.h"
-#include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/FatalAssert.h"
 #include "Platform/SystemLog.h"
 

@@ -16,15 +16,12 @@ extern "C" {
 
 namespace {
 
-constexpr int seconds = 4;
-constexpr int noFixSeconds = 2;
+constexpr int seconds = TestSupport::shortCardSeconds;
+constexpr int noFixSeconds = TestSupport::shortCardNoFixSeconds;
 
 QString card()
 {
-    static const QString folder = TestSupport::generatedCard(
-        "card-short", {"--per-kind", "2", "--seconds", QString::number(seconds), "--no-fix-seconds",
-                       QString::number(noFixSeconds), "--without-index", "1"});
-    return folder;
+    return TestSupport::shortCard.path();
 }
 
 QStringList recordings()

@@ -426,9 +426,12 @@ QString damagedCopy(const QString &source, const QString &name, qint64 headBytes
     return QFile::rename(path + ".part", path) || QFileInfo(path).size() == size ? path : QString();
 }
 
+// A recorder card of one recording of each kind, 4 s long.
+const TestSupport::CardFixture engineCard("card-engine", {"--per-kind", "1", "--seconds", "4"});
+
 QString recordingOfCard()
 {
-    const QString folder = TestSupport::generatedCard("card-engine", {"--per-kind", "1", "--seconds", "4"});
+    const QString folder = engineCard.path();
     const QStringList names = QDir(folder).entryList({"*.avi"}, QDir::Files, QDir::Name);
     return names.isEmpty() ? QString() : folder + "/" + names.front();
 }

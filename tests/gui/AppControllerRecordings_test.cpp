@@ -20,13 +20,10 @@
 
 namespace {
 
+// The card of the recording reader's tests (GeneratedCard.h).
 QString card()
 {
-    // The same card as the recording reader's tests, so it is made once:
-    // two recordings of each kind, the first one without index entries.
-    static const QString folder = TestSupport::generatedCard(
-        "card-short", {"--per-kind", "2", "--seconds", "4", "--no-fix-seconds", "2", "--without-index", "1"});
-    return folder;
+    return TestSupport::shortCard.path();
 }
 
 QStringList recordingPaths()

@@ -21,10 +21,12 @@ QApplication &application()
     return *static_cast<QApplication *>(QCoreApplication::instance());
 }
 
+const TestSupport::CardFixture launchCardFixture("card-launch", {"--per-kind", "1", "--seconds", "4"});
+const TestSupport::CardFixture otherCardFixture("card-launch-other", {"--per-kind", "1", "--seconds", "2"});
+
 QString launchCard()
 {
-    static const QString folder = TestSupport::generatedCard("card-launch", {"--per-kind", "1", "--seconds", "4"});
-    return folder;
+    return launchCardFixture.path();
 }
 
 }
@@ -91,7 +93,7 @@ TEST_F(ControllerTest, TheLastRecordingReopensAtItsTimeWhenTheGivenFolderHoldsIt
 
     // A folder without that recording: nothing reopens.
     controller->applicationWillTerminate();
-    const QString other = TestSupport::generatedCard("card-launch-other", {"--per-kind", "1", "--seconds", "2"});
+    const QString other = otherCardFixture.path();
     ASSERT_FALSE(other.isEmpty());
     controller = std::make_unique<AppController>();
     controller->setMainWindow(&window);

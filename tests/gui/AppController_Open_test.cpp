@@ -35,10 +35,7 @@ int firstVideoCodecId(const QString &path)
     return info.videoTracks.front()->codecId();
 }
 
-QString card(const QString &name, const QStringList &arguments)
-{
-    return TestSupport::generatedCard(name, arguments);
-}
+const TestSupport::CardFixture openCard("open-card", {"--per-kind", "1", "--seconds", "3", "--without-index", "1"});
 
 QStringList aviFiles(const QString &folder)
 {
@@ -102,7 +99,7 @@ TEST_F(ControllerTest, AFileTheProbeCannotReadFailsAtOnceWithTheLibavEngineAndIs
 
 TEST_F(ControllerTest, ARecordingsLengthBecomesItsDurationAndIndexedDuration)
 {
-    const QString folder = card("open-card", {"--per-kind", "1", "--seconds", "3", "--without-index", "1"});
+    const QString folder = openCard.path();
     ASSERT_FALSE(folder.isEmpty());
     const QStringList recordings = aviFiles(folder);
     ASSERT_EQ(recordings.size(), 3);

@@ -14,6 +14,8 @@
 
 namespace {
 
+const TestSupport::CardFixture soundCard("card-sound", {"--per-kind", "1", "--seconds", "4"});
+
 float peakOf(const QByteArray &floatSamples)
 {
     const auto *samples = reinterpret_cast<const float *>(floatSamples.constData());
@@ -57,7 +59,7 @@ std::vector<bool> enabledTracks(const ZMovie &movie)
 
 TEST_F(ControllerTest, ARecordingOpenedFromItsRowPlaysItsOwnSoundAfterSilence)
 {
-    const QString folder = TestSupport::generatedCard("card-sound", {"--per-kind", "1", "--seconds", "4"});
+    const QString folder = soundCard.path();
     ASSERT_FALSE(folder.isEmpty());
     QTemporaryDir dir;
     const QString soundFile = dir.filePath("sound.raw");

@@ -13,11 +13,12 @@
 
 namespace {
 
+// Enough recordings that the table scrolls; every one has G-sensor data.
+const TestSupport::CardFixture tableCardFixture("card-table", {"--per-kind", "6", "--seconds", "3"});
+
 QString tableCard()
 {
-    // Enough recordings that the table scrolls; every one has G-sensor data.
-    static const QString folder = TestSupport::generatedCard("card-table", {"--per-kind", "6", "--seconds", "3"});
-    return folder;
+    return tableCardFixture.path();
 }
 
 bool showsAnything(TDrawView *view)

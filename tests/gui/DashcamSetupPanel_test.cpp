@@ -19,10 +19,11 @@
 
 namespace {
 
+const TestSupport::CardFixture setupCard("card-setup", {"--per-kind", "1", "--seconds", "2"});
+
 QString card()
 {
-    static const QString folder = TestSupport::generatedCard("card-setup", {"--per-kind", "1", "--seconds", "2"});
-    return folder;
+    return setupCard.path();
 }
 
 int32_t fieldAt(const QByteArray &file, int offset)

@@ -21,11 +21,12 @@
 
 namespace {
 
+// Two cameras: the front 640x360, the rear 480x272.
+const TestSupport::CardFixture toolbarCard("card-toolbar", {"--per-kind", "1", "--seconds", "6"});
+
 QString card()
 {
-    // Two cameras: the front 640x360, the rear 480x272.
-    static const QString folder = TestSupport::generatedCard("card-toolbar", {"--per-kind", "1", "--seconds", "6"});
-    return folder;
+    return toolbarCard.path();
 }
 
 // The picture controls of a view, as the movie view will hold them.

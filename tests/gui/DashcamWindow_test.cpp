@@ -22,14 +22,10 @@
 
 namespace {
 
+// The card of the recording reader's tests (GeneratedCard.h).
 QString card()
 {
-    // The card of the recording reader's tests: two recordings of each kind
-    // of 4 s, the first 2 s without a fix, the first recording without index
-    // entries.
-    static const QString folder = TestSupport::generatedCard(
-        "card-short", {"--per-kind", "2", "--seconds", "4", "--no-fix-seconds", "2", "--without-index", "1"});
-    return folder;
+    return TestSupport::shortCard.path();
 }
 
 bool showsImage(const QLabel *label, const QString &name)

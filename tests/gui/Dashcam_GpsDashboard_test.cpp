@@ -10,6 +10,9 @@
 
 namespace {
 
+const TestSupport::CardFixture gpsCard(
+    "card-gps", {"--per-kind", "1", "--seconds", "3", "--no-fix-seconds", "1", "--without-index", "0"});
+
 const QString kMunichFix = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
 const QString kNoFix = "$GPRMC,123520,V,,,,,,,230394,,*7B";
 
@@ -160,8 +163,7 @@ TEST_F(GpsDashboardTest, TheStartRegionAndPinUseTheDefaultPosition)
 
 TEST_F(GpsDashboardTest, PlayTimeShowsTheGeneratedRecordingsRecordOfThatSecond)
 {
-    const QString card = TestSupport::generatedCard(
-        "card-gps", {"--per-kind", "1", "--seconds", "3", "--no-fix-seconds", "1", "--without-index", "0"});
+    const QString card = gpsCard.path();
     ASSERT_FALSE(card.isEmpty());
     const QStringList names = QDir(card).entryList({"inf*.avi"}, QDir::Files, QDir::Name);
     ASSERT_FALSE(names.isEmpty());

@@ -54,10 +54,11 @@ protected:
     }
 };
 
+const TestSupport::CardFixture keysCardFixture("card-keys", {"--per-kind", "1", "--seconds", "20"});
+
 QString keysCard()
 {
-    static const QString folder = TestSupport::generatedCard("card-keys", {"--per-kind", "1", "--seconds", "20"});
-    return folder;
+    return keysCardFixture.path();
 }
 
 }

@@ -1,5 +1,6 @@
 #include "support/GeneratedCard.h"
 
+#include "support/FixtureRegistry.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTextStream>
 
 namespace TestSupport {
+
+namespace {
 
 QString generatedCard(const QString &name, const QStringList &arguments)
 {
@@ -34,5 +37,21 @@ QString generatedCard(const QString &name, const QStringList &arguments)
         return {};
     return folder;
 }
+
+}
+
+CardFixture::CardFixture(const QString &name, const QStringList &arguments) : _name(name), _arguments(arguments)
+{
+    registerFixture([name, arguments] { return !generatedCard(name, arguments).isEmpty(); });
+}
+
+QString CardFixture::path() const
+{
+    return generatedCard(_name, _arguments);
+}
+
+const CardFixture shortCard("card-short", {"--per-kind", "2", "--seconds", QString::number(shortCardSeconds),
+                                           "--no-fix-seconds", QString::number(shortCardNoFixSeconds),
+                                           "--without-index", "1"});
 
 }

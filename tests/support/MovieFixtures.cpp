@@ -1,24 +1,12 @@
 #include "support/MovieFixtures.h"
 
+#include "support/FixtureRegistry.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
-#include <utility>
-#include <vector>
-
 namespace TestSupport {
-
-namespace {
-
-std::vector<std::pair<QString, QStringList>> &registeredRecipes()
-{
-    static std::vector<std::pair<QString, QStringList>> recipes;
-    return recipes;
-}
-
-}
 
 QString ffmpegFixture(const QString &fileName, const QStringList &arguments)
 {
@@ -43,23 +31,7 @@ QString ffmpegFixture(const QString &fileName, const QStringList &arguments)
 FfmpegFixture::FfmpegFixture(const QString &fileName, const QStringList &arguments)
     : _fileName(fileName), _arguments(arguments)
 {
-    registeredRecipes().emplace_back(fileName, arguments);
-}
-
-bool makeRegisteredFixtures()
-{
-    bool made = true;
-    for (const auto &[fileName, arguments] : registeredRecipes())
-        made &= !ffmpegFixture(fileName, arguments).isEmpty();
-    return made;
-}
-
-std::optional<int> makeFixturesWhenAsked(int argc, char **argv)
-{
-    if (argc < 2 || QByteArray(argv[1]) != "--make-fixtures")
-        return std::nullopt;
-    QCoreApplication app(argc, argv);
-    return makeRegisteredFixtures() ? 0 : 1;
+    registerFixture([fileName, arguments] { return !ffmpegFixture(fileName, arguments).isEmpty(); });
 }
 
 QStringList testSource(const QString &size, int fps, double seconds, int channels, int sampleRate)

@@ -3,15 +3,10 @@
 // fixture folder. Several test processes may ask for the same file at once:
 // each writes its own temporary file and renames it into place.
 //
-// A fixture declared as an FfmpegFixture registers its recipe; a test
-// program started with --make-fixtures makes every registered file and
-// exits. CTest runs that as a setup step, so the tests themselves start no
-// process while the engine's threads run (ThreadSanitizer cannot follow a
-// fork of a process with threads).
+// A fixture declared as an FfmpegFixture registers its recipe for the
+// fixture step (FixtureRegistry.h).
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace TestSupport {
 
@@ -32,13 +27,6 @@ private:
     QString _fileName;
     QStringList _arguments;
 };
-
-// Makes every registered fixture that is missing; false when one failed.
-bool makeRegisteredFixtures();
-
-// For a test program's main: when its first argument is --make-fixtures,
-// makes the registered fixtures and gives the program's exit status.
-std::optional<int> makeFixturesWhenAsked(int argc, char **argv);
 
 // A test picture source of the given size, rate and length, as ffmpeg input
 // arguments (and a sine tone of the given channel count when channels > 0).

@@ -2,7 +2,7 @@
 // translations, and settings kept in a temporary folder.
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
-#include "support/MovieFixtures.h"
+#include "support/FixtureRegistry.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
