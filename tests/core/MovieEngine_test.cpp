@@ -586,8 +586,9 @@ TEST(MovieEngine, TheProbeOfAHugeDamagedRecordingEndsAtItsDeadline)
     const auto start = std::chrono::steady_clock::now();
     const bool probed = probe(path, info, &error, 2);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    if (!probed)
+    if (!probed) {
         EXPECT_TRUE(error.is(ZMovie::errorDomain, 9)) << error.code;
+    }
 
     // A cancel from another thread ends it as well.
     std::atomic<bool> cancel{true};
