@@ -9,7 +9,7 @@ using namespace PlayPanelPlacement;
 
 TEST(PlayPanelPlacement, CentredAcrossAndLowOnTheScreen)
 {
-    struct Case { QRect screen; QSize panel; QRectF spec; QRect desktop; } cases[] = {
+    struct Case { QRect screen; QSize panel; QRectF bottomLeft; QRect desktop; } cases[] = {
         {{0, 0, 1920, 1080}, {480, 78}, {720, 108, 480, 78}, {720, 894, 480, 78}},
         {{0, 0, 1600, 1200}, {480, 78}, {560, 120, 480, 78}, {560, 1002, 480, 78}},
         // Fractions go down to whole points.
@@ -19,7 +19,7 @@ TEST(PlayPanelPlacement, CentredAcrossAndLowOnTheScreen)
         {{0, -900, 1440, 900}, {480, 78}, {480, 90, 480, 78}, {480, -168, 480, 78}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(defaultFrame(QSizeF(c.screen.size()), QSizeF(c.panel)), c.spec)
+        EXPECT_EQ(defaultFrame(QSizeF(c.screen.size()), QSizeF(c.panel)), c.bottomLeft)
             << c.screen.width() << "x" << c.screen.height();
         EXPECT_EQ(frameOnScreen(c.screen, c.panel), c.desktop) << c.screen.width() << "x" << c.screen.height();
     }
