@@ -10,9 +10,9 @@
 #include "ZMovieView.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/NavigationFolder.h"
+#include "support/XKeys.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -37,12 +37,7 @@ protected:
         });
     }
 
-    void key(const QString &keys)
-    {
-        QStringList arguments{"key", "--window", windowId, "--delay", "30"};
-        arguments += keys.split(u' ');
-        ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << keys.toStdString();
-    }
+    void key(const QString &keys) { ASSERT_TRUE(TestSupport::typeXKeys(windowId, keys)) << keys.toStdString(); }
     QString playing() const { return controller->movie() ? controller->movie()->url().toLocalFile() : QString(); }
 
     QTemporaryDir folder;

@@ -22,12 +22,12 @@
 #include "ZMovieViewSurface.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/NavigationFolder.h"
+#include "support/XKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -68,9 +68,7 @@ protected:
     // Keys as the X server delivers them to the window (xdotool).
     static void key(const QWidget *to, const QString &keys)
     {
-        QStringList arguments{"key", "--window", QString::number(to->winId()), "--delay", "30"};
-        arguments += keys.split(u' ');
-        ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << keys.toStdString();
+        ASSERT_TRUE(TestSupport::typeXKeys(QString::number(to->winId()), keys)) << keys.toStdString();
     }
     ZMovieView *view() const { return window.movieView(); }
     FullWindow *fullWindow() const

@@ -1,0 +1,15 @@
+#include "support/XKeys.h"
+
+#include <QProcess>
+#include <QStringList>
+
+namespace TestSupport {
+
+bool typeXKeys(const QString &windowId, const QString &keys)
+{
+    QStringList arguments{"key", "--window", windowId, "--delay", "30"};
+    arguments += keys.split(u' ');
+    return QProcess::execute("xdotool", arguments) == 0;
+}
+
+}
