@@ -902,6 +902,9 @@ private:
     void applyOpeningView();
     // With the movie URL (none for the navigation).
     void makeFullScreener(const QUrl &movieURL);
+    // A resize of the picture, with the subtitles and the seek bar's time
+    // tip hidden while it runs.
+    void resizeWithSubtitlesHidden(const std::function<void()> &resize);
     void releaseFullScreener();
     std::mutex _fullScreenLock;
     std::unique_ptr<FullNavDelegate> _fullNavDelegate;

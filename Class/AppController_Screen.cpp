@@ -202,10 +202,8 @@ void AppController::setFullScreenFill(int fill, bool forWideMovie)
 {
     if (!_movie || !_mainWindow || !_mainWindow->screen())
         return;
-    const QSizeF size = _movie->adjustedSizeByAspectRatio();
-    const QSizeF screen = _mainWindow->screen()->geometry().size();
-    const bool wide = size.height() > 0 && screen.height() > 0 &&
-                      size.width() / size.height() > screen.width() / screen.height();
+    const bool wide =
+        ScreenModeRules::isWideMovie(_movie->adjustedSizeByAspectRatio(), _mainWindow->screen()->geometry().size());
     if (wide == forWideMovie)
         setFullScreenFill(fill);
 }
@@ -216,8 +214,7 @@ void AppController::applyOpeningFill()
     const QScreen *screen = _mainWindow ? _mainWindow->screen() : nullptr;
     if (!_movieView || !screen || size.height() <= 0)
         return;
-    const QSizeF frame = screen->geometry().size();
-    const bool wide = size.width() / size.height() > frame.width() / frame.height();
+    const bool wide = ScreenModeRules::isWideMovie(size, screen->geometry().size());
     _movieView->setFullScreenFill(
         int(_defaults.integerForKey(wide ? ZKey::FullScreenFillForWideMovie : ZKey::FullScreenFillForStdMovie)));
 }
@@ -274,22 +271,20 @@ void AppController::resizeWithMagnification(float magnification)
     if (!_movie || !_movieView || !_mainWindow)
         return;
     const QSizeF size = ScreenModeRules::movieSizeForMagnification(magnification);
-    const bool subtitleVisible = _movieView->subtitleVisible();
-    _movieView->setSubtitleVisible(false);
-    if (_seekSlider)
-        _seekSlider->hideMouseTimeToolTip();
-    if (isFullScreen()) {
-        _movieView->setFullScreenMovieSize(size);
-    } else if (const QScreen *screen = _mainWindow->screen()) {
-        // The window keeps its fixed size: the alignment places it.
-        const int align = ScreenModeRules::resizeAlignment(int(_defaults.integerForKey(ZKey::MovieResizeCenter)));
-        QRect frame = MainWindowFrames::frameRectForMovieSize(align, screen->availableGeometry(),
-                                                              _mainWindow->frameGeometry());
-        if (frame.height() > screen->availableGeometry().height())
-            frame = _mainWindow->frameRectForScreen();
-        _mainWindow->moveAnimated(frame.topLeft());
-    }
-    _movieView->setSubtitleVisible(subtitleVisible);
+    resizeWithSubtitlesHidden([this, size] {
+        if (isFullScreen()) {
+            _movieView->setFullScreenMovieSize(size);
+        } else if (const QScreen *screen = _mainWindow->screen()) {
+            // The window keeps its fixed size: the alignment places it.
+            const int align =
+                ScreenModeRules::resizeAlignment(int(_defaults.integerForKey(ZKey::MovieResizeCenter)));
+            QRect frame = MainWindowFrames::frameRectForMovieSize(align, screen->availableGeometry(),
+                                                                  _mainWindow->frameGeometry());
+            if (frame.height() > screen->availableGeometry().height())
+                frame = _mainWindow->frameRectForScreen();
+            _mainWindow->moveAnimated(frame.topLeft());
+        }
+    });
 }
 
 void AppController::resizeToScreen()
@@ -300,11 +295,16 @@ void AppController::resizeToScreen()
         _movieView->setFullScreenMovieSize(QSizeF());
         return;
     }
+    resizeWithSubtitlesHidden([this] { _mainWindow->moveAnimated(_mainWindow->frameRectForScreen().topLeft()); });
+}
+
+void AppController::resizeWithSubtitlesHidden(const std::function<void()> &resize)
+{
     const bool subtitleVisible = _movieView->subtitleVisible();
     _movieView->setSubtitleVisible(false);
     if (_seekSlider)
         _seekSlider->hideMouseTimeToolTip();
-    _mainWindow->moveAnimated(_mainWindow->frameRectForScreen().topLeft());
+    resize();
     _movieView->setSubtitleVisible(subtitleVisible);
 }
 

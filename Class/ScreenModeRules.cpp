@@ -58,6 +58,12 @@ int resizeAlignment(int movieResizeCenter)
     return movieResizeCenter < 6 ? movieResizeCenter + 1 : 1;
 }
 
+bool isWideMovie(const QSizeF &movie, const QSizeF &screen)
+{
+    return movie.height() > 0 && screen.height() > 0 &&
+           movie.width() / movie.height() > screen.width() / screen.height();
+}
+
 int transitionEffect(int setting, double screenScale)
 {
     return setting == 2 && screenScale != 1.0 ? 0 : setting;

@@ -45,6 +45,10 @@ QSizeF movieSizeForMagnification(float magnification);
 // The alignment code of a resize: "MovieResizeCenter" + 1 below 6, else 1.
 int resizeAlignment(int movieResizeCenter);
 
+// Whether a movie of that size is wider than the screen (its width to
+// height above the screen's); false for an empty size or screen.
+bool isWideMovie(const QSizeF &movie, const QSizeF &screen);
+
 // The transition: 0 none, 1 fade, 2 animation; the animation needs a
 // screen scale of 1.
 int transitionEffect(int setting, double screenScale);

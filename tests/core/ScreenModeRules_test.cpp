@@ -72,6 +72,16 @@ TEST(ScreenModeRules, MovieSizes)
     EXPECT_EQ(resizeAlignment(9), 1);
 }
 
+TEST(ScreenModeRules, AWideMovieIsWiderThanTheScreen)
+{
+    const QSizeF screen(1920, 1080);
+    EXPECT_TRUE(isWideMovie({1920, 800}, screen));
+    EXPECT_FALSE(isWideMovie({1920, 1080}, screen));
+    EXPECT_FALSE(isWideMovie({640, 480}, screen));
+    EXPECT_FALSE(isWideMovie({640, 0}, screen));
+    EXPECT_FALSE(isWideMovie({640, 480}, {1920, 0}));
+}
+
 TEST(ScreenModeRules, TheAnimationNeedsAScaleOfOne)
 {
     EXPECT_EQ(transitionEffect(2, 1.0), 2);

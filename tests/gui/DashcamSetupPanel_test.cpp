@@ -122,8 +122,9 @@ TEST_F(SetupPanelTest, TheSetupButtonShowsTheFileAndASaveWritesOnlyItsFields)
     EXPECT_EQ(fieldAt(saved, 356), 18);  // Time_Zone
     const std::set<int> changed{316, 268, 304};
     for (int offset = 0; offset < saved.size(); ++offset) {
-        if (!changed.count(offset - offset % 4))
+        if (!changed.count(offset - offset % 4)) {
             ASSERT_EQ(saved[offset], written[offset]) << "byte " << offset;
+        }
     }
 }
 
