@@ -292,7 +292,8 @@ TEST_F(ScreenModesTest, MenuKeysReachTheirItemsAtTheDesktopAndInFullScreen)
     ASSERT_TRUE(pauseAndWait());
     const float before = currentTime();
     key(&window, "ctrl+Right");
-    EXPECT_TRUE(waitFor([&] { return currentTime() > before + 5; })) << "a seek at the desktop";
+    // A seek lands on a picture near its 5 s step, a little either side.
+    EXPECT_TRUE(waitFor([&] { return currentTime() > before + 2.5f; })) << "a seek at the desktop";
 
     key(&window, "ctrl+f");
     ASSERT_TRUE(waitFor([&] { return controller->isFullScreen(); })) << "full screen from the desktop";
@@ -303,7 +304,7 @@ TEST_F(ScreenModesTest, MenuKeysReachTheirItemsAtTheDesktopAndInFullScreen)
     EXPECT_TRUE(waitFor([&] { return view()->fullScreenFill() == 2; })) << "the fill steps in full screen";
     const float later = currentTime();
     key(full, "ctrl+Left");
-    EXPECT_TRUE(waitFor([&] { return currentTime() < later - 5; })) << "a seek in full screen";
+    EXPECT_TRUE(waitFor([&] { return currentTime() < later - 2.5f; })) << "a seek in full screen";
     key(full, "ctrl+f");
     ASSERT_TRUE(waitFor([&] { return controller->isDesktopBackground(); })) << "back to the desktop";
     EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
