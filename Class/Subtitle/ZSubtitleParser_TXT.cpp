@@ -6,6 +6,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,124 @@ bool isDigits(QStringView text)
         if (c < u'0' || c > u'9')
             return false;
     return true;
+}
+
+// A download can leave lines before the first cue ("Content-Type: ..."):
+// up to this many lines that are no subtitle line are passed over.
+constexpr int strayLinesPassed = 5;
+
+// True when the line begins with a MicroDVD frame pair "{1}{25}" (or, in
+// square brackets, an MPL2 pair); the second number may be missing.
+bool beginsCountedCue(QStringView line, QChar open, QChar close)
+{
+    qsizetype at = 0;
+    for (int field = 0; field < 2; ++field) {
+        if (at >= line.size() || line[at] != open)
+            return false;
+        const qsizetype digits = ++at;
+        while (at < line.size() && line[at] >= u'0' && line[at] <= u'9')
+            ++at;
+        if ((field == 0 && at == digits) || at >= line.size() || line[at] != close)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// The frame rate a first MicroDVD cue "{1}{1}23.976" gives, by the
+// convention every reader follows: both frames 1 or 0, and a number first
+// in the text, a movie's rate (1 to 1000 frames a second).
+std::optional<float> frameRateOfCue(const QStringList &groups)
+{
+    if (groups.at(1).toDouble() > 1 || groups.at(2).toDouble() > 1)
+        return std::nullopt;
+    const QStringView text = QStringView(groups.at(3)).trimmed();
+    qsizetype length = 0;
+    while (length < text.size() && ((text[length] >= u'0' && text[length] <= u'9') || text[length] == u'.'))
+        ++length;
+    bool ok = false;
+    const float fps = text.left(length).toFloat(&ok);
+    if (!ok || !(fps >= 1 && fps <= 1000))
+        return std::nullopt;
+    return fps;
+}
+
+// The italic and bold switches of a line or of a whole cue.
+struct LineStyle {
+    bool italic = false;
+    bool bold = false;
+
+    // Switched on by the value of a style code: "i", "b" or both ("b,i").
+    void apply(QStringView value)
+    {
+        for (const QChar c : value) {
+            italic = italic || c.toLower() == u'i';
+            bold = bold || c.toLower() == u'b';
+        }
+    }
+    // The text between I and B tags of the switches on and not in outer.
+    QString tagged(const QString &text, const LineStyle &outer) const
+    {
+        QString result = text;
+        if (italic && !outer.italic)
+            result = QStringLiteral("<i>") + result + QStringLiteral("</i>");
+        if (bold && !outer.bold)
+            result = QStringLiteral("<b>") + result + QStringLiteral("</b>");
+        return result;
+    }
+};
+
+// The length of the control code ("{y:i}", "{c:$0000ff}", "{f:Arial}": a
+// letter, ":" and a value) at the start of text; 0 when there is none.
+qsizetype controlCodeLength(QStringView text)
+{
+    if (text.size() < 4 || text[0] != u'{' || text[2] != u':' || !text[1].isLetter() || text[1].unicode() >= 0x80)
+        return 0;
+    for (qsizetype at = 3; at < text.size(); ++at) {
+        if (text[at] == u'}')
+            return at + 1;
+        if (text[at] == u'{')
+            return 0;
+    }
+    return 0;
+}
+
+// The lines of a MicroDVD, MPL2 or TMPlayer cue, parted by "|", joined by
+// line breaks. Control codes are never text: they are dropped, and the
+// italic and bold ones become I and B tags, over the whole cue for a
+// capital "Y" and over its own line for a small one.
+QString withMicroDVDLines(const QString &text)
+{
+    LineStyle cueStyle;
+    std::vector<std::pair<QString, LineStyle>> lines;
+    for (const QStringView line : QStringView(text).split(u'|')) {
+        QString plain;
+        LineStyle style;
+        qsizetype at = 0;
+        while (at < line.size()) {
+            const qsizetype brace = line.indexOf(u'{', at);
+            const qsizetype textEnd = brace < 0 ? line.size() : brace;
+            plain += line.mid(at, textEnd - at);
+            at = textEnd;
+            const qsizetype length = at < line.size() ? controlCodeLength(line.mid(at)) : 0;
+            if (length == 0) {
+                if (at < line.size())
+                    plain += line[at++];
+                continue;
+            }
+            const QStringView value = line.mid(at + 3, length - 4);
+            if (line[at + 1] == u'Y')
+                cueStyle.apply(value);
+            else if (line[at + 1] == u'y')
+                style.apply(value);
+            at += length;
+        }
+        lines.emplace_back(plain, style);
+    }
+    QStringList tagged;
+    for (const auto &[plain, style] : lines)
+        tagged << style.tagged(plain, cueStyle);
+    return cueStyle.tagged(tagged.join(u'\n'), LineStyle());
 }
 
 }
@@ -47,49 +167,11 @@ std::optional<ZSubtitleList> ZSubtitleParser_TXT::parseString(const QString &tex
     _subtitle->setTrackName(ZLocalized("External Subtitle"));
     _subtitle->setEmbedded(false);
 
-    LineHandler handler = nullptr;
-    _replacePipeCharacterWithNewLine = true;
-    // Blank lines and spaces before the first cue do not hide the format.
-    qsizetype start = 0;
-    while (start < text.size() && text[start].isSpace())
-        ++start;
-    const QChar first = start < text.size() ? text[start] : QChar();
-    if (first == u'{') {
-        _subtitle->setName(QStringLiteral("MicroDVD"));
-        _linePattern = std::make_unique<CSRegex>(microDVDPattern);
-        handler = &ZSubtitleParser_TXT::parseTokenString_MicroDVD;
-    } else if (first == u'[') {
-        _subtitle->setName(QStringLiteral("MPL2"));
-        _linePattern = std::make_unique<CSRegex>(mpl2Pattern);
-        handler = &ZSubtitleParser_TXT::parseTokenString_MPL2;
-    } else if (first >= u'0' && first <= u'9') {
-        qsizetype lineEnd = start;
-        while (lineEnd < text.size() && text[lineEnd] != u'\r' && text[lineEnd] != u'\n')
-            ++lineEnd;
-        const QStringView firstLine = QStringView(text).mid(start, lineEnd - start);
-        float begin = -1;
-        float end = -1;
-        parse_TIMES(firstLine, &begin, &end);
-        if (isIndexString(firstLine) || (begin >= 0 && end >= 0)) {
-            if (QFileInfo(subtitleURL().path()).suffix().compare(QLatin1String("srt"), Qt::CaseInsensitive) == 0)
-                _subtitle->setType(QStringLiteral("SRT"));
-            _subtitle->setName(QStringLiteral("SubRip"));
-            handler = &ZSubtitleParser_TXT::parseTokenString_SRT;
-            _replacePipeCharacterWithNewLine = false;
-        } else {
-            _subtitle->setName(QStringLiteral("TMPlayer"));
-            _linePattern = std::make_unique<CSRegex>(tmPlayerPattern);
-            handler = &ZSubtitleParser_TXT::parseTokenString_TMPlayer;
-        }
-    } else {
-        _subtitle.reset();
-        return std::nullopt;
-    }
-
     _ms.clear();
     _hasText = false;
     _beginTime = -1;
     _endTime = -1;
+    _firstCue = true;
     const QStringView source(text);
     const auto nextLine = [&](qsizetype *at) {
         while (*at < source.size() && (source[*at] == u'\r' || source[*at] == u'\n'))
@@ -99,8 +181,23 @@ std::optional<ZSubtitleList> ZSubtitleParser_TXT::parseString(const QString &tex
             ++*at;
         return source.mid(start, *at - start);
     };
+    // The format is told by how the first subtitle line begins; blank lines
+    // and a few stray ones before it are passed over.
+    LineHandler handler = nullptr;
     qsizetype at = 0;
     QStringView line = nextLine(&at);
+    for (int stray = 0; !line.isEmpty(); line = nextLine(&at)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        handler = handlerForFirstLine(line.trimmed());
+        if (handler || ++stray > strayLinesPassed)
+            break;
+    }
+    if (!handler) {
+        _subtitle.reset();
+        return std::nullopt;
+    }
+
     while (!line.isEmpty()) {
         _nextLine = nextLine(&at);
         (this->*handler)(line);
@@ -118,6 +215,44 @@ std::optional<ZSubtitleList> ZSubtitleParser_TXT::parseString(const QString &tex
     return subtitles;
 }
 
+ZSubtitleParser_TXT::LineHandler ZSubtitleParser_TXT::handlerForFirstLine(QStringView line)
+{
+    _replacePipeCharacterWithNewLine = true;
+    if (beginsCountedCue(line, u'{', u'}')) {
+        _subtitle->setName(QStringLiteral("MicroDVD"));
+        _linePattern = std::make_unique<CSRegex>(microDVDPattern);
+        return &ZSubtitleParser_TXT::parseTokenString_MicroDVD;
+    }
+    if (beginsCountedCue(line, u'[', u']')) {
+        _subtitle->setName(QStringLiteral("MPL2"));
+        _linePattern = std::make_unique<CSRegex>(mpl2Pattern);
+        return &ZSubtitleParser_TXT::parseTokenString_MPL2;
+    }
+    if (line.isEmpty() || line.front() < u'0' || line.front() > u'9')
+        return nullptr;
+    float begin = -1;
+    float end = -1;
+    parse_TIMES(line, &begin, &end);
+    if (isIndexString(line) || (begin >= 0 && end >= 0)) {
+        if (QFileInfo(subtitleURL().path()).suffix().compare(QLatin1String("srt"), Qt::CaseInsensitive) == 0)
+            _subtitle->setType(QStringLiteral("SRT"));
+        _subtitle->setName(QStringLiteral("SubRip"));
+        _replacePipeCharacterWithNewLine = false;
+        return &ZSubtitleParser_TXT::parseTokenString_SRT;
+    }
+    _subtitle->setName(QStringLiteral("TMPlayer"));
+    _linePattern = std::make_unique<CSRegex>(tmPlayerPattern);
+    return &ZSubtitleParser_TXT::parseTokenString_TMPlayer;
+}
+
+std::optional<QStringList> ZSubtitleParser_TXT::lineGroups(QStringView line, qsizetype count) const
+{
+    std::optional<QStringList> groups = _linePattern->capturedSubstringsOfString(line.toString());
+    if (!groups || groups->size() < count)
+        return std::nullopt;
+    return groups;
+}
+
 void ZSubtitleParser_TXT::addPendingSubRipCue()
 {
     if (_beginTime >= 0 && _hasText)
@@ -126,32 +261,39 @@ void ZSubtitleParser_TXT::addPendingSubRipCue()
     _hasText = false;
 }
 
-void ZSubtitleParser_TXT::addCountedCue(QStringView line, float unitsPerSecond)
+void ZSubtitleParser_TXT::addCountedCue(const QStringList &groups, float unitsPerSecond)
 {
-    const std::optional<QStringList> groups = _linePattern->capturedSubstringsOfString(line.toString());
-    if (!groups || groups->size() < 4)
-        return;
-    const double begin = groups->at(1).toDouble();
-    const double end = groups->at(2).toDouble();
+    const double begin = groups.at(1).toDouble();
+    const double end = groups.at(2).toDouble();
     _beginTime = float(begin / unitsPerSecond);
     _endTime = end == 0 ? -1 : float(end / unitsPerSecond);
-    parseSubtitleString(groups->at(3), _beginTime, _endTime);
+    parseSubtitleString(groups.at(3), _beginTime, _endTime);
 }
 
 void ZSubtitleParser_TXT::parseTokenString_MicroDVD(QStringView line)
 {
-    addCountedCue(line, std::isfinite(_fps) && _fps > 0 ? _fps : DefaultFps);
+    const std::optional<QStringList> groups = lineGroups(line, 4);
+    if (!groups)
+        return;
+    // The file's own frame rate counts instead of the movie's.
+    const std::optional<float> fps = std::exchange(_firstCue, false) ? frameRateOfCue(*groups) : std::nullopt;
+    if (fps) {
+        _fps = *fps;
+        return;
+    }
+    addCountedCue(*groups, std::isfinite(_fps) && _fps > 0 ? _fps : DefaultFps);
 }
 
 void ZSubtitleParser_TXT::parseTokenString_MPL2(QStringView line)
 {
-    addCountedCue(line, 10);
+    if (const std::optional<QStringList> groups = lineGroups(line, 4))
+        addCountedCue(*groups, 10);
 }
 
 void ZSubtitleParser_TXT::parseTokenString_TMPlayer(QStringView line)
 {
-    const std::optional<QStringList> groups = _linePattern->capturedSubstringsOfString(line.toString());
-    if (!groups || groups->size() < 5)
+    const std::optional<QStringList> groups = lineGroups(line, 5);
+    if (!groups)
         return;
     const double seconds = groups->at(1).toDouble() * 3600 + groups->at(2).toDouble() * 60 + groups->at(3).toDouble();
     _beginTime = float(seconds);
@@ -189,7 +331,8 @@ bool ZSubtitleParser_TXT::isIndexString(QStringView line)
 
 void ZSubtitleParser_TXT::parse_TIMES(QStringView line, float *beginTime, float *endTime)
 {
-    if (line.size() < 29 || line[2] != u':' || line[5] != u':' || line[8] != u',')
+    // Some files have "." before the milliseconds.
+    if (line.size() < 29 || line[2] != u':' || line[5] != u':' || (line[8] != u',' && line[8] != u'.'))
         return;
     // hours, minutes, seconds, milliseconds, the arrow, and the same again.
     QList<QStringView> tokens;
@@ -197,7 +340,7 @@ void ZSubtitleParser_TXT::parse_TIMES(QStringView line, float *beginTime, float 
     while (at < line.size() && tokens.size() < 9) {
         const auto isDelimiter = [&](qsizetype i) {
             const QChar c = line[i];
-            return c == u':' || c == u',' || c == u' ' || c == u'\t';
+            return c == u':' || c == u',' || c == u'.' || c == u' ' || c == u'\t';
         };
         while (at < line.size() && isDelimiter(at))
             ++at;
@@ -271,8 +414,10 @@ ZAttributedString ZSubtitleParser_TXT::parseSubtitleString(const QString &string
     ZString::removeRightWhitespaces(text);
     if (text.isEmpty())
         return ZAttributedString();
+    // A Matroska block keeps the line ends of the file it came from.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     if (_replacePipeCharacterWithNewLine)
-        text.replace(u'|', u'\n');
+        text = withMicroDVDLines(text);
 
     ZAttributedString styled;
     ZSubtitleMarkup markup;

@@ -1,8 +1,9 @@
 #pragma once
 // The parser of the four line-oriented text subtitle formats of the "srt"
 // and "txt" files: SubRip, MicroDVD, MPL2 and TMPlayer, told apart by how
-// the text begins. Cue text may carry FONT (with a colour), I and B tags in
-// any case; "|" is a line break except in SubRip. All cues go into one
+// the first subtitle line begins. Cue text may carry FONT (with a colour), I
+// and B tags in any case; except in SubRip, "|" is a line break and
+// MicroDVD control codes ("{Y:i}") style the cue. All cues go into one
 // track. One instance parses one text, on one thread.
 #include "Subtitle/CSRegex.h"
 #include "Subtitle/ZSubtitleParser.h"
@@ -29,8 +30,9 @@ public:
 
     // True when every character (blanks around it aside) is a digit.
     static bool isIndexString(QStringView line);
-    // Reads a SubRip time line ("00:00:01,000 --> 00:00:04,000"); leaves the
-    // times untouched when the line is not one.
+    // Reads a SubRip time line ("00:00:01,000 --> 00:00:04,000", or with "."
+    // before the milliseconds); leaves the times untouched when the line is
+    // not one.
     static void parse_TIMES(QStringView line, float *beginTime, float *endTime);
     // The colour a font tag's attributes name; none without "color".
     std::optional<QColor> parse_FONT(const QString &attributes) const;
@@ -63,14 +65,21 @@ private:
     void parseTokenString_MPL2(QStringView line);
     void parseTokenString_TMPlayer(QStringView line);
     void parseTokenString_SRT(QStringView line);
-    // Adds the cue of a MicroDVD or MPL2 line: its begin and end counted in
-    // units per second (an end of 0 or none is open) and its text.
-    void addCountedCue(QStringView line, float unitsPerSecond);
+    // The handler of the format a text's first subtitle line begins; the
+    // track takes the format's name. None when it is no subtitle line.
+    LineHandler handlerForFirstLine(QStringView line);
+    // The groups of the format's line pattern in a line, when it matches
+    // with at least count of them (the whole match first).
+    std::optional<QStringList> lineGroups(QStringView line, qsizetype count) const;
+    // Adds the cue of a MicroDVD or MPL2 line's groups: its begin and end
+    // counted in units per second (an end of 0 or none is open) and its text.
+    void addCountedCue(const QStringList &groups, float unitsPerSecond);
     void addPendingSubRipCue();
 
     ZCharacterSet _fontDelimSet;
     ZSubtitlePtr _subtitle;
-    float _fps = 0;
+    float _fps = 0;  // the movie's, or the file's own from its first cue
+    bool _firstCue = true;
     bool _replacePipeCharacterWithNewLine = false;
     QStringView _nextLine;  // the line after the one being handled
     QString _ms;

@@ -20,26 +20,29 @@ struct CorpusFile {
     const char *path;
     int encoding;
     const char *iconvName;
-    float fps;
     bool loads;  // false: refused with no cue
     bool ffmpegAgrees;
 };
 
+// The frame rate of the movie the files are loaded beside, as the
+// controller passes it; a MicroDVD file's own rate line counts instead.
+constexpr float movieFps = 25;
+
 const CorpusFile files[] = {
-    {"srt/s01-cp949.srt", TextEncodings::DOSKorean, "CP949", 0, true, true},
-    {"srt/Salvage.SRT", 0x506, "CP1256", 0, true, true},
-    {"srt/s03-ascii-bom-cr.srt", TextEncodings::UTF8, "UTF-8", 0, true, true},
-    // Its time lines have "." before the milliseconds.
-    {"srt/Children.of.Men.2006.DVD5.720p.HDDVD.x264-REVEiLLE.srt", 0x500, "CP1252", 0, false, false},
-    {"srt/Jack_the_Giant_Slayer.srt", TextEncodings::UTF8, "UTF-8", 0, false, false},
-    {"microdvd/Gangs-of-New-York-DVD-Deadman-2.sub", TextEncodings::UTF8, "UTF-8", 12.5f, true, true},
-    {"microdvd/Freaks_-_Freaks,_la_monstrueuse_parade_(Tod_Browning_-_1932).sub", 0x500, "CP1252", 25, true, false},
-    {"microdvd/20140115-194321_invalidSub", 0x500, "CP1252", 25, true, false},
-    {"microdvd/MicroDvd-fpsGiven.sub", TextEncodings::UTF8, "UTF-8", 10, true, false},
-    {"mpl2/MPL2SubtitleFormatFile.txt", 0x501, "CP1250", 0, true, false},
-    {"mpl2/mpl.mpl", TextEncodings::UTF8, "UTF-8", 0, true, true},
-    {"tmplayer/TMPlayerSubtitleFormatFile.txt", 0x501, "CP1250", 0, true, false},
-    {"tmplayer/tmp.tmp", TextEncodings::UTF8, "UTF-8", 0, true, false},
+    {"srt/s01-cp949.srt", TextEncodings::DOSKorean, "CP949", true, true},
+    {"srt/Salvage.SRT", 0x506, "CP1256", true, true},
+    {"srt/s03-ascii-bom-cr.srt", TextEncodings::UTF8, "UTF-8", true, true},
+    {"srt/Children.of.Men.2006.DVD5.720p.HDDVD.x264-REVEiLLE.srt", 0x500, "CP1252", true, true},
+    {"srt/Jack_the_Giant_Slayer.srt", TextEncodings::UTF8, "UTF-8", false, false},
+    {"microdvd/Gangs-of-New-York-DVD-Deadman-2.sub", TextEncodings::UTF8, "UTF-8", true, true},
+    {"microdvd/Freaks_-_Freaks,_la_monstrueuse_parade_(Tod_Browning_-_1932).sub", 0x500, "CP1252", true, true},
+    // ffmpeg moves every cue by the first one's negative frames.
+    {"microdvd/20140115-194321_invalidSub", 0x500, "CP1252", true, false},
+    {"microdvd/MicroDvd-fpsGiven.sub", TextEncodings::UTF8, "UTF-8", true, true},
+    {"mpl2/MPL2SubtitleFormatFile.txt", 0x501, "CP1250", true, true},
+    {"mpl2/mpl.mpl", TextEncodings::UTF8, "UTF-8", true, true},
+    {"tmplayer/TMPlayerSubtitleFormatFile.txt", 0x501, "CP1250", true, true},
+    {"tmplayer/tmp.tmp", TextEncodings::UTF8, "UTF-8", true, true},
 };
 
 // The begin times ffmpeg reads from the file (converted to UTF-8 first).
@@ -49,7 +52,11 @@ std::vector<double> ffmpegBeginTimes(const QString &path, const char *iconvName,
     EXPECT_TRUE(TestSupport::runProgram(
         "sh", {"-c", QString("iconv -f %1 -t UTF-8 '%2' > '%3'").arg(iconvName, path, utf8)}));
     QString output;
-    EXPECT_TRUE(TestSupport::runProgram("ffmpeg", {"-v", "error", "-i", utf8, "-f", "srt", "-"}, &output));
+    // ffmpeg takes the movie's rate for MicroDVD files without one of their own.
+    QStringList arguments{"-v", "error", "-i", utf8, "-f", "srt", "-"};
+    if (path.contains("/microdvd/"))
+        arguments = QStringList{"-subfps", QString::number(movieFps)} + arguments;
+    EXPECT_TRUE(TestSupport::runProgram("ffmpeg", arguments, &output));
     std::vector<double> times;
     static const QRegularExpression timeLine("^(\\d+):(\\d+):(\\d+),(\\d+) -->", QRegularExpression::MultilineOption);
     for (auto match = timeLine.globalMatch(output); match.hasNext();) {
@@ -71,9 +78,7 @@ TEST(SubtitleCorpus, TextFilesLoadOrAreRefused)
         const QString path = corpus + "/" + file.path;
         SCOPED_TRACE(file.path);
         ZSubtitleParser_TXT parser(QUrl::fromLocalFile(path));
-        QVariantMap options{{ZSubtitleOptionStringEncoding, file.encoding}};
-        if (file.fps > 0)
-            options.insert(ZSubtitleOptionMovieFps, file.fps);
+        const QVariantMap options{{ZSubtitleOptionStringEncoding, file.encoding}, {ZSubtitleOptionMovieFps, movieFps}};
         ZError error;
         const std::optional<ZSubtitleList> tracks = parser.parseWithOptions(options, &error);
         if (!file.loads) {

@@ -64,6 +64,11 @@ TEST(ZSubtitleParser_TXT, DetectionOfEachFormat)
         {"[1][25]MPL2\n", "MPL2"},
         {"00:00:01:TMPlayer\n", "TMPlayer"},
         {"12 apples\n00:00:03:then\n", "TMPlayer"},
+        // Lines a download left before the first cue are passed over.
+        {"Content-Type: text/plain; charset=windows-1250\n{1}{25}MicroDVD\n", "MicroDVD"},
+        {"Content-Type: text/plain\n\n \n[1][25]MPL2\n", "MPL2"},
+        {"a\nb\nc\nd\ne\n1\n00:00:01,000 --> 00:00:02,000\nFive stray lines\n", "SubRip"},
+        {"{-2045}{-1795} *** negative ***\n{486}{580}MicroDVD\n", "MicroDVD"},
     };
     for (const Case &c : cases) {
         const auto tracks = parse(c.text);
@@ -71,10 +76,14 @@ TEST(ZSubtitleParser_TXT, DetectionOfEachFormat)
         ASSERT_EQ(tracks->size(), 1u) << c.name;
         EXPECT_EQ(tracks->front()->name(), c.name);
     }
-    for (const char *text : {"<html>403 Forbidden</html>", "", "Hello\n", "-1\n"})
+    for (const char *text : {"<html>403 Forbidden</html>", "", "Hello\n", "-1\n", "{-20}{-10}A\n", "{Y:i}\n[x][1]\n"})
         EXPECT_FALSE(parse(text)) << text;
     // A text read as TMPlayer whose lines are not TMPlayer lines has no cue.
     EXPECT_EQ(parse("12 apples\n")->size(), 0u);
+    // More stray lines than a download leaves: no subtitle text.
+    EXPECT_FALSE(parse("a\nb\nc\nd\ne\nf\n{1}{25}late\n"));
+    const auto cues = cuesOf(parse("Content-Type: text/plain\n{25}{50}A\n", "a.sub", 25));
+    EXPECT_EQ(cues, (std::vector<Cue>{{"A", 1, 2}}));
 }
 
 TEST(ZSubtitleParser_TXT, TimesOfEachFormat)
@@ -86,14 +95,22 @@ TEST(ZSubtitleParser_TXT, TimesOfEachFormat)
         {"MicroDVD at 23.976", "{24}{48}A\n", 23.976f, {{"A", 24 / 23.976f, 48 / 23.976f}}},
         {"MicroDVD without a frame rate", "{24}{48}A\n", 0, {{"A", 24 / 23.976f, 48 / 23.976f}}},
         {"MicroDVD skips other lines", "{25}{50}A\n   \nnot a cue\n{75}{100}B", 25, {{"A", 1, 2}, {"B", 3, 4}}},
+        // A first cue of frames 1 (or 0) and a number is the file's frame rate.
+        {"MicroDVD frame-rate line", "{1}{1}12.500\n{25}{50}A\n", 25, {{"A", 2, 4}}},
+        {"MicroDVD frame-rate line without a movie rate", "{1}{1}10\n{25}{50}A\n", 0, {{"A", 2.5f, 5}}},
+        {"MicroDVD frame-rate line of frames 0 with a word", "{0}{0}50.0 fps\n{25}{50}A\n", 25, {{"A", 0.5f, 1}}},
+        {"MicroDVD frame-rate line only first", "{25}{50}A\n{1}{1}50\n{75}{100}B\n", 25,
+         {{"50", 0.04f, 0.04f}, {"A", 1, 2}, {"B", 3, 4}}},
+        {"MicroDVD number cue at a later frame", "{2}{25}25\n{25}{50}A\n", 25, {{"25", 0.08f, 1}, {"A", 1, 2}}},
         {"MPL2", "[10][25]A\n", 0, {{"A", 1, 2.5}}},
         {"MPL2 open end", "[10][]A\n[30][40]B|C\n", 0, {{"A", 1, 3}, {"B\nC", 3, 4}}},
         {"TMPlayer", "0:00:05:Text\n00:01:00=Next\n", 0, {{"Text", 5, 60}, {"Next", 60, 65}}},
         {"TMPlayer colons in text", "01:02:03:a : b\n", 0, {{"a : b", 3723, 3728}}},
         {"SubRip hours and short milliseconds", "1\n10:20:30,5   -->   10:20:31,250\nA\n", 0,
          {{"A", 37230.005f, 37231.25f}}},
-        // "00:00:04.000" is one token: not a time line, so no cue starts.
-        {"SubRip time typo", "1\n00:00:01,000 --> 00:00:04.000\nA\n", 0, {}},
+        {"SubRip \".\" before the end's milliseconds", "1\n00:00:01,000 --> 00:00:04.000\nA\n", 0, {{"A", 1, 4}}},
+        {"SubRip \".\" before all milliseconds", "1\n00:00:38.500 --> 00:00:41.628\n A\n\n2\n00:00:41.628 --> 00:00:43.922\nB\n",
+         0, {{" A", 38.5f, 41.628f}, {"B", 41.628f, 43.922f}}},
         {"SubRip one-digit hours", "1\n0:00:01,000 --> 0:00:04,000\nA\n", 0, {}},
         {"SubRip short time line", "1\n00:00:01,000 --> 00:00:04\nA\n", 0, {}},
         {"SubRip position after the times", "1\n00:00:01,000 --> 00:00:02,000 X1:40 X2:600\nA\n", 0, {{"A", 1, 2}}},
@@ -149,6 +166,42 @@ TEST(ZSubtitleParser_TXT, MarkupRuns)
     EXPECT_TRUE(parser.parseSubtitleString("").isEmpty());
 }
 
+TEST(ZSubtitleParser_TXT, MicroDVDControlCodesStyleTheCueAndAreNoText)
+{
+    struct Run { QString text; bool italic, bold; };
+    struct Case { const char *what; QString line; std::vector<Run> runs; } cases[] = {
+        {"capital italic over every line", "{25}{50}{Y:i}Baza, tu 7-3.|Mam denata",
+         {{"Baza, tu 7-3.\nMam denata", true, false}}},
+        {"small bold over its own line", "{25}{50}{y:b}Odcinek|Zbyt", {{"Odcinek", false, true}, {"\nZbyt", false, false}}},
+        {"colour and small bold on each line", "{25}{50}{C:$aaccff}{y:b}Odcinek 03x05|{y:b}Zbyt",
+         {{"Odcinek 03x05", false, true}, {"\n", false, false}, {"Zbyt", false, true}}},
+        {"both in one code", "{25}{50}{y:b,i}x", {{"x", true, true}}},
+        {"capital and small together", "{25}{50}{Y:i}a|{y:i}b|{y:b}c", {{"a\nb\n", true, false}, {"c", true, true}}},
+        {"font, size and position codes dropped", "{25}{50}{f:Arial}{s:12}{P:0}plain", {{"plain", false, false}}},
+        {"braces that are no code stay", "{25}{50}{Hi} {1:b} {Y:i", {{"{Hi} {1:b} {Y:i", false, false}}},
+        {"MPL2", "[10][20]{Y:b}ZJAWISKA", {{"ZJAWISKA", false, true}}},
+        {"TMPlayer", "00:03:04:{Y:i}Baza|tu", {{"Baza\ntu", true, false}}},
+    };
+    for (const Case &c : cases) {
+        const auto tracks = parse(c.line, "a.txt", 25);
+        ASSERT_TRUE(tracks && tracks->size() == 1) << c.what;
+        const ZAttributedString &styled = *tracks->front()->itemAt(0)->string();
+        ASSERT_EQ(styled.runs().size(), c.runs.size()) << c.what << ": " << styled.string().toStdString();
+        for (size_t i = 0; i < c.runs.size(); ++i) {
+            const ZAttributedString::Run &run = styled.runs()[i];
+            EXPECT_EQ(styled.string().mid(run.location, run.length), c.runs[i].text) << c.what;
+            EXPECT_EQ(run.attributes.hasMarker(ZFontItalicAttributeName), c.runs[i].italic) << c.what;
+            EXPECT_EQ(run.attributes.hasMarker(ZFontBoldAttributeName), c.runs[i].bold) << c.what;
+        }
+    }
+}
+
+TEST(ZSubtitleParser_TXT, CarriageReturnsBecomeOneLineBreak)
+{
+    ZSubtitleParser_TXT parser{QUrl()};
+    EXPECT_EQ(parser.parseSubtitleString("Hello\r\nWorld\rand\n<i>more</i>").string(), "Hello\nWorld\nand\nmore");
+}
+
 TEST(ZSubtitleParser_TXT, PipeIsALineBreakOnlyOutsideSubRip)
 {
     // A parser that never read a file (the embedded-track case) keeps "|".
@@ -176,7 +229,11 @@ TEST(ZSubtitleParser_TXT, IndexAndTimeLines)
     EXPECT_FLOAT_EQ(begin, 62.003f);
     EXPECT_FLOAT_EQ(end, 3600.999f);
     begin = end = -7;
-    for (const char16_t *line : {u"00:00:01,000 --> 00:00:04.000", u"00:00:01,000 --> 00:00:0x,000",
+    ZSubtitleParser_TXT::parse_TIMES(u"00:00:38.500 --> 00:00:41,628", &begin, &end);
+    EXPECT_FLOAT_EQ(begin, 38.5f);
+    EXPECT_FLOAT_EQ(end, 41.628f);
+    begin = end = -7;
+    for (const char16_t *line : {u"00:00:01;000 --> 00:00:04,000", u"00:00:01,000 --> 00:00:0x,000",
                                  u"00:00:01,000 -->", u"00:00:01,000 --> 00:00:04,000000000000"}) {
         ZSubtitleParser_TXT::parse_TIMES(line, &begin, &end);
         EXPECT_EQ(begin, -7) << QString::fromUtf16(line).toStdString();
