@@ -53,7 +53,8 @@ QString ZSubtitle::summary() const
 QString ZSubtitle::UIName() const
 {
     QString text = _trackName;
-    if (!_name.isEmpty())
+    // A track named by its place only is not named twice.
+    if (!_name.isEmpty() && _name != _trackName)
         text = text.isEmpty() ? _name : QStringLiteral("%1 - %2").arg(text, _name);
     if (!_language.isEmpty())
         text = text.isEmpty() ? _language : QStringLiteral("%1 (%2)").arg(text, _language);

@@ -67,7 +67,8 @@ public:
     // "type, name (language)" and ", extra information" when there is any.
     QString summary() const;
     // The text menus and the remembered-track list use: the track name, the
-    // name and the language, as many as are set.
+    // name and the language, as many as are set (the name only when it is not
+    // the track name).
     QString UIName() const;
     // True when one of the identifiers occurs, ignoring case, in the name,
     // the language or the extra information. An empty identifier matches

@@ -353,10 +353,10 @@ void MatroskaSubtitleWalk::parseTracks()
         if (type != subtitleTrackType || !number)
             continue;
         auto track = std::make_shared<ZSubtitle>(_url);
-        if (!name.isEmpty())
-            track->setName(name);
-        if (!language.isEmpty())
-            track->setLanguage(language);
+        // Without a name the track is named by its place (parseWithOptions);
+        // without a Language element it is in Matroska's default, English.
+        track->setName(name);
+        track->setLanguage(language.isEmpty() ? QStringLiteral("eng") : language);
         if (codec.startsWith(QLatin1String("S_TEXT/")))
             codec.remove(0, 7);
         else if (codec.startsWith(QLatin1String("S_IMAGE/")))
@@ -540,6 +540,8 @@ std::optional<ZSubtitleList> ZSubtitleParser_MKV::parseWithOptions(const QVarian
     for (size_t i = 0; i < subtitles.size(); ++i) {
         const QString word = ZLocalized("Subtitle Track");
         subtitles[i]->setTrackName(subtitles.size() == 1 ? word : QStringLiteral("%1 %2").arg(word).arg(i + 1));
+        if (subtitles[i]->name().isEmpty())
+            subtitles[i]->setName(subtitles[i]->trackName());
         subtitles[i]->setEmbedded(true);
     }
     if (continues) {

@@ -22,9 +22,10 @@ public:
     // The background read, when one runs, goes on: the tracks keep it.
     ~ZSubtitleParser_MKV() override;
 
-    // The subtitle tracks, in order of their track numbers, named
-    // "Subtitle Track" (numbered when there are several) and embedded;
-    // empty when the file cannot be opened, is no Matroska file or has no
+    // The subtitle tracks, in order of their track numbers, with the track
+    // name "Subtitle Track" (numbered when there are several), which is
+    // also the name of a track the file names not; in the track's language,
+    // English when the file gives none; embedded. Empty when the file cannot be opened, is no Matroska file or has no
     // subtitle track. Never sets the error.
     std::optional<ZSubtitleList> parseWithOptions(const QVariantMap &options, ZError *error) override;
 

@@ -8,51 +8,99 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 
 namespace {
 
 const QString corpus = QStringLiteral(ZELVIK_SOURCE_DIR "/../shared/corpus/matroska");
 
+// Writes a source file for ffmpeg into the folder; its path.
+QString sourceFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    QFile file(folder.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
+
+// A fixture made once for all test processes: make writes it at the part
+// path it is given (a name of this process's own, as other processes may
+// make it at the same time), its sources in the folder given. A file
+// another process put in place first stays.
+QString sharedFixture(const QString &name, const std::function<void(const QTemporaryDir &, const QString &)> &make)
+{
+    const QString file = TestSupport::fixtureFolder() + "/" + name;
+    if (QFile::exists(file))
+        return file;
+    QTemporaryDir sources;
+    const QString part =
+        QStringLiteral("%1.%2.part.%3").arg(file).arg(QCoreApplication::applicationPid()).arg(QFileInfo(name).suffix());
+    make(sources, part);
+    if (!QFile::rename(part, file))
+        QFile::remove(part);
+    return file;
+}
+
 // A 12-second movie with an English SubRip track and a Korean ASS track.
 QString twoLanguageMovie()
 {
-    const QString folder = TestSupport::fixtureFolder();
-    const QString movie = folder + "/subtitles-two-languages.mkv";
-    if (QFile::exists(movie))
-        return movie;
-    // Tests in other processes may make the movie at the same time: each
-    // writes its sources and its part file under names of its own.
-    QTemporaryDir sources;
-    QFile srt(sources.filePath("subtitles-en.srt"));
-    EXPECT_TRUE(srt.open(QIODevice::WriteOnly));
-    srt.write("1\n00:00:01,000 --> 00:00:03,500\nHello\nthere\n\n2\n00:00:04,250 --> 00:00:06,000\n<i>Second</i>\n\n"
-              "3\n00:01:01,500 --> 00:01:03,500\nLate\n");
-    srt.close();
-    QFile ass(sources.filePath("subtitles-ko.ass"));
-    EXPECT_TRUE(ass.open(QIODevice::WriteOnly));
-    ass.write("[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n"
-              "Format: Name, Fontname, Fontsize, PrimaryColour, Bold, Italic\n"
-              "Style: Default,Arial,20,&H0000FFFF,1,0\n\n[Events]\n"
-              "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
-              "Dialogue: 0,0:00:02.00,0:00:05.00,Default,,0,0,0,,안녕{\\i1}하세요\n"
-              "Dialogue: 0,0:00:07.00,0:00:08.50,Default,,0,0,0,,{\\c&HFF0000&}파랑\n");
-    ass.close();
-    const QString part = QStringLiteral("%1.%2.part.mkv").arg(movie).arg(QCoreApplication::applicationPid());
-    EXPECT_TRUE(TestSupport::runProgram(
-        "ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=gray:s=64x48:r=5:d=64", "-i", srt.fileName(),
-                   "-i", ass.fileName(), "-map", "0", "-map", "1", "-map", "2", "-c:v", "mpeg4", "-c:s", "copy",
-                   "-metadata:s:s:0", "language=eng", "-metadata:s:s:0", "title=English", "-metadata:s:s:1",
-                   "language=kor", "-metadata:s:s:1", "title=Korean", part}));
-    // A movie another process put in place first stays.
-    if (!QFile::rename(part, movie))
-        QFile::remove(part);
-    return movie;
+    return sharedFixture("subtitles-two-languages.mkv", [](const QTemporaryDir &sources, const QString &part) {
+        const QString srt = sourceFile(
+            sources, "subtitles-en.srt",
+            "1\n00:00:01,000 --> 00:00:03,500\nHello\nthere\n\n2\n00:00:04,250 --> 00:00:06,000\n<i>Second</i>\n\n"
+            "3\n00:01:01,500 --> 00:01:03,500\nLate\n");
+        const QString ass = sourceFile(sources, "subtitles-ko.ass",
+                                       "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n"
+                                       "Format: Name, Fontname, Fontsize, PrimaryColour, Bold, Italic\n"
+                                       "Style: Default,Arial,20,&H0000FFFF,1,0\n\n[Events]\n"
+                                       "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                                       "Dialogue: 0,0:00:02.00,0:00:05.00,Default,,0,0,0,,안녕{\\i1}하세요\n"
+                                       "Dialogue: 0,0:00:07.00,0:00:08.50,Default,,0,0,0,,{\\c&HFF0000&}파랑\n");
+        EXPECT_TRUE(TestSupport::runProgram(
+            "ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=gray:s=64x48:r=5:d=64", "-i", srt, "-i", ass,
+                       "-map", "0", "-map", "1", "-map", "2", "-c:v", "mpeg4", "-c:s", "copy", "-metadata:s:s:0",
+                       "language=eng", "-metadata:s:s:0", "title=English", "-metadata:s:s:1", "language=kor",
+                       "-metadata:s:s:1", "title=Korean", part}));
+    });
+}
+
+// A SubRip track that ffmpeg writes with the file's CR LF kept in its
+// blocks, with no name and, its "und" Language element made a Void element
+// of the same size, no language: Matroska's default, English, holds.
+QString unnamedCrLfTrack()
+{
+    return sharedFixture("subtitles-unnamed-crlf.mks", [](const QTemporaryDir &sources, const QString &part) {
+        const QString srt = sourceFile(
+            sources, "crlf.srt",
+            "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\nWorld\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,500\r\nBye\r\n");
+        const QString written = sources.filePath("written.mks");
+        EXPECT_TRUE(TestSupport::runProgram(
+            "ffmpeg", {"-v", "error", "-y", "-i", srt, "-c:s", "text", "-f", "matroska", written}));
+        QFile mkv(written);
+        EXPECT_TRUE(mkv.open(QIODevice::ReadOnly));
+        QByteArray bytes = mkv.readAll();
+        const qsizetype language = bytes.indexOf("\x22\xb5\x9c");
+        ASSERT_GE(language, 0);
+        ASSERT_LT(language + 3, bytes.size());
+        const int length = 4 + (quint8(bytes[language + 3]) & 0x7f);  // a one-byte size
+        QByteArray voidElement(length, '\0');
+        voidElement[0] = char(0xec);
+        voidElement[1] = char(0x80 | (length - 2));
+        bytes.replace(language, length, voidElement);
+        QFile out(part);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    });
 }
 
 struct Cue {
@@ -60,6 +108,26 @@ struct Cue {
     double end;
     QString text;
 };
+
+struct StreamTags {
+    QString language;
+    QString title;
+};
+
+// ffprobe's language and title of each subtitle track.
+std::vector<StreamTags> ffprobeSubtitleTags(const QString &file)
+{
+    QString output;
+    EXPECT_TRUE(TestSupport::runProgram("ffprobe", {"-v", "error", "-select_streams", "s", "-show_entries",
+                                                    "stream_tags=language,title", "-of", "json", file},
+                                        &output));
+    std::vector<StreamTags> tags;
+    for (const QJsonValue &stream : QJsonDocument::fromJson(output.toUtf8())["streams"].toArray()) {
+        const QJsonObject tagObject = stream["tags"].toObject();
+        tags.push_back({tagObject["language"].toString(), tagObject["title"].toString()});
+    }
+    return tags;
+}
 
 // ffmpeg's extraction of one subtitle track.
 std::vector<Cue> ffmpegCues(const QString &movie, int track)
@@ -164,6 +232,33 @@ TEST(ZSubtitleParser_MKV, TracksOfAnFfmpegMovieAsFfmpegExtractsThem)
     EXPECT_TRUE(english.itemAt(1)->string()->attributesAt(0).hasMarker(ZFontItalicAttributeName));
 }
 
+TEST(ZSubtitleParser_MKV, ATrackWithoutNameOrLanguageTakesTheDefaultsAndOneLineBreak)
+{
+    const QString file = unnamedCrLfTrack();
+    ZSubtitleParser_MKV parser(QUrl::fromLocalFile(file));
+    const std::optional<ZSubtitleList> tracks = parser.parseWithOptions({}, nullptr);
+    ASSERT_TRUE(tracks);
+    ASSERT_EQ(tracks->size(), 1u);
+    const ZSubtitle &track = *tracks->front();
+    const std::vector<StreamTags> tags = ffprobeSubtitleTags(file);
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(track.language(), tags[0].language);
+    EXPECT_EQ(track.language(), "eng");
+    EXPECT_EQ(track.name(), "Subtitle Track");
+    EXPECT_EQ(track.UIName(), "Subtitle Track (eng)");
+    ASSERT_TRUE(parser.waitUntilLoaded(30000));
+    const std::vector<Cue> expected = ffmpegCues(file, 0);
+    const std::vector<ZSubtitleItemPtr> items = track.items();
+    ASSERT_EQ(items.size(), expected.size());
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->string()->string(), "Hello\nWorld");
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_NEAR(items[i]->beginTime(), expected[i].begin, 0.002);
+        EXPECT_NEAR(items[i]->endTime(), expected[i].end, 0.002);
+        EXPECT_EQ(items[i]->string()->string(), expected[i].text);
+    }
+}
+
 TEST(ZSubtitleParser_MKV, ClosingTheMovieEndsEveryReadOfTheFile)
 {
     const QString movie = twoLanguageMovie();
@@ -244,10 +339,23 @@ TEST(ZSubtitleParser_MKV, CorpusFilesLoad)
         TestSupport::runProgram("ffprobe", {"-v", "error", "-select_streams", "s", "-show_entries", "stream=index",
                                             "-of", "csv=p=0", corpus + "/" + name}, &output);
         EXPECT_EQ(tracks->size(), size_t(output.split('\n', Qt::SkipEmptyParts).size()));
-        for (const ZSubtitlePtr &track : *tracks) {
-            const std::vector<ZSubtitleItemPtr> items = track->items();
+        const std::vector<StreamTags> tags = ffprobeSubtitleTags(corpus + "/" + name);
+        ASSERT_EQ(tags.size(), tracks->size());
+        for (size_t t = 0; t < tracks->size(); ++t) {
+            const ZSubtitle &track = *tracks->at(t);
+            SCOPED_TRACE(t);
+            // A track without a name is named by its place.
+            EXPECT_EQ(track.name(), tags[t].title.isEmpty() ? track.trackName() : tags[t].title);
+            EXPECT_EQ(track.language(), tags[t].language);
+            const std::vector<ZSubtitleItemPtr> items = track.items();
             for (size_t i = 1; i < items.size(); ++i)
                 EXPECT_LE(items[i - 1]->beginTime(), items[i]->beginTime());
+            const std::vector<Cue> expected = ffmpegCues(corpus + "/" + name, int(t));
+            ASSERT_EQ(items.size(), expected.size());
+            for (size_t i = 0; i < items.size(); ++i) {
+                EXPECT_NEAR(items[i]->beginTime(), expected[i].begin, 0.002);
+                EXPECT_NEAR(items[i]->endTime(), expected[i].end, 0.002);
+            }
         }
     }
 }
