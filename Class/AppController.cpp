@@ -121,7 +121,7 @@ void AppController::launch(QApplication &app, const QStringList &files)
         if (!files.isEmpty())
             keepLastPlayedMovieAmongOpenedFiles();
         applicationDidFinishLaunching();
-        answerLaunchFilesTheTableDoesNotShow(files);
+        answerLaunchFiles(files);
     });
 }
 
@@ -220,7 +220,7 @@ bool AppController::application(const QStringList &openFiles)
     checkProcessArguments();
     if (isFullNavigation())
         return false;
-    return this->openFiles(openFiles);
+    return this->openFiles(openFiles, givenFilesOption());
 }
 
 void AppController::checkLegacyPreferences()

@@ -142,10 +142,14 @@ public:
     // entries is listed on a worker thread: the playlist and the table fill
     // when it is done, the table showing its busy indicator meanwhile, and
     // the result tells whether the playlist will be empty.
+    // Without an option: the file and its series when "AutodetectMovieSeries"
+    // is set, else the file alone. openFiles without an option takes a drop
+    // on the movie view, and opens the given movie after (openGivenMovie).
     bool openFile(const QString &path);
     bool openFile(const QString &path, int option);
     bool openFiles(const QStringList &paths) override;
     bool openFiles(const QStringList &paths, int option);
+    int givenFilesOption() const;
     bool openURL(const QUrl &url);
     // A folder's listing runs on the worker thread.
     bool isListingFolder() const;
@@ -261,10 +265,15 @@ public:
     // played movie becomes their current item when they hold it, else it
     // is forgotten and nothing reopens.
     void keepLastPlayedMovieAmongOpenedFiles();
-    // The launch files the recording table cannot show: each path that does
-    // not exist gets the open alert, and when nothing opened yet a movie the
-    // table does not list (a plain movie file) opens and plays.
-    void answerLaunchFilesTheTableDoesNotShow(const QStringList &files);
+    // The launch files: each path that does not exist gets the open alert,
+    // and when nothing opened yet the given movie opens (openGivenMovie).
+    void answerLaunchFiles(const QStringList &files);
+    // After files were given by the user (at launch, by a drop): the current
+    // item opens and plays, in place of the open movie, when it is a movie
+    // file given by itself, whatever its name, or one the recording table
+    // does not list (a plain movie in a given folder). A folder's
+    // recordings wait in the table for a double click.
+    void openGivenMovie(const QStringList &paths);
 
     // Transport, play rate, range repeat and the movie's notifications
     // (AppController_Playback.cpp). Every command does nothing without a movie.

@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,6 +39,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -358,7 +360,7 @@ void AppController::releaseMovie()
 
 bool AppController::openFile(const QString &path)
 {
-    return openFiles(QStringList{path});
+    return openFiles(QStringList{path}, givenFilesOption());
 }
 
 bool AppController::openFile(const QString &path, int option)
@@ -366,10 +368,16 @@ bool AppController::openFile(const QString &path, int option)
     return openFiles(QStringList{path}, option);
 }
 
+int AppController::givenFilesOption() const
+{
+    return _defaults.boolForKey(ZKey::AutodetectMovieSeries) ? Playlist::InsertMovieSeries : Playlist::InsertFileAlone;
+}
+
 bool AppController::openFiles(const QStringList &paths)
 {
-    return openFiles(paths, _defaults.boolForKey(ZKey::AutodetectMovieSeries) ? Playlist::InsertMovieSeries
-                                                                            : Playlist::InsertFileAlone);
+    const bool filled = openFiles(paths, givenFilesOption());
+    whenFolderListed([this, paths] { openGivenMovie(paths); });
+    return filled;
 }
 
 bool AppController::openFiles(const QStringList &paths, int option)
@@ -431,7 +439,7 @@ bool AppController::isListingFolder() const
     return _folderListing->isBusy();
 }
 
-void AppController::answerLaunchFilesTheTableDoesNotShow(const QStringList &files)
+void AppController::answerLaunchFiles(const QStringList &files)
 {
     for (const QString &path : files) {
         const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
@@ -441,11 +449,26 @@ void AppController::answerLaunchFilesTheTableDoesNotShow(const QStringList &file
             QMetaObject::invokeMethod(this, [this, error, url] { runOpenErrorAlert(_mainWindow, error, url); },
                                       Qt::QueuedConnection);
     }
-    if (files.isEmpty() || _movie)
-        return;
+    if (!files.isEmpty() && !_movie)
+        openGivenMovie(files);
+}
+
+void AppController::openGivenMovie(const QStringList &paths)
+{
     const PlaylistItemPtr current = _playlist->currentItem();
-    if (current && mDisplayPlaylist->indexOfItem(current) < 0)
-        openCurrentPlaylistItem();
+    if (!current)
+        return;
+    // A name of five "_" fields reads as a recording's, but a file given
+    // by itself is no recording waiting in the table for a double click.
+    const QString file = QDir::cleanPath(current->movieURL().toLocalFile());
+    const bool given = std::any_of(paths.begin(), paths.end(), [&](const QString &path) {
+        const QFileInfo info(path);
+        return !info.isDir() && QDir::cleanPath(info.absoluteFilePath()) == file;
+    });
+    if (!given && mDisplayPlaylist->indexOfItem(current) >= 0)
+        return;
+    closeMovie();
+    openCurrentPlaylistItem();
 }
 
 QMessageBox *AppController::openStringTableSheet(const QString &key)

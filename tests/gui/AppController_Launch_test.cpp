@@ -1,9 +1,11 @@
-// The launch as the command line starts it: a plain movie file, a missing
-// path, a card folder, the last recording restored inside a given folder,
-// and the program's --help and --version.
+// The launch as the command line starts it: a plain movie file, a movie
+// named like a recording (also dropped), a missing path, a card folder, the
+// last recording restored inside a given folder, and the program's --help
+// and --version.
 #include "ControllerTestFixture.h"
 
 #include "CommandLine.h"
+#include "ZMovieView.h"
 #include "ZelvikSettingsKeys.h"
 #include "Dashcam/TDrawView.h"
 #include "support/GeneratedCard.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QProcess>
 
 namespace {
@@ -43,6 +46,51 @@ TEST_F(ControllerTest, APlainMovieFileGivenAtLaunchOpensAndPlays)
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
     // A movie without G-sensor data shows no graph cursor.
     EXPECT_FALSE(TestSupport::showsAnything(window.dashcamArea()->graphCursorView()->grab().toImage()));
+}
+
+TEST_F(ControllerTest, AMovieNamedLikeARecordingPlaysWhenGivenByItself)
+{
+    // Five "_" fields read as a parking recording's name.
+    QTemporaryDir folder;
+    const QString given = folder.filePath("Freaks_-_Freaks,_la_monstrueuse_parade_(Tod_Browning_-_1932).avi");
+    ASSERT_TRUE(QFile::copy(clip("freaks", 3), given));
+    controller->launch(application(), {given});
+    ASSERT_TRUE(waitFor([&] { return controller->movie() != nullptr; }));
+    EXPECT_EQ(openedPath(), given);
+    EXPECT_TRUE(waitForTime(0.5f)) << currentTime();
+    const RecordingTableModel &rows = *table()->recordingModel();
+    ASSERT_EQ(rows.rowCount(), 1) << "the table still lists it";
+    EXPECT_EQ(rows.data(rows.index(0), RecordingTableModel::KindRole).toString(), "P");
+    EXPECT_EQ(rows.currentRow(), 0);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
+}
+
+TEST_F(ControllerTest, AMovieDroppedByItselfPlaysInPlaceOfTheOpenOne)
+{
+    const QString first = clip("dropfirst", 3);
+    QTemporaryDir folder;
+    const QString dropped = folder.filePath("Freaks_-_Freaks,_la_monstrueuse_parade_(Tod_Browning_-_1932).avi");
+    ASSERT_TRUE(QFile::copy(clip("dropsecond", 3), dropped));
+    controller->launch(application(), {first});
+    ASSERT_TRUE(waitFor([&] { return openedPath() == first; }));
+
+    // The window system's drag events, as a file manager's drag brings them.
+    ZMovieView *view = window.movieView();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    const QPoint at = view->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+
+    ASSERT_TRUE(waitFor([&] { return openedPath() == dropped; })) << openedPath().toStdString();
+    EXPECT_TRUE(waitForTime(0.5f)) << currentTime();
+    EXPECT_EQ(table()->recordingModel()->rowCount(), 1);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
 }
 
 TEST_F(ControllerTest, AMissingPathGivenAtLaunchIsReportedByName)
