@@ -2,12 +2,20 @@
 // packets carry the sub-picture fragments of streams 0-31.
 #include "Subtitle/VobSubReader.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kEndCode = 0xB9;
 constexpr int kPackHeader = 0xBA;
 constexpr int kPrivateStream1 = 0xBD;
 constexpr int kPaddingStream = 0xBE;
+// Packs follow one another; this much without a start code is no program
+// stream (a damaged or padded-out file): the pass goes on at the next pack
+// the index names, or ends.
+constexpr int kMaxResync = 64 * 1024;
+
+enum class PackRead { More, End, Lost };
 
 struct PassState {
     int64_t pts = 0;
@@ -84,16 +92,21 @@ bool readPrivateStream(vsub_source &source, PassState &state)
     return false;
 }
 
-// Reads the pack at the current position; false ends the pass.
-bool readPack(vsub_source &source, PassState &state)
+// Reads the pack at the current position; false ends the pass, and lost
+// tells that no start code came soon enough.
+bool readPack(vsub_source &source, PassState &state, bool &lost)
 {
     uint8_t code[4];
     if (!vsub_stream_read(code, 4, source))
         return false;
-    while (code[0] != 0 || code[1] != 0 || code[2] != 1) {
+    for (int skipped = 0; code[0] != 0 || code[1] != 0 || code[2] != 1; ++skipped) {
         const int next = vsub_stream_getc(source);
         if (next < 0)
             return false;
+        if (skipped == kMaxResync) {
+            lost = true;
+            return false;
+        }
         code[0] = code[1];
         code[1] = code[2];
         code[2] = code[3];
@@ -159,15 +172,24 @@ void attachPayload(vsub_handle &handle, PassState &state, uint64_t packPosition)
 
 void vsubReadPacketFile(vsub_handle &handle, vsub_source &source)
 {
+    std::vector<uint64_t> named;
+    for (const vsub_stream &stream : handle.streams)
+        for (const vsub_packet &packet : stream.packets)
+            named.push_back(packet.filePosition);
+    std::sort(named.begin(), named.end());
     PassState state;
     while (!vsub_stream_at_end(source)) {
         const int64_t packPosition = vsub_stream_tell(source);
         state.substream = -1;
         state.payload.clear();
-        const bool more = readPack(source, state);
+        bool lost = false;
+        const bool more = readPack(source, state, lost);
         if (!state.payload.empty() && (state.substream & 0xE0) == 0x20)
             attachPayload(handle, state, uint64_t(packPosition));
-        if (!more)
+        if (more)
+            continue;
+        const auto next = std::upper_bound(named.begin(), named.end(), uint64_t(vsub_stream_tell(source)));
+        if (!lost || next == named.end() || vsub_stream_seek(source, int64_t(*next), SEEK_SET) != 0)
             break;
     }
     for (vsub_stream &stream : handle.streams)
