@@ -3,6 +3,7 @@
 #include "Subtitle/VobSubReader.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -22,6 +23,11 @@ struct PassState {
     int64_t timeOffset = 0;
     int substream = -1;
     std::vector<uint8_t> payload;
+    // By stream: the index entries passed and the packets added after them,
+    // in order; the entries not reached yet stay in the stream from its read
+    // position on. Built apart, so that adding a packet never moves the
+    // entries after it.
+    std::vector<std::vector<vsub_packet>> passed;
 };
 
 bool readBe16(vsub_source &source, uint32_t &value)
@@ -139,28 +145,35 @@ void attachPayload(vsub_handle &handle, PassState &state, uint64_t packPosition)
     const uint32_t n = uint32_t(state.substream) & 0x1F;
     if (handle.streams.size() <= n)
         handle.streams.resize(n + 1);
+    if (state.passed.size() <= n)
+        state.passed.resize(n + 1);
     vsub_stream &stream = handle.streams[n];
-    if (stream.packets.empty())
-        stream.packets.emplace_back();
-    while (stream.readPosition + 1 < stream.packets.size()
-           && stream.packets[stream.readPosition + 1].filePosition <= packPosition)
-        ++stream.readPosition;
+    std::vector<vsub_packet> &passed = state.passed[n];
+    if (passed.empty()) {
+        if (stream.packets.empty())
+            stream.packets.emplace_back();
+        passed.push_back(std::move(stream.packets[0]));
+        stream.readPosition = 1;
+    }
+    while (stream.readPosition < stream.packets.size()
+           && stream.packets[stream.readPosition].filePosition <= packPosition)
+        passed.push_back(std::move(stream.packets[stream.readPosition++]));
     int64_t time;
-    if (!stream.packets[stream.readPosition].data.empty()) {
+    if (!passed.back().data.empty()) {
         vsub_packet packet;
-        packet.filePosition = stream.packets[stream.readPosition].filePosition;
+        packet.filePosition = passed.back().filePosition;
         time = state.pts + state.timeOffset;
         packet.pts = time;
-        stream.packets.insert(stream.packets.begin() + stream.readPosition + 1, std::move(packet));
-        ++stream.readPosition;
+        passed.push_back(std::move(packet));
     } else {
-        time = stream.packets[stream.readPosition].pts;
+        time = passed.back().pts;
     }
     if (time == kVobSubNoTime)
         return;
-    vsub_packet &packet = stream.packets[stream.readPosition];
+    vsub_packet &packet = passed.back();
+    const size_t count = passed.size() + stream.packets.size() - stream.readPosition;
     // A stream without index entries is timed by the packet file's own PTS.
-    if (!packet.fromIndex && stream.packets.size() < 2)
+    if (!packet.fromIndex && count < 2)
         packet.pts = state.pts;
     else
         state.timeOffset = time - state.pts;
@@ -192,7 +205,14 @@ void vsubReadPacketFile(vsub_handle &handle, vsub_source &source)
         if (!lost || next == named.end() || vsub_stream_seek(source, int64_t(*next), SEEK_SET) != 0)
             break;
     }
-    for (vsub_stream &stream : handle.streams)
+    for (size_t n = 0; n < handle.streams.size(); ++n) {
+        vsub_stream &stream = handle.streams[n];
+        if (n < state.passed.size() && !state.passed[n].empty()) {
+            std::vector<vsub_packet> &passed = state.passed[n];
+            std::move(stream.packets.begin() + stream.readPosition, stream.packets.end(), std::back_inserter(passed));
+            stream.packets = std::move(passed);
+        }
         stream.readPosition = 0;
+    }
     handle.currentStream = -1;
 }
