@@ -22,6 +22,7 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/WorkerThread.h"
 #include "Subtitle/ZSubtitleParser_MKV.h"
+#include "Subtitle/ZSubtitleParser_SUB.h"
 #include "ZMovieView.h"
 #include "ZelvikApp.h"
 #include "ZelvikFunctions.h"
@@ -343,6 +344,8 @@ void AppController::releaseMovie()
     }
     _movie->cleanup();
     _movie.reset();
+    if (_subtitles)
+        ZSubtitleParser_SUB::stopDecoding(*_subtitles);
     _subtitles.reset();
     updateSubtitleLanguageMenuItems();
     _movieClass.clear();

@@ -89,9 +89,13 @@ std::optional<ZSubtitleList> AppController::subtitleFromURL(const QUrl &url, int
     if (!parser)
         return fail(1, ZLocalized("The file is not in a subtitle format this program reads."));
 
-    std::optional<ZSubtitleList> tracks = parser->parseWithOptions(options, error);
+    ZError parseError;
+    std::optional<ZSubtitleList> tracks = parser->parseWithOptions(options, &parseError);
     if (!tracks)
-        return fail(2, ZLocalized("The file holds no subtitles this program can read."));
+        return fail(2, parseError.description.isEmpty() ? ZLocalized("The file holds no subtitles this program can read.")
+                                                        : parseError.description);
+    if (error && !parseError.description.isEmpty())
+        *error = parseError;
     return tracks;
 }
 
@@ -139,6 +143,8 @@ bool AppController::openSubtitles(const QList<QUrl> &urls, int encoding)
     ZError error;
     const std::optional<ZSubtitleList> tracks = subtitleFromURLs(urls, encoding, &error);
     if (tracks && (encoding == -1 || !tracks->empty())) {
+        if (_subtitles)
+            ZSubtitleParser_SUB::stopDecoding(*_subtitles);
         _subtitles = *tracks;
         if (const PlaylistItemPtr item = _playlist->currentItem())
             item->setSubtitleURLs(urls);

@@ -1,102 +1,83 @@
 // Loads a two-hour VobSub set (two languages, written by our own run-length
-// encoder) to its last image and compares with ffmpeg and ffprobe decoding
-// the first language: wall time, processor time and their ratios, and the
-// time until every track has its first image.
+// encoder) and makes every picture's image once, as the render thread makes
+// each cue's image when it comes due, and compares with ffmpeg decoding
+// every picture (and coding it again as a DVD subtitle, as this ffmpeg has no
+// null subtitle encoder). Each side runs as a process of its own, pinned as
+// the benchmark is pinned, and is measured by the kernel: wall time,
+// processor time and peak memory, in pairs (ours, then the peer's), so that
+// a load from other work on the machine falls on both.
 #include "Subtitle/VobSubCues.h"
+#include "Subtitle/ZSubtitleParser_SUB.h"
 
 #include "VobSubWriter.h"
-#include "support/BenchTiming.h"
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <mutex>
-#include <sys/resource.h>
-#include <thread>
+#include <cstring>
 
 namespace {
 
 constexpr uint32_t kEventsPerLanguage = 1500;
 constexpr uint32_t kLengthMs = 2 * 60 * 60 * 1000;
-constexpr int kRuns = 3;
+constexpr int kPairs = 5;
+constexpr int kParseTimeoutMs = 600000;
 
-// This process's processor time spent in the kernel.
-double kernelSeconds()
+// A sum over the image's bytes, so that making it cannot be left out.
+uint64_t checksum(const QImage &image)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
+    return image.isNull() ? 0 : uint64_t(image.constBits()[image.sizeInBytes() / 2]) + uint64_t(image.width());
 }
 
-struct Figures {
-    double wall = 0;
-    double processor = 0;
-    double kernel = 0; // of the processor time: mostly faulting in the kept images
-    double firstImages = 0; // until every track has one image
+// Both languages through the parser, as the program loads them: one thread
+// per language fills its track; then every cue's image is made once.
+int loadBoth(const QString &base)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ZSubtitleParser_SUB parser(QUrl::fromLocalFile(base + ".sub"));
+    const std::optional<ZSubtitleList> tracks = parser.parseWithOptions({}, nullptr);
+    if (!tracks || tracks->size() != 2 || !parser.waitUntilParsed(kParseTimeoutMs))
+        return 1;
+    const double loaded = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    uint64_t sum = 0;
     size_t cues = 0;
-};
-
-// Opens the set and fills one cue list per stream (or the first stream only)
-// on a thread of its own, as the VobSub parser does.
-Figures loadOurs(const std::string &base, bool firstStreamOnly)
-{
-    Figures figures;
-    const double kernelBefore = kernelSeconds();
-    const BenchSupport::Stopwatch watch;
-    std::unique_ptr<spudec> first;
-    std::unique_ptr<vsub_handle> handle = vsub_open(base, nullptr, 0, &first);
-    if (!handle || !first) {
-        std::fprintf(stderr, "vobsub_load_bench: cannot open %s\n", base.c_str());
-        std::exit(1);
+    for (const ZSubtitlePtr &track : *tracks) {
+        for (const ZSubtitleItemPtr &item : track->items()) {
+            sum += checksum(item->image().value_or(QImage()));
+            ++cues;
+        }
     }
-    const uint32_t streams = firstStreamOnly ? 1 : vsub_stream_count(*handle);
-    std::vector<std::unique_ptr<spudec>> decoders;
-    decoders.push_back(std::move(first));
-    for (uint32_t i = 1; i < streams; ++i)
-        decoders.push_back(spuDecoderCopy(*decoders[0]));
-    std::mutex lock;
-    std::vector<std::vector<VobSubCue>> tracks(streams);
-    uint32_t tracksWithImage = 0;
-    std::vector<std::thread> threads;
-    for (uint32_t i = 0; i < streams; ++i) {
-        threads.emplace_back([&, i] {
-            vobSubDecodeStream(*handle, i, *decoders[i], [&](VobSubCue &&cue) {
-                std::lock_guard guard(lock);
-                if (tracks[i].empty() && ++tracksWithImage == streams)
-                    figures.firstImages = watch.elapsed().seconds;
-                tracks[i].push_back(std::move(cue));
-            });
-        });
-    }
-    for (std::thread &thread : threads)
-        thread.join();
-    const BenchSupport::Timing timing = watch.elapsed();
-    figures.wall = timing.seconds;
-    figures.processor = timing.processor;
-    figures.kernel = kernelSeconds() - kernelBefore;
-    for (const auto &track : tracks)
-        figures.cues += track.size();
-    return figures;
+    std::printf("%zu cues, loaded in %.3f s, checksum %llu\n", cues, loaded, static_cast<unsigned long long>(sum));
+    return 0;
 }
 
-Figures runPeer(const QString &program, const QStringList &arguments)
+// The first language alone: its packets through one decoder, every picture
+// made into its image.
+int loadFirst(const QString &base)
 {
-    const BenchSupport::Timing timing = BenchSupport::commandTiming(program, arguments);
-    if (timing.failed())
-        std::exit(1);
-    Figures figures;
-    figures.wall = timing.seconds;
-    figures.processor = timing.processor;
-    return figures;
+    std::unique_ptr<spudec> decoder;
+    std::unique_ptr<vsub_handle> handle = vsub_open(base.toStdString(), nullptr, 0, &decoder);
+    if (!handle || !decoder)
+        return 1;
+    uint64_t sum = 0;
+    size_t cues = 0;
+    std::vector<VobSubCue> kept;
+    vobSubDecodeStream(*handle, 0, *decoder, [&](VobSubCue &&cue) { kept.push_back(std::move(cue)); });
+    for (const VobSubCue &cue : kept) {
+        sum += checksum(cue.picture->image());
+        ++cues;
+    }
+    std::printf("%zu cues, checksum %llu\n", cues, static_cast<unsigned long long>(sum));
+    return 0;
 }
 
-Figures median(std::vector<Figures> runs)
+std::string firstLine(const std::string &text)
 {
-    std::sort(runs.begin(), runs.end(), [](const Figures &a, const Figures &b) { return a.wall < b.wall; });
-    return runs[runs.size() / 2];
+    return text.substr(0, text.find('\n'));
 }
 
 }
@@ -104,60 +85,61 @@ Figures median(std::vector<Figures> runs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--both") == 0)
+        return loadBoth(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--first") == 0)
+        return loadFirst(QString::fromLocal8Bit(argv[2]));
+
     const QString folder = TestSupport::fixtureFolder() + "/vobsub-bench";
     QDir().mkpath(folder);
-    const std::string base = (folder + "/movie").toStdString();
-    if (!QFileInfo::exists(folder + "/movie.sub")) {
+    const QString base = folder + "/movie";
+    if (!QFileInfo::exists(base + ".sub")) {
         const VobSubWriter::Set set = VobSubWriter::movieSet({"en", "de"}, kEventsPerLanguage, kLengthMs);
-        if (!VobSubWriter::writeSet(set, base)) {
-            std::fprintf(stderr, "vobsub_load_bench: cannot write %s\n", base.c_str());
+        if (!VobSubWriter::writeSet(set, base.toStdString())) {
+            std::fprintf(stderr, "vobsub_load_bench: cannot write %s\n", qPrintable(base));
             return 1;
         }
     }
     std::printf("VobSub set: %u events in each of 2 languages over 2 hours, %.1f MB packet file\n",
-                kEventsPerLanguage, double(QFileInfo(folder + "/movie.sub").size()) / 1e6);
+                kEventsPerLanguage, double(QFileInfo(base + ".sub").size()) / 1e6);
+    std::printf("%d pairs, each side a process of its own, ours then the peer's; medians by wall time, "
+                "peak memory the largest\n",
+                kPairs);
 
-    // This ffmpeg has no null subtitle encoder, so the named command
-    // "ffmpeg -v error -i F.idx -map 0:s:0 -f null -" cannot run as it
-    // stands: the peers are ffmpeg decoding every picture and coding it
-    // again as a DVD subtitle, and ffprobe decoding every picture.
-    const QString idx = folder + "/movie.idx";
-    const QStringList ffmpeg = {"-v", "error", "-i", idx, "-map", "0:s:0", "-c:s", "dvdsub", "-f", "null", "-"};
-    const QStringList ffmpegBoth = {"-v",    "error", "-i",     idx,    "-map", "0:s:0", "-map",
-                                    "0:s:1", "-c:s",  "dvdsub", "-f",   "null", "-"};
-    const QStringList ffprobe = {"-v", "error", "-select_streams", "s:0", "-show_frames", idx};
-    std::vector<Figures> ours, oursFirst, ffmpegRuns, ffmpegBothRuns, ffprobeRuns;
-    for (int run = 0; run < kRuns; ++run) {
-        ours.push_back(loadOurs(base, false));
-        oursFirst.push_back(loadOurs(base, true));
-        ffmpegRuns.push_back(runPeer("ffmpeg", ffmpeg));
-        ffmpegBothRuns.push_back(runPeer("ffmpeg", ffmpegBoth));
-        ffprobeRuns.push_back(runPeer("ffprobe", ffprobe));
+    const std::string self = BenchSupport::thisProgram();
+    const std::string idx = (base + ".idx").toStdString();
+    const std::vector<std::string> ffmpegFirst = {"ffmpeg", "-v", "error", "-i", idx, "-map", "0:s:0",
+                                                  "-c:s", "dvdsub", "-f", "null", "-"};
+    const std::vector<std::string> ffmpegBoth = {"ffmpeg", "-v", "error", "-i", idx, "-map", "0:s:0", "-map",
+                                                 "0:s:1", "-c:s", "dvdsub", "-f", "null", "-"};
+    std::vector<BenchSupport::ProgramRun> oursBoth, oursFirst, peerFirst, peerBoth;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        oursFirst.push_back(BenchSupport::runProgram({self, "--first", base.toStdString()}));
+        peerFirst.push_back(BenchSupport::runProgram(ffmpegFirst));
+        oursBoth.push_back(BenchSupport::runProgram({self, "--both", base.toStdString()}));
+        peerBoth.push_back(BenchSupport::runProgram(ffmpegBoth));
+        for (const auto *runs : {&oursFirst, &peerFirst, &oursBoth, &peerBoth})
+            if (runs->back().failed())
+                return 1;
+        std::printf("pair %d: first language %.3f s against %.3f s; both %.3f s against %.3f s\n", pair + 1,
+                    oursFirst.back().seconds, peerFirst.back().seconds, oursBoth.back().seconds,
+                    peerBoth.back().seconds);
     }
-    const Figures both = median(ours);
-    const Figures first = median(oursFirst);
-    std::printf("zelvik, both languages to the last image: wall %.3f s, processor %.3f s (kernel %.3f s), %zu cues\n",
-                both.wall, both.processor, both.kernel, both.cues);
-    std::printf("zelvik, first image of every track after %.1f ms (goal: under 100 ms)\n", both.firstImages * 1000);
-    std::printf("zelvik, first language only: wall %.3f s, processor %.3f s (kernel %.3f s), %zu cues\n", first.wall,
-                first.processor, first.kernel, first.cues);
-    struct Peer {
-        QString command;
-        std::vector<Figures> runs;
-        bool bothLanguages;
-    };
-    const Peer peers[] = {{"ffmpeg " + ffmpeg.join(' '), ffmpegRuns, false},
-                          {"ffmpeg " + ffmpegBoth.join(' '), ffmpegBothRuns, true},
-                          {"ffprobe " + ffprobe.join(' '), ffprobeRuns, false}};
-    for (const Peer &peer : peers) {
-        const Figures b = median(peer.runs);
-        std::printf("%s (%s): wall %.3f s, processor %.3f s\n", qPrintable(QString(peer.command).replace(idx, "F.idx")),
-                    peer.bothLanguages ? "both languages" : "first language only", b.wall, b.processor);
-        std::printf("  ratio zelvik (both languages)/peer: wall %.2f, processor %.2f (goal: 1.00 or less)\n",
-                    both.wall / b.wall, both.processor / b.processor);
-        if (!peer.bothLanguages)
-            std::printf("  ratio zelvik (first language)/peer: wall %.2f, processor %.2f\n", first.wall / b.wall,
-                        first.processor / b.processor);
-    }
+    const BenchSupport::ProgramRun first = BenchSupport::medianRun(oursFirst);
+    const BenchSupport::ProgramRun both = BenchSupport::medianRun(oursBoth);
+    const BenchSupport::ProgramRun ffFirst = BenchSupport::medianRun(peerFirst);
+    const BenchSupport::ProgramRun ffBoth = BenchSupport::medianRun(peerBoth);
+    std::printf("zelvik, first language (%s)", firstLine(first.output).c_str());
+    BenchSupport::printRun("", first);
+    std::printf("ffmpeg -c:s dvdsub, first language");
+    BenchSupport::printRun("", ffFirst);
+    BenchSupport::printRunRatios("zelvik/ffmpeg, one language (goal: 1.00 or less)", first, ffFirst);
+    std::printf("zelvik, both languages through the parser (%s)", firstLine(both.output).c_str());
+    BenchSupport::printRun("", both);
+    std::printf("ffmpeg -c:s dvdsub, both languages");
+    BenchSupport::printRun("", ffBoth);
+    BenchSupport::printRunRatios("zelvik/ffmpeg, both languages", both, ffBoth);
+    BenchSupport::printRunRatios("zelvik both/ffmpeg one (goal: 2.00 or less, 1.00 per language)", both, ffFirst);
+    std::printf("zelvik's peak memory for both languages: %.1f MB (goal: 200 MB or less)\n", both.peakMB);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "Subtitle/RarArchive.h"
 
 #include "Subtitle/Crc32.h"
-#include "Subtitle/FileBytes.h"
+#include "Subtitle/MappedFile.h"
 #include "Subtitle/Rar15Unpack.h"
 #include "Subtitle/Rar20Unpack.h"
 
@@ -242,7 +242,7 @@ size_t rarListEntries(const uint8_t *data, size_t size, std::vector<rar_entry> &
 }
 
 bool rarExtractEntry(std::vector<uint8_t> &output, const std::string &entryName, const uint8_t *data,
-                     size_t size, std::string *error)
+                     size_t size, std::string *error, uint64_t sizeLimit)
 {
     output.clear();
     Listing listing;
@@ -255,6 +255,9 @@ bool rarExtractEntry(std::vector<uint8_t> &output, const std::string &entryName,
         return fail(error, "no entry \"" + entryName + "\"");
     if (isDirectory(*found))
         return fail(error, "entry \"" + found->name + "\" is a folder");
+    if (found->unpackedSize > sizeLimit)
+        return fail(error, "entry \"" + found->name + "\" unpacks to " + std::to_string(found->unpackedSize)
+                               + " bytes, more than the " + std::to_string(sizeLimit) + " bytes read from an archive");
 
     // In a solid archive every earlier packed entry runs through the window.
     auto decoders = std::make_unique<Decoders>();
@@ -281,25 +284,25 @@ bool rarExtractEntry(std::vector<uint8_t> &output, const std::string &entryName,
 size_t rar_list_entries(const std::string &archivePath, std::vector<rar_entry> &entries, std::string *error)
 {
     entries.clear();
-    std::vector<uint8_t> bytes;
-    if (!readFileBytes(archivePath, bytes)) {
+    const MappedFile archive(archivePath);
+    if (!archive.isOpen()) {
         fail(error, archivePath + ": cannot be opened");
         return 0;
     }
-    const size_t count = rarListEntries(bytes.data(), bytes.size(), entries, error);
+    const size_t count = rarListEntries(archive.data(), archive.size(), entries, error);
     if (!count)
         prefix(error, archivePath);
     return count;
 }
 
 bool rar_extract_file(std::vector<uint8_t> &output, const std::string &entryName, const std::string &archivePath,
-                      std::string *error)
+                      std::string *error, uint64_t sizeLimit)
 {
     output.clear();
-    std::vector<uint8_t> bytes;
-    if (!readFileBytes(archivePath, bytes))
+    const MappedFile archive(archivePath);
+    if (!archive.isOpen())
         return fail(error, archivePath + ": cannot be opened");
-    if (rarExtractEntry(output, entryName, bytes.data(), bytes.size(), error))
+    if (rarExtractEntry(output, entryName, archive.data(), archive.size(), error, sizeLimit))
         return true;
     prefix(error, archivePath);
     return false;

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// The most an extracted entry may unpack to: it is produced in memory whole.
+inline constexpr uint64_t kRarMaxEntrySize = uint64_t(512) << 20;
+
 struct rar_entry {
     std::string name;        // the stored name up to its first zero byte
     uint16_t nameSize = 0;
@@ -31,11 +34,15 @@ size_t rar_list_entries(const std::string &archivePath, std::vector<rar_entry> &
                         std::string *error = nullptr);
 
 // Extracts the entry whose name matches (case, "/" and "\" aside) into
-// output. False with *error set, and output empty, on any failure.
+// output. False with *error set, and output empty, on any failure; an entry
+// that unpacks to more than sizeLimit bytes is refused before it is read.
+// The archive is mapped, so only its headers and the entries unpacked are
+// read.
 bool rar_extract_file(std::vector<uint8_t> &output, const std::string &entryName,
-                      const std::string &archivePath, std::string *error = nullptr);
+                      const std::string &archivePath, std::string *error = nullptr,
+                      uint64_t sizeLimit = kRarMaxEntrySize);
 
 // The same over an archive already in memory.
 size_t rarListEntries(const uint8_t *data, size_t size, std::vector<rar_entry> &entries, std::string *error);
 bool rarExtractEntry(std::vector<uint8_t> &output, const std::string &entryName, const uint8_t *data,
-                     size_t size, std::string *error);
+                     size_t size, std::string *error, uint64_t sizeLimit = kRarMaxEntrySize);

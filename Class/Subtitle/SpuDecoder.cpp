@@ -1,7 +1,5 @@
 #include "Subtitle/SpuDecoder.h"
 
-#include "Subtitle/ImageArena.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -122,22 +120,29 @@ void readControlSequences(spudec &decoder, uint32_t controlStart)
     std::copy(std::begin(decoder.palette), std::end(decoder.palette), state.palette);
     std::copy(std::begin(decoder.alpha), std::end(decoder.alpha), state.alpha);
     uint32_t offset = controlStart;
+    // Whether the packet queued last is shown until the current sequence.
+    bool shownUntilNext = false;
     for (;;) {
         const uint32_t time = decoder.assemblyPts + be16(unit + offset) * 1024;
         const uint32_t next = be16(unit + offset + 2);
         applyCommands(state, unit, size, offset + 4, time);
         const bool last = next == offset;
-        if (state.started) {
-            if (state.stopped) {
+        if (state.started && state.stopped) {
+            // A stop ends the picture shown until it; it shows nothing itself.
+            if (shownUntilNext)
+                decoder.queue.back().endPts = state.stopTime;
+            else if (state.stopTime > state.startTime)
                 queuePacket(decoder, copy, state, controlStart, state.stopTime);
-            } else if (!last) {
-                // Shown until the next sequence, which starts the packets made after it.
-                const uint32_t nextTime = decoder.assemblyPts + be16(unit + next) * 1024;
-                queuePacket(decoder, copy, state, controlStart, nextTime - 1);
-                state.startTime = nextTime;
-            } else {
-                queuePacket(decoder, copy, state, controlStart, kSpuNoEnd);
-            }
+            state.started = false;
+            shownUntilNext = false;
+        } else if (state.started && !last) {
+            // Shown until the next sequence, which starts the packets made after it.
+            const uint32_t nextTime = decoder.assemblyPts + be16(unit + next) * 1024;
+            queuePacket(decoder, copy, state, controlStart, nextTime - 1);
+            state.startTime = nextTime;
+            shownUntilNext = true;
+        } else if (state.started) {
+            queuePacket(decoder, copy, state, controlStart, kSpuNoEnd);
         }
         if (last)
             break;
@@ -167,113 +172,112 @@ void processUnit(spudec &decoder)
     }
 }
 
-// Index of the first non-zero byte, or size when all are zero; eight bytes
-// at a time, since most of a subtitle picture is transparent.
-size_t firstNonZero(const uint8_t *bytes, size_t size)
-{
-    size_t i = 0;
-    for (uint64_t word; i + 8 <= size; i += 8) {
-        std::memcpy(&word, bytes + i, 8);
-        if (word)
-            break;
-    }
-    while (i < size && !bytes[i])
-        ++i;
-    return i;
-}
+// Reads the run-length codes of a picture's lines, one run at a time, the
+// lines alternating between the even and the odd field. Nibbles beyond the
+// coded lines read as 0.
+struct RunReader {
+    const uint8_t *coded;
+    uint32_t codedNibbles;
+    uint32_t fieldEnd[2]; // even lines end where the odd lines begin, odd lines at the control sequences
+    uint32_t counters[2];
+    int field;
+    uint32_t width;
+    uint32_t x = 0;
+    uint32_t y = 0;
 
-// Index of the last non-zero byte, or size when all are zero.
-size_t lastNonZero(const uint8_t *bytes, size_t size)
-{
-    size_t i = size;
-    for (uint64_t word; i >= 8; i -= 8) {
-        std::memcpy(&word, bytes + i - 8, 8);
-        if (word)
-            break;
+    RunReader(const SpuPicture &picture, const uint32_t counters[2], int field)
+        : coded(picture.unit->data()), codedNibbles(picture.codedNibbles),
+          fieldEnd{picture.oddFieldStart, picture.codedNibbles}, counters{counters[0], counters[1]}, field(field),
+          width(picture.width)
+    {
     }
-    while (i > 0 && !bytes[i - 1])
-        --i;
-    return i ? i - 1 : size;
-}
 
-// Run-length decodes both fields of the packet into the decoder's planes,
-// lines alternating between the even and the odd field.
-void decodeRuns(spudec &decoder, _spudec_packet_t &packet, const uint8_t grey[4], const uint8_t alpha[4])
-{
-    uint8_t *image = decoder.planes.data();
-    uint8_t *alphaImage = image + decoder.imageSize;
-    const uint32_t width = decoder.width;
-    // The coded lines end where the control sequences begin: nibbles beyond
-    // read as 0.
-    const uint8_t *coded = packet.data->data();
-    const uint32_t codedNibbles = packet.controlStart * 2;
-    const auto nextNibble = [coded, codedNibbles](uint32_t &counter) -> uint32_t {
+    uint32_t nibble()
+    {
+        uint32_t &counter = counters[field];
         if (counter >= codedNibbles)
             return 0;
         const uint8_t byte = coded[counter / 2];
         return (counter++ & 1) ? byte & 0x0F : byte >> 4;
-    };
-    // Even lines run up to where the odd lines begin, odd lines up to the
-    // control sequences.
-    const uint32_t fieldEnd[2] = {packet.currentNibble[1], codedNibbles};
-    uint32_t x = 0;
-    uint32_t y = 0;
-    while (y < decoder.height && packet.currentNibble[packet.field] < fieldEnd[packet.field]) {
-        uint32_t &counter = packet.currentNibble[packet.field];
-        uint32_t code = nextNibble(counter);
+    }
+
+    // The next run of the lines below rows; false when the lines end.
+    bool next(uint32_t rows, uint32_t &length, uint32_t &colour)
+    {
+        if (y >= rows || counters[field] >= fieldEnd[field])
+            return false;
+        uint32_t code = nibble();
         if (code < 0x4) {
-            code = code << 4 | nextNibble(counter);
+            code = code << 4 | nibble();
             if (code < 0x10) {
-                code = code << 4 | nextNibble(counter);
+                code = code << 4 | nibble();
                 if (code < 0x40) {
-                    code = code << 4 | nextNibble(counter);
+                    code = code << 4 | nibble();
                     if (code < 0x4)
                         code += (width - x) << 2;
                 }
             }
         }
-        const uint32_t colour = 3 - (code & 3);
-        uint32_t length = code >> 2;
+        colour = 3 - (code & 3);
+        length = code >> 2;
         if (length == 0 || length > width - x)
             length = width - x;
-        const size_t at = size_t(y) * decoder.stride + x;
-        std::memset(image + at, grey[colour], length);
-        std::memset(alphaImage + at, alpha[colour], length);
+        return true;
+    }
+
+    void advance(uint32_t length)
+    {
         x += length;
         if (x >= width) {
-            counter += counter & 1;
-            packet.field ^= 1;
+            counters[field] += counters[field] & 1;
+            field ^= 1;
             x = 0;
             ++y;
         }
     }
-}
+};
 
-// Keeps only the rows that hold visible pixels: both planes shrink to the
-// cut picture's size inside the same buffer, which keeps its capacity for the
-// next picture (a fresh allocation per picture costs a page fault per 4 KiB).
-void cutToVisibleRows(spudec &decoder)
+// Walks the coded lines of the picture for the rows and columns that hold a
+// colour with a non-zero alpha value, keeping where the first such row is
+// coded; rows comes back 0 when none does.
+void findVisibleArea(SpuPicture &picture, const uint32_t counters[2], uint32_t height, uint32_t &firstRow)
 {
-    uint8_t *grey = decoder.planes.data();
-    const uint8_t *alphaImage = decoder.alphaImage();
-    const size_t plane = size_t(decoder.stride) * decoder.height;
-    const size_t first = firstNonZero(alphaImage, plane);
-    if (first == plane) {
-        decoder.height = 0;
-        decoder.imageSize = 0;
+    picture.rows = 0;
+    if (picture.width == 0 || height == 0)
         return;
+    RunReader reader(picture, counters, 0);
+    uint32_t lastRow = 0;
+    uint32_t first = picture.width;
+    uint32_t last = 0;
+    bool found = false;
+    uint32_t rowCounters[2] = {counters[0], counters[1]};
+    int rowField = 0;
+    for (uint32_t length, colour;;) {
+        if (reader.x == 0 && !found) {
+            rowCounters[0] = reader.counters[0];
+            rowCounters[1] = reader.counters[1];
+            rowField = reader.field;
+        }
+        if (!reader.next(height, length, colour))
+            break;
+        if (picture.alpha[colour]) {
+            if (!found) {
+                found = true;
+                firstRow = reader.y;
+                std::copy(rowCounters, rowCounters + 2, picture.counters);
+                picture.field = rowField;
+            }
+            lastRow = reader.y;
+            first = std::min(first, reader.x);
+            last = std::max(last, reader.x + length - 1);
+        }
+        reader.advance(length);
     }
-    const uint32_t firstRow = uint32_t(first / decoder.stride);
-    const uint32_t lastRow = uint32_t(lastNonZero(alphaImage, plane) / decoder.stride);
-    decoder.startRow += firstRow;
-    decoder.height = lastRow - firstRow + 1;
-    const size_t cutSize = size_t(decoder.stride) * decoder.height;
-    const size_t skipped = size_t(firstRow) * decoder.stride;
-    // The alpha rows move down to behind the grey rows: never onto bytes
-    // still to be read, as cutSize + skipped is at most the plane size.
-    std::memmove(grey, grey + skipped, cutSize);
-    std::memmove(grey + cutSize, alphaImage + skipped, cutSize);
-    decoder.imageSize = cutSize;
+    if (!found)
+        return;
+    picture.rows = lastRow - firstRow + 1;
+    picture.firstColumn = first;
+    picture.lastColumn = last;
 }
 
 bool samePicture(const _spudec_packet_t &a, const _spudec_packet_t &b)
@@ -286,58 +290,44 @@ bool samePicture(const _spudec_packet_t &a, const _spudec_packet_t &b)
 
 void decodePacket(spudec &decoder, _spudec_packet_t &packet)
 {
-    if (decoder.pictureSerial && samePicture(packet, decoder.pictureSource)) {
-        decoder.startPts = packet.startPts;
-        decoder.endPts = packet.endPts;
-        decoder.changed = 1;
-        return;
-    }
-    const size_t needed = size_t(packet.stride) * packet.height;
-    if (decoder.planes.size() < 2 * needed) {
-        try {
-            decoder.planes.resize(2 * needed);
-        } catch (const std::bad_alloc &) {
-            return;
-        }
-    }
-    decoder.imageSize = needed;
     decoder.startPts = packet.startPts;
     decoder.endPts = packet.endPts;
+    decoder.changed = 1;
+    if (decoder.pictureSerial && samePicture(packet, decoder.pictureSource))
+        return;
     decoder.startColumn = packet.startColumn;
     decoder.endColumn = packet.endColumn;
     decoder.startRow = packet.startRow;
     decoder.endRow = packet.endRow;
     decoder.width = packet.width;
-    decoder.height = packet.height;
     decoder.stride = packet.stride;
 
-    uint8_t grey[4];
-    uint8_t alpha[4];
+    SpuPicture picture;
     for (int i = 0; i < 4; ++i) {
         const uint32_t contrast = packet.alpha[i];
-        if (contrast == 0) {
-            grey[i] = 0;
-            alpha[i] = 0;
+        if (contrast == 0)
             continue;
-        }
         const uint32_t alphaValue = contrast == 15 ? 1 : (15 - contrast) * 16;
         uint32_t g = decoder.custom ? (decoder.customColours[i] >> 16) & 0xFF
                                     : (decoder.globalPalette[packet.palette[i] & 0x0F] >> 16) & 0xFF;
         if (g + alphaValue >= 256)
             g = 256 - alphaValue;
-        grey[i] = uint8_t(g);
-        alpha[i] = uint8_t(alphaValue);
+        picture.grey[i] = uint8_t(g);
+        picture.alpha[i] = uint8_t(alphaValue);
     }
-    if (needed) {
-        std::memset(decoder.planes.data(), 0, needed);
-        std::memset(decoder.planes.data() + decoder.imageSize, 0, needed);
-        decodeRuns(decoder, packet, grey, alpha);
-    }
-    cutToVisibleRows(decoder);
-    packet.data.reset();
+    picture.unit = std::move(packet.data);
+    picture.codedNibbles = packet.controlStart * 2;
+    picture.oddFieldStart = packet.currentNibble[1];
+    picture.width = packet.width;
+    uint32_t firstRow = 0;
+    findVisibleArea(picture, packet.currentNibble, packet.height, firstRow);
+    decoder.startRow += firstRow;
+    decoder.height = picture.rows;
+    if (!picture.rows)
+        picture.unit.reset();
+    decoder.picture = std::move(picture);
     decoder.pictureSource = std::move(packet);
     ++decoder.pictureSerial;
-    decoder.changed = 1;
 }
 
 }
@@ -387,9 +377,12 @@ void spuDecoderAssemble(spudec &decoder, const uint8_t *fragment, size_t length,
         decoder.assembledLength += uint32_t(length);
     }
     if (decoder.declaredSize == decoder.assembledLength || decoder.declaredSize == decoder.assembledLength + 1) {
-        // A unit one byte short is taken as complete; its missing byte reads as 0.
+        // A unit one byte short is taken as complete (its last byte may come
+        // alone in a pack of its own, and a fragment of one byte is not
+        // read); the missing byte is the end of the last control sequence,
+        // 0xFF: read as 0 it would start a display that is never stopped.
         std::fill(decoder.assembly.begin() + decoder.assembledLength,
-                  decoder.assembly.begin() + decoder.declaredSize, 0);
+                  decoder.assembly.begin() + decoder.declaredSize, 0xFF);
         processUnit(decoder);
         decoder.assembledLength = 0;
     }
@@ -418,39 +411,44 @@ void spuDecoderReset(spudec &decoder)
     decoder.assembledLength = 0;
 }
 
-QImage spuDecoderImage(const spudec &decoder, uint32_t *left, ImageArena *arena)
+QImage spuPictureImage(const SpuPicture &picture)
 {
-    if (decoder.width == 0 || decoder.height == 0 || decoder.imageSize == 0)
+    if (picture.rows == 0)
         return {};
-    const uint8_t *grey = decoder.image();
-    const uint8_t *alpha = decoder.alphaImage();
-    // Per row only the columns outside the span found so far are looked at.
-    uint32_t first = decoder.width;
-    uint32_t last = 0;
-    for (uint32_t y = 0; y < decoder.height; ++y) {
-        const uint8_t *row = alpha + size_t(y) * decoder.stride;
-        first = std::min(first, uint32_t(firstNonZero(row, first)));
-        const uint32_t from = std::min(last + 1, decoder.width);
-        const size_t right = lastNonZero(row + from, decoder.width - from);
-        if (right != decoder.width - from)
-            last = from + uint32_t(right);
+    const uint32_t first = picture.firstColumn;
+    const uint32_t end = picture.lastColumn + 1;
+    QImage image(int(end - first), int(picture.rows), QImage::Format_RGBA8888);
+    if (image.isNull())
+        return {};
+    uint32_t pixel[4];
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t g = picture.grey[i];
+        const uint8_t bytes[4] = {g, g, g, uint8_t(picture.alpha[i] ? 255 : 0)};
+        std::memcpy(&pixel[i], bytes, 4);
     }
-    if (first > last)
-        return {};
-    const int width = int(last - first + 1);
-    QImage image = arena ? arena->image(width, int(decoder.height), QImage::Format_RGBA8888)
-                         : QImage(width, int(decoder.height), QImage::Format_RGBA8888);
-    for (uint32_t y = 0; y < decoder.height; ++y) {
-        const uint8_t *greyRow = grey + size_t(y) * decoder.stride;
-        const uint8_t *alphaRow = alpha + size_t(y) * decoder.stride;
-        uint8_t *out = image.scanLine(int(y));
-        for (uint32_t x = first; x <= last; ++x, out += 4) {
-            const uint8_t g = greyRow[x];
-            const uint8_t pixel[4] = {g, g, g, uint8_t(alphaRow[x] ? 255 : 0)};
-            std::memcpy(out, pixel, 4);
+    // Rows the coded lines never reach stay transparent.
+    image.fill(Qt::transparent);
+    RunReader reader(picture, picture.counters, picture.field);
+    for (uint32_t length, colour; reader.next(picture.rows, length, colour);) {
+        const uint32_t from = std::max(reader.x, first);
+        const uint32_t to = std::min(reader.x + length, end);
+        if (from < to) {
+            auto *row = reinterpret_cast<uint32_t *>(image.scanLine(int(reader.y)));
+            std::fill(row + (from - first), row + (to - first), pixel[colour]);
         }
+        reader.advance(length);
     }
-    if (left)
-        *left = decoder.startColumn + first;
     return image;
+}
+
+uint32_t spuDecoderImageLeft(const spudec &decoder)
+{
+    return decoder.startColumn + decoder.picture.firstColumn;
+}
+
+QImage spuDecoderImage(const spudec &decoder, uint32_t *left)
+{
+    if (left)
+        *left = spuDecoderImageLeft(decoder);
+    return spuPictureImage(decoder.picture);
 }

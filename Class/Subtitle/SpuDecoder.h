@@ -1,16 +1,16 @@
 #pragma once
 // DVD sub-picture decoder: assembles the fragments of a sub-picture unit,
 // reads its control sequences into a queue of timed display packets and
-// decodes a display packet into a grey plane and an alpha plane, cut to the
-// rows that hold visible pixels. Times are 90 kHz ticks. One decoder serves
-// one stream and is used by one thread at a time.
+// reads a display packet's coded runs for the rows and columns that hold
+// visible pixels. The picture stays in its coded form (the unit's bytes and
+// where its first visible line begins) and becomes pixels only when an image
+// of it is asked for. Times are 90 kHz ticks. One decoder serves one stream
+// and is used by one thread at a time.
 #include <QImage>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
-
-class ImageArena;
 
 inline constexpr uint32_t kSpuNoEnd = 0xFFFFFFFFu;
 
@@ -29,6 +29,25 @@ struct _spudec_packet_t {
     uint32_t startPts = 0, endPts = kSpuNoEnd;
 };
 
+// A decoded picture in its coded form, cut to its visible rows and columns.
+struct SpuPicture {
+    std::shared_ptr<const std::vector<uint8_t>> unit; // the sub-picture unit
+    uint32_t codedNibbles = 0;   // the coded lines end here, in nibbles
+    uint32_t oddFieldStart = 0;  // where the odd lines begin: the even lines end there
+    uint32_t counters[2] = {};   // read positions of both fields at the first visible row
+    int field = 0;               // the field of the first visible row
+    uint32_t width = 0;          // of the coded lines
+    uint32_t rows = 0;           // visible rows; 0 when nothing is visible
+    uint32_t firstColumn = 0, lastColumn = 0; // visible columns of the coded lines
+    uint8_t grey[4] = {};        // grey level of each colour
+    uint8_t alpha[4] = {};       // alpha value of each colour (0 transparent, 1 opaque)
+};
+
+// The picture as a non-premultiplied RGBA image of its visible columns and
+// rows: red, green and blue are the grey level, alpha is 255 where the
+// picture's alpha value is non-zero. A null image when nothing is visible.
+QImage spuPictureImage(const SpuPicture &picture);
+
 struct spudec {
     std::deque<_spudec_packet_t> queue; // display packets in order of arrival
     uint32_t globalPalette[16] = {}; // 0x00YYUUVV
@@ -43,6 +62,8 @@ struct spudec {
     uint32_t frameWidth = 720, frameHeight = 576;
     uint32_t nowPts = 0;
     uint32_t startPts = 0, endPts = 0;
+    // The picture's area on the frame: startRow is its first visible row,
+    // height its count of visible rows (0 when nothing is visible).
     uint32_t startColumn = 0, endColumn = 0, startRow = 0, endRow = 0;
     uint32_t width = 0, height = 0, stride = 0;
     uint64_t unitCount = 0;          // units read so far
@@ -50,12 +71,8 @@ struct spudec {
     // unit with the same commands shows the same picture.
     _spudec_packet_t pictureSource;
     uint64_t pictureSerial = 0;      // grows with every picture decoded
-    size_t imageSize = 0;            // bytes per plane in use: stride * height of the picture
-    std::vector<uint8_t> planes;     // grey plane, then the alpha plane at imageSize; only grows
+    SpuPicture picture;
     int changed = 0;
-
-    const uint8_t *image() const { return planes.data(); }
-    const uint8_t *alphaImage() const { return planes.data() + imageSize; }
 };
 
 // A zeroed decoder; palette (16 entries) and custom colours (4) are copied
@@ -69,9 +86,8 @@ void spuDecoderAdvance(spudec &decoder, uint32_t pts);
 bool spuDecoderChanged(const spudec &decoder);
 void spuDecoderReset(spudec &decoder);
 
-// The decoded picture cut to its visible columns as a non-premultiplied RGBA
-// image: red, green and blue are the grey level, alpha is 255 where the
-// picture's alpha value is non-zero. *left (when given) receives the frame
-// column of the image's first column. A null image when nothing is visible.
-// The image's memory comes from the arena when one is given.
-QImage spuDecoderImage(const spudec &decoder, uint32_t *left = nullptr, ImageArena *arena = nullptr);
+// The frame column of the current picture's first visible column.
+uint32_t spuDecoderImageLeft(const spudec &decoder);
+// The current picture as an image (spuPictureImage); *left (when given)
+// receives spuDecoderImageLeft.
+QImage spuDecoderImage(const spudec &decoder, uint32_t *left = nullptr);

@@ -1,7 +1,5 @@
 #include "Subtitle/VobSubCues.h"
 
-#include "Subtitle/ImageArena.h"
-
 namespace {
 
 // Seconds of a 90 kHz time, whole milliseconds first.
@@ -9,6 +7,15 @@ float secondsOf(uint32_t pts)
 {
     return float(pts / 90) / 1000.0f;
 }
+
+class CodedPicture : public ZSubtitlePicture {
+public:
+    explicit CodedPicture(SpuPicture picture) : _picture(std::move(picture)) {}
+    QImage image() const override { return spuPictureImage(_picture); }
+
+private:
+    SpuPicture _picture;
+};
 
 }
 
@@ -19,12 +26,10 @@ void vobSubDecodeStream(vsub_handle &handle, uint32_t i, spudec &decoder,
     const uint8_t *data = nullptr;
     int64_t pts = 0;
     int64_t size;
-    // The stop display of a unit shows the picture of its start display: the
-    // image is made once and shared.
-    QImage image;
-    ImageArena arena;
-    uint32_t imageX = 0;
-    uint64_t imageSerial = 0;
+    // Display packets of one unit with the same commands show the same
+    // picture: it is shared.
+    std::shared_ptr<const ZSubtitlePicture> picture;
+    uint64_t pictureSerial = 0;
     while ((size = vsub_next_packet(handle, int(i), &data, &pts)) >= 0) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             break;
@@ -34,20 +39,19 @@ void vobSubDecodeStream(vsub_handle &handle, uint32_t i, spudec &decoder,
             if (decoder.endPts == kSpuNoEnd)
                 decoder.endPts = decoder.startPts + kVobSubDefaultDuration;
             if (spuDecoderChanged(decoder) && decoder.width && decoder.height) {
-                if (decoder.pictureSerial != imageSerial) {
-                    image = spuDecoderImage(decoder, &imageX, &arena);
-                    imageSerial = decoder.pictureSerial;
+                if (decoder.pictureSerial != pictureSerial) {
+                    picture = std::make_shared<CodedPicture>(decoder.picture);
+                    pictureSerial = decoder.pictureSerial;
                 }
                 VobSubCue cue;
-                cue.image = image;
-                cue.x = imageX;
+                cue.picture = picture;
+                cue.x = spuDecoderImageLeft(decoder);
                 cue.y = decoder.startRow;
                 cue.beginTime = secondsOf(decoder.startPts);
                 cue.endTime = secondsOf(decoder.endPts);
-                if (!cue.image.isNull())
-                    sink(std::move(cue));
+                sink(std::move(cue));
             }
-            if (decoder.nowPts >= decoder.startPts && decoder.nowPts < decoder.endPts && decoder.imageSize)
+            if (decoder.nowPts >= decoder.startPts && decoder.nowPts < decoder.endPts && decoder.height)
                 decoder.changed = 0;
         }
     }

@@ -1,16 +1,19 @@
 #pragma once
 // Turns one stream of an open VobSub set into picture cues: its packets go
-// through a sub-picture decoder, and every decoded picture becomes an image
-// with its display interval in seconds.
+// through a sub-picture decoder, and every decoded picture becomes a cue
+// with its display interval in seconds. Pictures stay in their run-length
+// coded form; an image is made of one only when it is asked for.
 #include "Subtitle/SpuDecoder.h"
 #include "Subtitle/VobSubReader.h"
+#include "Subtitle/ZSubtitleItem.h"
 
-#include <QImage>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 struct VobSubCue {
-    QImage image;       // RGBA, cut to its visible columns and rows
+    // Its image is RGBA, cut to its visible columns and rows.
+    std::shared_ptr<const ZSubtitlePicture> picture;
     float beginTime = 0;
     float endTime = 0;
     uint32_t x = 0;     // frame position of the image's top-left pixel

@@ -2,18 +2,32 @@
 // packets carry the sub-picture fragments of streams 0-31.
 #include "Subtitle/VobSubReader.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int kEndCode = 0xB9;
 constexpr int kPackHeader = 0xBA;
 constexpr int kPrivateStream1 = 0xBD;
 constexpr int kPaddingStream = 0xBE;
+// Packs follow one another; this much without a start code is no program
+// stream (a damaged or padded-out file): the pass goes on at the next pack
+// the index names, or ends.
+constexpr int kMaxResync = 64 * 1024;
+
+enum class PackRead { More, End, Lost };
 
 struct PassState {
     int64_t pts = 0;
     int64_t timeOffset = 0;
     int substream = -1;
     std::vector<uint8_t> payload;
+    // By stream: the index entries passed and the packets added after them,
+    // in order; the entries not reached yet stay in the stream from its read
+    // position on. Built apart, so that adding a packet never moves the
+    // entries after it.
+    std::vector<std::vector<vsub_packet>> passed;
 };
 
 bool readBe16(vsub_source &source, uint32_t &value)
@@ -84,16 +98,21 @@ bool readPrivateStream(vsub_source &source, PassState &state)
     return false;
 }
 
-// Reads the pack at the current position; false ends the pass.
-bool readPack(vsub_source &source, PassState &state)
+// Reads the pack at the current position; false ends the pass, and lost
+// tells that no start code came soon enough.
+bool readPack(vsub_source &source, PassState &state, bool &lost)
 {
     uint8_t code[4];
     if (!vsub_stream_read(code, 4, source))
         return false;
-    while (code[0] != 0 || code[1] != 0 || code[2] != 1) {
+    for (int skipped = 0; code[0] != 0 || code[1] != 0 || code[2] != 1; ++skipped) {
         const int next = vsub_stream_getc(source);
         if (next < 0)
             return false;
+        if (skipped == kMaxResync) {
+            lost = true;
+            return false;
+        }
         code[0] = code[1];
         code[1] = code[2];
         code[2] = code[3];
@@ -126,28 +145,35 @@ void attachPayload(vsub_handle &handle, PassState &state, uint64_t packPosition)
     const uint32_t n = uint32_t(state.substream) & 0x1F;
     if (handle.streams.size() <= n)
         handle.streams.resize(n + 1);
+    if (state.passed.size() <= n)
+        state.passed.resize(n + 1);
     vsub_stream &stream = handle.streams[n];
-    if (stream.packets.empty())
-        stream.packets.emplace_back();
-    while (stream.readPosition + 1 < stream.packets.size()
-           && stream.packets[stream.readPosition + 1].filePosition <= packPosition)
-        ++stream.readPosition;
+    std::vector<vsub_packet> &passed = state.passed[n];
+    if (passed.empty()) {
+        if (stream.packets.empty())
+            stream.packets.emplace_back();
+        passed.push_back(std::move(stream.packets[0]));
+        stream.readPosition = 1;
+    }
+    while (stream.readPosition < stream.packets.size()
+           && stream.packets[stream.readPosition].filePosition <= packPosition)
+        passed.push_back(std::move(stream.packets[stream.readPosition++]));
     int64_t time;
-    if (!stream.packets[stream.readPosition].data.empty()) {
+    if (!passed.back().data.empty()) {
         vsub_packet packet;
-        packet.filePosition = stream.packets[stream.readPosition].filePosition;
+        packet.filePosition = passed.back().filePosition;
         time = state.pts + state.timeOffset;
         packet.pts = time;
-        stream.packets.insert(stream.packets.begin() + stream.readPosition + 1, std::move(packet));
-        ++stream.readPosition;
+        passed.push_back(std::move(packet));
     } else {
-        time = stream.packets[stream.readPosition].pts;
+        time = passed.back().pts;
     }
     if (time == kVobSubNoTime)
         return;
-    vsub_packet &packet = stream.packets[stream.readPosition];
+    vsub_packet &packet = passed.back();
+    const size_t count = passed.size() + stream.packets.size() - stream.readPosition;
     // A stream without index entries is timed by the packet file's own PTS.
-    if (!packet.fromIndex && stream.packets.size() < 2)
+    if (!packet.fromIndex && count < 2)
         packet.pts = state.pts;
     else
         state.timeOffset = time - state.pts;
@@ -159,18 +185,34 @@ void attachPayload(vsub_handle &handle, PassState &state, uint64_t packPosition)
 
 void vsubReadPacketFile(vsub_handle &handle, vsub_source &source)
 {
+    std::vector<uint64_t> named;
+    for (const vsub_stream &stream : handle.streams)
+        for (const vsub_packet &packet : stream.packets)
+            named.push_back(packet.filePosition);
+    std::sort(named.begin(), named.end());
     PassState state;
     while (!vsub_stream_at_end(source)) {
         const int64_t packPosition = vsub_stream_tell(source);
         state.substream = -1;
         state.payload.clear();
-        const bool more = readPack(source, state);
+        bool lost = false;
+        const bool more = readPack(source, state, lost);
         if (!state.payload.empty() && (state.substream & 0xE0) == 0x20)
             attachPayload(handle, state, uint64_t(packPosition));
-        if (!more)
+        if (more)
+            continue;
+        const auto next = std::upper_bound(named.begin(), named.end(), uint64_t(vsub_stream_tell(source)));
+        if (!lost || next == named.end() || vsub_stream_seek(source, int64_t(*next), SEEK_SET) != 0)
             break;
     }
-    for (vsub_stream &stream : handle.streams)
+    for (size_t n = 0; n < handle.streams.size(); ++n) {
+        vsub_stream &stream = handle.streams[n];
+        if (n < state.passed.size() && !state.passed[n].empty()) {
+            std::vector<vsub_packet> &passed = state.passed[n];
+            std::move(stream.packets.begin() + stream.readPosition, stream.packets.end(), std::back_inserter(passed));
+            stream.packets = std::move(passed);
+        }
         stream.readPosition = 0;
+    }
     handle.currentStream = -1;
 }

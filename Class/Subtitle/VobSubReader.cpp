@@ -1,5 +1,7 @@
 #include "Subtitle/VobSubReader.h"
 
+#include "Subtitle/RarArchive.h"
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -63,16 +65,22 @@ int vsub_read_ifo(vsub_handle *handle, const std::string &path, uint32_t palette
 }
 
 std::unique_ptr<vsub_handle> vsub_open(const std::string &base, const char *ifoPath, int lenient,
-                                       std::unique_ptr<spudec> *decoder)
+                                       std::unique_ptr<spudec> *decoder, std::string *error)
 {
     auto handle = std::make_unique<vsub_handle>();
     vsub_read_ifo(handle.get(), ifoPath ? std::string(ifoPath) : base + ".ifo", handle->palette, &handle->width,
                   &handle->height, -1, nullptr);
 
-    if (std::unique_ptr<vsub_source> index = vsub_stream_open(base + ".idx"))
+    bool tooLarge = false;
+    if (std::unique_ptr<vsub_source> index = vsub_stream_open(base + ".idx", kVobSubMaxIndexSize, &tooLarge)) {
         vsubReadIndex(*handle, *index);
-    else if (!lenient)
+    } else if (tooLarge) {
+        if (error)
+            *error = "index larger than " + std::to_string(kVobSubMaxIndexSize >> 20) + " MB";
         return nullptr;
+    } else if (!lenient) {
+        return nullptr;
+    }
 
     if (handle->custom == 0 && handle->havePalette != 1)
         handle->custom = 1;
@@ -80,7 +88,12 @@ std::unique_ptr<vsub_handle> vsub_open(const std::string &base, const char *ifoP
         *decoder = spuDecoderCreate(handle->palette, handle->customColours, handle->custom, handle->width,
                                     handle->height);
 
-    std::unique_ptr<vsub_source> packets = vsub_stream_open(base + ".sub");
+    std::unique_ptr<vsub_source> packets = vsub_stream_open(base + ".sub", UINT64_MAX, &tooLarge);
+    if (!packets && tooLarge) {
+        if (error)
+            *error = "packet file in its archive larger than " + std::to_string(kRarMaxEntrySize >> 20) + " MB";
+        return nullptr;
+    }
     if (!packets) {
         std::cerr << "fopen Vobsub file failed: " << std::strerror(errno) << '\n';
         if (!lenient)

@@ -1,7 +1,7 @@
 #pragma once
-// Reads a VobSub set into memory: the palette and frame size (from the
-// ".ifo" and the ".idx"), the language streams of the index and, per stream,
-// the sub-picture packets of the ".sub" program stream with their times.
+// Reads a VobSub set: the palette and frame size (from the ".ifo" and the
+// ".idx"), the language streams of the index and, per stream, the
+// sub-picture packets of the ".sub" program stream with their times.
 // Each file comes from disk or from the RAR archive of the same base name.
 // After opening, each stream is read by one thread at a time.
 #include "Subtitle/SpuDecoder.h"
@@ -16,6 +16,8 @@
 
 inline constexpr int64_t kVobSubNoTime = -1;
 inline constexpr uint32_t kVobSubMaxStreams = 32; // DVD sub-picture streams 0-31
+// An index is a few hundred kilobytes; a larger one is refused unread.
+inline constexpr uint64_t kVobSubMaxIndexSize = uint64_t(16) << 20;
 
 struct vsub_packet {
     int64_t pts = 0;             // 90 kHz ticks; -1 when the index time was negative
@@ -44,11 +46,13 @@ struct vsub_handle {
 };
 
 // Opens base + ".idx", ".sub" and (unless ifoPath is given) ".ifo". With
-// lenient 0 a missing index or packet file fails the open. When decoder is
-// given and the frame size is known, a sub-picture decoder for the set's
-// palette is made there.
+// lenient 0 a missing index or packet file fails the open; an index larger
+// than kVobSubMaxIndexSize always does, with *error (when given) saying
+// why. When decoder is given and the frame size is known, a sub-picture
+// decoder for the set's palette is made there. The packet file is read
+// pack by pack, never whole, and only its payloads are kept.
 std::unique_ptr<vsub_handle> vsub_open(const std::string &base, const char *ifoPath, int lenient,
-                                       std::unique_ptr<spudec> *decoder);
+                                       std::unique_ptr<spudec> *decoder, std::string *error = nullptr);
 uint32_t vsub_stream_count(const vsub_handle &handle);
 const char *vsub_stream_language(const vsub_handle &handle, uint32_t i);
 void vsub_rewind_stream(vsub_handle &handle, uint32_t i);

@@ -1,8 +1,8 @@
 #pragma once
-// One input of a VobSub set: the image of a file on disk or, when the file is
-// missing, of the same-named entry of the RAR archive with the set's base
-// name. Files are read whole: the packet file is walked pack by pack with
-// many short seeks, which a memory image answers at once.
+// One input of a VobSub set: a file on disk, read through a buffer of its
+// own (only the parts looked at are read), or, when the file is missing,
+// the memory image of the same-named entry of the RAR archive with the set's
+// base name.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -10,14 +10,25 @@
 #include <vector>
 
 struct vsub_source {
-    std::vector<uint8_t> data;   // the file's image
-    uint64_t position = 0;       // read position in the image
+    std::vector<uint8_t> data;   // the memory image, or the file's buffer
+    uint64_t dataStart = 0;      // the file offset of data's first byte
+    uint64_t size = 0;           // of the image or file
+    uint64_t position = 0;       // read position
+    int fd = -1;                 // the file; -1 for a memory image
+
+    vsub_source() = default;
+    vsub_source(const vsub_source &) = delete;
+    vsub_source &operator=(const vsub_source &) = delete;
+    ~vsub_source();
 };
 
 // Opens the path; when it cannot be read, extracts the file's name (or,
 // failing that, the first entry with the same extension) from the archive
-// of the path with its extension replaced by ".rar".
-std::unique_ptr<vsub_source> vsub_stream_open(const std::string &path);
+// of the path with its extension replaced by ".rar". A file or entry larger
+// than sizeLimit (an entry: than kRarMaxEntrySize too) is not read, and
+// *tooLarge (when given) tells so.
+std::unique_ptr<vsub_source> vsub_stream_open(const std::string &path, uint64_t sizeLimit = UINT64_MAX,
+                                              bool *tooLarge = nullptr);
 std::unique_ptr<vsub_source> vsub_stream_from_memory(std::vector<uint8_t> data);
 // 1 when one whole record of length bytes was read, else 0.
 int vsub_stream_read(void *buffer, size_t length, vsub_source &source);

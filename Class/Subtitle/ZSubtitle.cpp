@@ -244,6 +244,13 @@ void ZSubtitle::addImage(const QImage &image, float beginTime, float endTime, QP
     _items.push_back(ZSubtitleItem::itemWithImage(image, beginTime, endTime, position));
 }
 
+void ZSubtitle::addPicture(std::shared_ptr<const ZSubtitlePicture> picture, float beginTime, float endTime,
+                           QPoint position)
+{
+    std::lock_guard lock(_itemsLock);
+    _items.push_back(ZSubtitleItem::itemWithPicture(std::move(picture), beginTime, endTime, position));
+}
+
 void ZSubtitle::checkEndTimes()
 {
     std::lock_guard lock(_itemsLock);

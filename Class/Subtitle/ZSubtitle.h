@@ -101,6 +101,8 @@ public:
     // A picture cue, appended at the end: picture parsers add in time order.
     // The position is the picture's place on the track's image frame.
     void addImage(const QImage &image, float beginTime, float endTime, QPoint position = {});
+    // The same for a picture kept in a compact form until it is drawn.
+    void addPicture(std::shared_ptr<const ZSubtitlePicture> picture, float beginTime, float endTime, QPoint position);
     // The size of the frame picture cues were made for (the DVD frame of a
     // VobSub set); empty when unknown or for text tracks.
     QSize imageFrameSize() const { return _imageFrameSize; }

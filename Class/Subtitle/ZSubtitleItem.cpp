@@ -1,5 +1,19 @@
 #include "ZSubtitleItem.h"
 
+namespace {
+
+// A picture that is an image already.
+class HeldPicture : public ZSubtitlePicture {
+public:
+    explicit HeldPicture(QImage image) : _image(std::move(image)) {}
+    QImage image() const override { return _image; }
+
+private:
+    QImage _image;
+};
+
+}
+
 std::shared_ptr<ZSubtitleItem> ZSubtitleItem::itemWithString(const ZAttributedString &string, float beginTime,
                                                              float endTime)
 {
@@ -14,10 +28,28 @@ std::shared_ptr<ZSubtitleItem> ZSubtitleItem::itemWithImage(const QImage &image,
     return item;
 }
 
+std::shared_ptr<ZSubtitleItem> ZSubtitleItem::itemWithPicture(std::shared_ptr<const ZSubtitlePicture> picture,
+                                                              float beginTime, float endTime, QPoint position)
+{
+    auto item = std::make_shared<ZSubtitleItem>(std::nullopt, std::nullopt, beginTime, endTime);
+    item->_picture = std::move(picture);
+    item->_imagePosition = position;
+    return item;
+}
+
 ZSubtitleItem::ZSubtitleItem(std::optional<ZAttributedString> string, std::optional<QImage> image,
                              float beginTime, float endTime)
-    : _string(std::move(string)), _image(std::move(image)), _beginTime(beginTime), _endTime(endTime)
+    : _string(std::move(string)), _beginTime(beginTime), _endTime(endTime)
 {
+    if (image)
+        _picture = std::make_shared<HeldPicture>(std::move(*image));
+}
+
+std::optional<QImage> ZSubtitleItem::image() const
+{
+    if (!_picture)
+        return std::nullopt;
+    return _picture->image();
 }
 
 void ZSubtitleItem::appendString(const ZAttributedString &string)

@@ -1,8 +1,10 @@
 #pragma once
 // One cue of a subtitle track: styled text or a picture, with its begin and
 // end in seconds (an end below 0 is open: the cue lasts until the next one
-// begins). The item also keeps the picture the movie view draws for it,
-// guarded by a lock of its own that the display only ever tries.
+// begins). A picture may be kept in a compact form of its own and made into
+// an image only when it is drawn. The item also keeps the picture the movie
+// view draws for it, guarded by a lock of its own that the display only ever
+// tries.
 #include "ZAttributedString.h"
 
 #include <QImage>
@@ -13,6 +15,13 @@
 #include <mutex>
 #include <optional>
 
+// A cue's picture, made into an image on demand (on the render thread).
+class ZSubtitlePicture {
+public:
+    virtual ~ZSubtitlePicture() = default;
+    virtual QImage image() const = 0;
+};
+
 class ZSubtitleItem {
 public:
     // A text cue holds a copy of the text; a picture cue holds the picture.
@@ -22,14 +31,17 @@ public:
     // the subtitles were made for.
     static std::shared_ptr<ZSubtitleItem> itemWithImage(const QImage &image, float beginTime, float endTime,
                                                         QPoint position = {});
+    static std::shared_ptr<ZSubtitleItem> itemWithPicture(std::shared_ptr<const ZSubtitlePicture> picture,
+                                                          float beginTime, float endTime, QPoint position);
 
     ZSubtitleItem(std::optional<ZAttributedString> string, std::optional<QImage> image, float beginTime,
                   float endTime);
 
     // None for a picture cue.
     const std::optional<ZAttributedString> &string() const { return _string; }
-    // None for a text cue.
-    const std::optional<QImage> &image() const { return _image; }
+    // None for a text cue; a picture kept in a compact form is made anew by
+    // every call.
+    std::optional<QImage> image() const;
     // The picture's place on its frame; (0, 0) for a text cue.
     QPoint imagePosition() const { return _imagePosition; }
     float beginTime() const { return _beginTime; }
@@ -52,7 +64,7 @@ public:
 
 private:
     std::optional<ZAttributedString> _string;
-    std::optional<QImage> _image;
+    std::shared_ptr<const ZSubtitlePicture> _picture;
     QPoint _imagePosition;
     float _beginTime;
     float _endTime;

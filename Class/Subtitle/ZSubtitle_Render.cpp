@@ -168,9 +168,11 @@ void ZSubtitle::makeTexImage(int index)
     if (!item || !_movieOSD)
         return;
     const int stamp = _renderStamp;
-    const QImage image = item->string() ? _movieOSD->makeTexImageForString(*item->string())
-                         : item->image() ? _movieOSD->makeTexImageForImage(*item->image())
-                                         : QImage();
+    QImage image;
+    if (item->string())
+        image = _movieOSD->makeTexImageForString(*item->string());
+    else if (const std::optional<QImage> picture = item->image())
+        image = _movieOSD->makeTexImageForImage(*picture);
     item->setTexImage(image, stamp);
     if (_imageReadyHandler)
         _imageReadyHandler();

@@ -255,3 +255,35 @@ TEST(RarArchive, MissingArchiveFails)
     EXPECT_FALSE(rar_extract_file(data, "a.sub", "/nonexistent/folder/a.rar", &error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
 }
+
+// A stored entry whose header claims more than an entry may unpack to, in a
+// sparse archive of that size: refused from its header, nothing read.
+TEST(RarArchive, EntryBeyondTheSizeLimitIsRefusedUnread)
+{
+    std::vector<uint8_t> bytes = RarWriter::storedArchive({{"big.sub", bytesOf("head")}});
+    // The entry's block follows the 7-byte marker and the 13-byte main
+    // header: its packed size at 7, its unpacked size at 11.
+    constexpr size_t kBlock = 20;
+    const uint32_t claimed = uint32_t(kRarMaxEntrySize + (uint64_t(1) << 20));
+    for (size_t at : {kBlock + 7, kBlock + 11})
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = uint8_t(claimed >> (8 * i));
+    const size_t headerSize = size_t(bytes[kBlock + 5]) | size_t(bytes[kBlock + 6]) << 8;
+    const std::string path = writeArchive("big.rar", bytes);
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.resize(qint64(kBlock + headerSize) + claimed));
+
+    std::vector<rar_entry> entries;
+    ASSERT_EQ(rar_list_entries(path, entries), 1u);
+    EXPECT_EQ(entries[0].unpackedSize, claimed);
+    std::vector<uint8_t> data;
+    std::string error;
+    EXPECT_FALSE(rar_extract_file(data, "big.sub", path, &error));
+    EXPECT_NE(error.find("more than the " + std::to_string(kRarMaxEntrySize) + " bytes"), std::string::npos) << error;
+    EXPECT_TRUE(data.empty());
+    // A smaller limit of the caller's refuses smaller entries.
+    const std::string small = writeArchive("small.rar", RarWriter::storedArchive({{"a.idx", bytesOf("0123456789")}}));
+    EXPECT_FALSE(rar_extract_file(data, "a.idx", small, &error, 9));
+    EXPECT_TRUE(rar_extract_file(data, "a.idx", small, &error, 10)) << error;
+    QFile::remove(QString::fromStdString(path));
+}

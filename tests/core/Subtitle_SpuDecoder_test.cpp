@@ -1,7 +1,5 @@
 #include "Subtitle/SpuDecoder.h"
 
-#include "Subtitle/ImageArena.h"
-
 #include "VobSubWriter.h"
 
 #include <gtest/gtest.h>
@@ -55,16 +53,16 @@ void assemble(spudec &decoder, const std::vector<uint8_t> &unit, uint32_t pts)
 
 }
 
-TEST(SpuDecoder, StartAndStopSequencesQueueTwoPackets)
+// The stop sequence ends the picture of the start sequence: it queues no
+// packet of its own, which would be a picture shown for no time.
+TEST(SpuDecoder, StartAndStopSequencesQueueOnePacketEndingAtTheStop)
 {
     auto decoder = whiteDecoder();
     // 1,138 ms is a stop delay of 100 units of 1,024 ticks.
     assemble(*decoder, VobSubWriter::encodeUnit(eventWith(filledPicture(16, 4, 1), 0, 0, 1138)), 90000);
-    ASSERT_EQ(decoder->queue.size(), 2u);
+    ASSERT_EQ(decoder->queue.size(), 1u);
     EXPECT_EQ(decoder->queue[0].startPts, 90000u);
-    EXPECT_EQ(decoder->queue[0].endPts, 192399u);
-    EXPECT_EQ(decoder->queue[1].startPts, 192400u);
-    EXPECT_EQ(decoder->queue[1].endPts, 192400u);
+    EXPECT_EQ(decoder->queue[0].endPts, 192400u);
 }
 
 TEST(SpuDecoder, SelfPointingStartSequenceHasNoEnd)
@@ -104,9 +102,13 @@ TEST(SpuDecoder, ContrastGivesAlphaValueAndLimitsGrey)
         spuDecoderAdvance(*decoder, 0);
         ASSERT_EQ(decoder->width, 16u) << int(c.contrast);
         ASSERT_GT(decoder->height, 0u);
-        const size_t at = decoder->stride + 3;
-        EXPECT_EQ(decoder->alphaImage()[at], c.alpha) << int(c.contrast);
-        EXPECT_EQ(decoder->image()[at], c.grey) << int(c.contrast);
+        // The unit's colour c is the decoder's colour 3 - c.
+        EXPECT_EQ(decoder->picture.alpha[2], c.alpha) << int(c.contrast);
+        EXPECT_EQ(decoder->picture.grey[2], c.grey) << int(c.contrast);
+        // The image's rows 1 and 2 show colour 1: opaque unless transparent.
+        const QImage image = spuDecoderImage(*decoder);
+        ASSERT_EQ(image.size(), QSize(16, 5)) << int(c.contrast);
+        EXPECT_EQ(image.pixelColor(3, 1), QColor(c.grey, c.grey, c.grey, c.alpha ? 255 : 0)) << int(c.contrast);
     }
 }
 
@@ -124,8 +126,11 @@ TEST(SpuDecoder, RunToLineEndFillsWithItsColour)
     assemble(*decoder, VobSubWriter::encodeUnit(event), 0);
     spuDecoderAdvance(*decoder, 0);
     ASSERT_EQ(decoder->width, 300u);
-    for (uint32_t x : {0u, 150u, 299u})
-        EXPECT_EQ(decoder->alphaImage()[x], (15 - 4) * 16) << x;
+    EXPECT_EQ(decoder->picture.alpha[1], (15 - 4) * 16);
+    const QImage image = spuDecoderImage(*decoder);
+    ASSERT_EQ(image.size(), QSize(300, 3));
+    for (int x : {0, 150, 299})
+        EXPECT_EQ(image.pixelColor(x, 2).alpha(), 255) << x;
 }
 
 TEST(SpuDecoder, PictureIsCutToItsVisibleRows)
@@ -135,12 +140,11 @@ TEST(SpuDecoder, PictureIsCutToItsVisibleRows)
     spuDecoderAdvance(*decoder, 0);
     EXPECT_EQ(decoder->height, 6u);
     EXPECT_EQ(decoder->startRow, 140u);
-    EXPECT_EQ(decoder->imageSize, size_t(decoder->stride) * 6);
+    EXPECT_EQ(spuDecoderImage(*decoder).height(), 6);
     EXPECT_TRUE(spuDecoderChanged(*decoder));
 }
 
-// The cut leaves smaller planes; a larger picture after it must get planes
-// of its own size (under ASan a write past the cut planes fails the test).
+// A larger picture after a cut one is read whole.
 TEST(SpuDecoder, LargerPictureAfterCutOneIsWrittenWhole)
 {
     auto decoder = whiteDecoder();
@@ -151,7 +155,6 @@ TEST(SpuDecoder, LargerPictureAfterCutOneIsWrittenWhole)
     spuDecoderAdvance(*decoder, 9000);
     EXPECT_EQ(decoder->width, 400u);
     EXPECT_EQ(decoder->height, 110u);
-    EXPECT_GE(decoder->imageSize, size_t(decoder->stride) * decoder->height);
     const QImage image = spuDecoderImage(*decoder);
     EXPECT_EQ(image.size(), QSize(400, 110));
     EXPECT_EQ(image.pixelColor(399, 109).alpha(), 255);
@@ -188,7 +191,20 @@ TEST(SpuDecoder, FragmentsAreAssembledIntoOneUnit)
     spuDecoderAssemble(*decoder, unit.data(), half, 0);
     EXPECT_TRUE(decoder->queue.empty());
     spuDecoderAssemble(*decoder, unit.data() + half, unit.size() - half, 0);
-    EXPECT_EQ(decoder->queue.size(), 2u);
+    EXPECT_EQ(decoder->queue.size(), 1u);
+}
+
+// A unit whose last byte comes in a fragment of its own: the unit is taken
+// as complete without it, and its display still ends at its stop.
+TEST(SpuDecoder, UnitWithoutItsLastByteStillStops)
+{
+    auto decoder = whiteDecoder();
+    const std::vector<uint8_t> unit = VobSubWriter::encodeUnit(eventWith(filledPicture(64, 20, 1), 0, 0, 1138));
+    spuDecoderAssemble(*decoder, unit.data(), unit.size() - 1, 90000);
+    spuDecoderAssemble(*decoder, unit.data() + unit.size() - 1, 1, 90000);
+    ASSERT_EQ(decoder->queue.size(), 1u);
+    EXPECT_EQ(decoder->queue[0].startPts, 90000u);
+    EXPECT_EQ(decoder->queue[0].endPts, 192400u);
 }
 
 TEST(SpuDecoder, ImageKeepsOnlyVisibleColumns)
@@ -206,22 +222,4 @@ TEST(SpuDecoder, ImageKeepsOnlyVisibleColumns)
     EXPECT_EQ(left, 120u);
     EXPECT_EQ(image.format(), QImage::Format_RGBA8888);
     EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 255, 255, 255));
-}
-
-TEST(SpuDecoder, ArenaImagesOutliveTheirArena)
-{
-    auto decoder = whiteDecoder();
-    assemble(*decoder, VobSubWriter::encodeUnit(eventWith(bandPicture(300, 40, 5, 30, 1), 0, 0, 500)), 0);
-    spuDecoderAdvance(*decoder, 0);
-    const QImage plain = spuDecoderImage(*decoder);
-    std::vector<QImage> images;
-    {
-        ImageArena arena;
-        // More than one block's worth, so that blocks are changed on the way.
-        const size_t count = ImageArena::kBlockSize / size_t(plain.sizeInBytes()) + 2;
-        for (size_t i = 0; i < count; ++i)
-            images.push_back(spuDecoderImage(*decoder, nullptr, &arena));
-    }
-    EXPECT_EQ(images.front(), plain);
-    EXPECT_EQ(images.back(), plain);
 }

@@ -64,15 +64,13 @@ TEST(VobSubImages, CorpusPicturesMatchFfmpeg)
         auto handle = vsub_open(base.toStdString(), nullptr, 0, &decoder);
         ASSERT_TRUE(handle && decoder) << name;
         std::vector<VobSubCue> cues;
-        vobSubDecodeStream(*handle, 0, *decoder, [&](VobSubCue &&cue) {
-            if (cue.endTime > cue.beginTime)
-                cues.push_back(std::move(cue));
-        });
+        vobSubDecodeStream(*handle, 0, *decoder, [&](VobSubCue &&cue) { cues.push_back(std::move(cue)); });
         ASSERT_FALSE(cues.empty()) << name;
         for (const VobSubCue &cue : cues) {
+            const QImage image = cue.picture->image();
             const QImage frame = ffmpegFrame(base, handle->width, handle->height, cue.beginTime + 0.3);
             ASSERT_FALSE(frame.isNull()) << name;
-            const QRect ours(int(cue.x), int(cue.y), cue.image.width(), cue.image.height());
+            const QRect ours(int(cue.x), int(cue.y), image.width(), image.height());
             const QRect theirs = visibleRect(frame);
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(cue.beginTime));
             EXPECT_EQ(ours, theirs);
@@ -82,11 +80,11 @@ TEST(VobSubImages, CorpusPicturesMatchFfmpeg)
                 for (int x = theirs.left(); x <= theirs.right(); ++x) {
                     const QRgb pixel = frame.pixel(x, y);
                     const QPoint at(x - ours.left(), y - ours.top());
-                    const bool visible = cue.image.rect().contains(at) && qAlpha(cue.image.pixel(at)) == 255;
+                    const bool visible = image.rect().contains(at) && qAlpha(image.pixel(at)) == 255;
                     differing += visible == isMagenta(pixel);
                     // Where ffmpeg drew an opaque grey, our grey level is the same.
                     if (visible && qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel)) {
-                        EXPECT_NEAR(qRed(cue.image.pixel(at)), qRed(pixel), 6) << x << "," << y;
+                        EXPECT_NEAR(qRed(image.pixel(at)), qRed(pixel), 6) << x << "," << y;
                         ++greysCompared;
                     }
                 }

@@ -384,3 +384,26 @@ TEST(VobSubReader, IfoGivesFrameSizeAndPalette)
     EXPECT_EQ(vsub_read_ifo(nullptr, text, palette, &width, &height, -1, nullptr), -1);
     EXPECT_EQ(width, 0u);
 }
+
+// Damage longer than a pack can be searched through for a start code: the
+// pass goes on at the next pack the index names, and nothing after the last
+// one is searched.
+TEST(VobSubReader, LongDamageIsSkippedToTheNextIndexedPack)
+{
+    QTemporaryDir dir;
+    const std::string base = (dir.path() + "/damaged").toStdString();
+    const VobSubWriter::Set set = smallSet({"en"}, {0, 0}, {1000, 2000});
+    std::vector<uint64_t> positions;
+    std::vector<uint8_t> packets = VobSubWriter::programStream(set, positions);
+    ASSERT_EQ(positions.size(), 2u);
+    const std::vector<uint8_t> damage(200 * 1024, 0xFF);
+    packets.insert(packets.begin() + long(positions[1]), damage.begin(), damage.end());
+    positions[1] += damage.size();
+    packets.insert(packets.end(), damage.begin(), damage.end());
+    const std::string index = VobSubWriter::indexText(set, positions);
+    ASSERT_TRUE(RarWriter::writeFile(base + ".sub", packets));
+    ASSERT_TRUE(RarWriter::writeFile(base + ".idx", bytesOf(index)));
+    auto handle = vsub_open(base, nullptr, 0, nullptr);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(packetTimes(*handle, 0), (std::vector<int64_t>{90000, 180000}));
+}

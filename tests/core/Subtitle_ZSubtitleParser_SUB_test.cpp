@@ -6,9 +6,12 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fstream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -58,6 +61,63 @@ std::vector<std::pair<float, float>> timesOf(const ZSubtitle &track)
     return times;
 }
 
+// ffprobe's pictures of the set's first stream: begin and end in seconds.
+std::vector<std::pair<float, float>> ffprobeTimes(const QString &idx)
+{
+    QString output;
+    EXPECT_TRUE(TestSupport::runProgram("ffprobe", {"-v", "error", "-select_streams", "s:0", "-show_frames",
+                                                    "-show_entries", "subtitle=pts,start_display_time,end_display_time",
+                                                    "-of", "csv=p=0", idx},
+                                        &output));
+    std::vector<std::pair<float, float>> times;
+    for (const QString &line : output.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.trimmed().split(',');
+        if (fields.size() != 3)
+            continue;
+        const double pts = fields[0].toDouble() / 1e6;
+        times.emplace_back(float(pts + fields[1].toDouble() / 1000), float(pts + fields[2].toDouble() / 1000));
+    }
+    return times;
+}
+
+// Each picture is one cue, timed as ffprobe times it.
+void expectFfprobeCues(const QString &idx)
+{
+    const auto theirs = ffprobeTimes(idx);
+    ASSERT_FALSE(theirs.empty()) << idx.toStdString();
+    Parsed parsed = parse(idx);
+    ASSERT_TRUE(parsed.tracks && !parsed.tracks->empty()) << idx.toStdString();
+    const auto ours = timesOf(*parsed.tracks->front());
+    ASSERT_EQ(ours.size(), theirs.size()) << idx.toStdString();
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_NEAR(ours[i].first, theirs[i].first, 0.01) << idx.toStdString() << " cue " << i;
+        EXPECT_NEAR(ours[i].second, theirs[i].second, 0.01) << idx.toStdString() << " cue " << i;
+    }
+}
+
+// This process's peak resident memory in bytes.
+uint64_t peakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+// A sparse file: the head, then nothing up to the size.
+void writeSparse(const QString &path, const QByteArray &head, qint64 size)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(head), head.size());
+    ASSERT_TRUE(file.resize(size));
+}
+
+constexpr qint64 kHugeSize = qint64(2) << 30;
+// Reading a huge input whole would pass this by far.
+constexpr uint64_t kHugeInputMemory = uint64_t(200) << 20;
+
 }
 
 TEST(ZSubtitleParser_SUB, OneTrackPerLanguageInStreamOrder)
@@ -80,9 +140,9 @@ TEST(ZSubtitleParser_SUB, OneTrackPerLanguageInStreamOrder)
         EXPECT_EQ(track->trackName(), ZLocalized("External Subtitle"));
         EXPECT_FALSE(track->isEmbedded());
     }
-    // A display cue and a stop cue per event.
-    EXPECT_EQ(en.itemCount(), 4);
-    EXPECT_EQ(de.itemCount(), 2);
+    // One cue per event: its stop ends it and adds none.
+    EXPECT_EQ(en.itemCount(), 2);
+    EXPECT_EQ(de.itemCount(), 1);
     ASSERT_TRUE(en.itemAt(0)->image());
     EXPECT_EQ(en.itemAt(0)->image()->format(), QImage::Format_RGBA8888);
 }
@@ -99,14 +159,12 @@ TEST(ZSubtitleParser_SUB, CueTimesFollowTheControlSequences)
     ASSERT_TRUE(parsed.tracks);
     ASSERT_EQ(parsed.tracks->size(), 1u);
     const auto times = timesOf(*parsed.tracks->at(0));
-    ASSERT_EQ(times.size(), 3u);
+    ASSERT_EQ(times.size(), 2u);
     EXPECT_FLOAT_EQ(times[0].first, 10.0f);
     EXPECT_FLOAT_EQ(times[0].second, 11.991f);
-    EXPECT_FLOAT_EQ(times[1].first, 11.991f);
-    EXPECT_FLOAT_EQ(times[1].second, 11.991f);
     // Without a stop command the picture is shown for two seconds.
-    EXPECT_FLOAT_EQ(times[2].first, 20.0f);
-    EXPECT_FLOAT_EQ(times[2].second, 22.0f);
+    EXPECT_FLOAT_EQ(times[1].first, 20.0f);
+    EXPECT_FLOAT_EQ(times[1].second, 22.0f);
 }
 
 TEST(ZSubtitleParser_SUB, ImageKeepsTheVisibleColumnsAndItsPlaceOnTheFrame)
@@ -142,7 +200,7 @@ TEST(ZSubtitleParser_SUB, StreamWithoutIndexEntryIsUnnamed)
     ASSERT_TRUE(parsed.tracks);
     ASSERT_EQ(parsed.tracks->size(), 2u);
     EXPECT_EQ(parsed.tracks->at(1)->name(), ZLocalized("Unnamed"));
-    EXPECT_EQ(parsed.tracks->at(1)->itemCount(), 2);
+    EXPECT_EQ(parsed.tracks->at(1)->itemCount(), 1);
 }
 
 TEST(ZSubtitleParser_SUB, SetInsideItsArchiveIsParsed)
@@ -161,7 +219,7 @@ TEST(ZSubtitleParser_SUB, SetInsideItsArchiveIsParsed)
     ASSERT_TRUE(parsed.tracks);
     ASSERT_EQ(parsed.tracks->size(), 2u);
     EXPECT_EQ(parsed.tracks->at(1)->name(), "de");
-    EXPECT_EQ(parsed.tracks->at(1)->itemCount(), 2);
+    EXPECT_EQ(parsed.tracks->at(1)->itemCount(), 1);
 }
 
 TEST(ZSubtitleParser_SUB, SetThatCannotBeOpenedGivesNone)
@@ -187,7 +245,7 @@ TEST(ZSubtitleParser_SUB, TracksOutliveTheParser)
         track = tracks->front();
     }
     // The stream's thread keeps the set open and fills the track.
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return track->itemCount() == 400; }, kParseTimeoutMs));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return track->itemCount() == 200; }, kParseTimeoutMs));
 }
 
 TEST(ZSubtitleParser_SUB, TextSubFilesAreNotPacketFiles)
@@ -201,4 +259,74 @@ TEST(ZSubtitleParser_SUB, TextSubFilesAreNotPacketFiles)
     const std::string base = (dir.path() + "/pictures").toStdString();
     ASSERT_TRUE(VobSubWriter::writeSet(setOf({"en"}, {event(0, 1000, 500, VobSubWriter::glyphPicture(100, 20, 1))}), base));
     EXPECT_TRUE(ZSubtitleParser_SUB::isVobSubPacketFile(QString::fromStdString(base + ".sub")));
+}
+
+TEST(ZSubtitleParser_SUB, EachPictureIsOneCueAsFfprobeFindsIt)
+{
+    const QString corpus = QStringLiteral(ZELVIK_SOURCE_DIR "/../shared/corpus/subtitles/vobsub");
+    if (QDir(corpus).exists()) {
+        for (const char *name : {"example", "tiny"})
+            expectFfprobeCues(corpus + "/" + name + ".idx");
+    } else {
+        std::printf("no VobSub corpus at %s: only the generated set is compared\n", qPrintable(corpus));
+    }
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/made";
+    std::vector<VobSubWriter::Event> events;
+    for (uint32_t i = 0; i < 6; ++i)
+        events.push_back(event(0, 1000 + i * 1500, 400 + 100 * i, VobSubWriter::glyphPicture(200, 30, i)));
+    ASSERT_TRUE(VobSubWriter::writeSet(setOf({"en"}, std::move(events)), base.toStdString()));
+    expectFfprobeCues(base + ".idx");
+}
+
+// The set's threads stop when its tracks are let go, at once, though the
+// set is far from decoded.
+TEST(ZSubtitleParser_SUB, StopDecodingEndsTheThreadsOfTheSet)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/large";
+    ASSERT_TRUE(VobSubWriter::writeSet(VobSubWriter::movieSet({"en", "de"}, 3000, 2 * 60 * 60 * 1000),
+                                       base.toStdString()));
+    ZSubtitleParser_SUB parser(QUrl::fromLocalFile(base + ".sub"));
+    const std::optional<ZSubtitleList> tracks = parser.parseWithOptions({}, nullptr);
+    ASSERT_TRUE(tracks && tracks->size() == 2);
+    QElapsedTimer stopping;
+    stopping.start();
+    ZSubtitleParser_SUB::stopDecoding(*tracks);
+    EXPECT_LT(stopping.elapsed(), 1000);
+    EXPECT_TRUE(parser.waitUntilParsed(0));
+    EXPECT_EQ(ZSubtitleParser_SUB::runningThreadCount(), 0u);
+}
+
+TEST(ZSubtitleParser_SUB, IndexBeyondItsLimitIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/huge";
+    const auto set = setOf({"en"}, {event(0, 1000, 500, VobSubWriter::glyphPicture(100, 20, 1))});
+    ASSERT_TRUE(VobSubWriter::writeSet(set, base.toStdString()));
+    const QByteArray index = TestSupport::readFileBytes(base + ".idx");
+    writeSparse(base + ".idx", index, kHugeSize);
+    const uint64_t before = peakMemory();
+    ZSubtitleParser_SUB parser(QUrl::fromLocalFile(base + ".sub"));
+    ZError error;
+    EXPECT_FALSE(parser.parseWithOptions({}, &error));
+    EXPECT_TRUE(error.description.contains("index larger than 16 MB")) << error.description.toStdString();
+    EXPECT_LT(peakMemory() - before, kHugeInputMemory);
+}
+
+// A packet file of a few packs and then nothing up to 2 GiB: the packs the
+// index names are read, the rest is not.
+TEST(ZSubtitleParser_SUB, HugePacketFileIsReadByItsPacksNotWhole)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/sparse";
+    const auto set = setOf({"en"}, {event(0, 1000, 500, VobSubWriter::glyphPicture(100, 20, 1)),
+                                    event(0, 3000, 500, VobSubWriter::glyphPicture(100, 20, 2))});
+    ASSERT_TRUE(VobSubWriter::writeSet(set, base.toStdString()));
+    writeSparse(base + ".sub", TestSupport::readFileBytes(base + ".sub"), kHugeSize);
+    const uint64_t before = peakMemory();
+    Parsed parsed = parse(base + ".sub");
+    ASSERT_TRUE(parsed.tracks && parsed.tracks->size() == 1);
+    EXPECT_EQ(parsed.tracks->front()->itemCount(), 2);
+    EXPECT_LT(peakMemory() - before, kHugeInputMemory);
 }

@@ -68,7 +68,7 @@ TEST_F(VobSubLoadingTest, ARecordingOpensWithTheVobSubSetBesideIt)
     EXPECT_EQ(tracks[0]->name(), "en");
     EXPECT_EQ(tracks[1]->name(), "de");
     EXPECT_TRUE(tracks[0]->isEnabled());
-    ASSERT_TRUE(filled(tracks, 4));
+    ASSERT_TRUE(filled(tracks, 2));
     ASSERT_TRUE(tracks[1]->itemAt(0)->image());
     EXPECT_FLOAT_EQ(tracks[1]->itemAt(0)->beginTime(), 0.5f);
 }
@@ -89,7 +89,7 @@ TEST_F(VobSubLoadingTest, ArchiveAndTextSubFilesChooseTheirParsers)
     ASSERT_TRUE(fromArchive);
     ASSERT_EQ(fromArchive->size(), 2u);
     EXPECT_EQ(fromArchive->front()->type(), "VOBSUB");
-    EXPECT_TRUE(filled(*fromArchive, 4));
+    EXPECT_TRUE(filled(*fromArchive, 2));
 
     const QString text = folder.filePath("micro.sub");
     QFile file(text);
