@@ -8,7 +8,9 @@
 namespace {
 
 // Masks are made at this many phases a pixel, across and down: a glyph
-// lands within an eighth of a pixel of where its outline would be drawn.
+// lands within a thirty-second of a pixel of where its outline would be
+// drawn, near enough that the edges match a vector drawing to within
+// rounding (a quarter or an eighth of a pixel shows).
 constexpr int Phases = 16;
 
 // What tells one face at one size from another; a font as a value, so that

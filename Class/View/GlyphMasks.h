@@ -1,6 +1,6 @@
 #pragma once
 // Glyphs of the on-screen display as coverage masks: each glyph of a face is
-// filled or stroked once at a quarter-pixel phase and kept per thread, and
+// filled or stroked once at a sixteenth-pixel phase and kept per thread, and
 // an image is composed from the masks in one colour each, source over, as
 // QPainter's antialiased fill would paint the outline there. Cues repeat the
 // same few glyphs, so the vector work is done once a glyph, not once an
