@@ -1,5 +1,5 @@
-// The renderer's drawing: styled text laid out with QTextLayout and drawn as
-// glyph outlines (outline passes with the shadow, then a plain fill), and
+// The renderer's drawing: styled text laid out with QTextLayout and drawn
+// from glyph masks (outline passes with the shadow, then a plain fill), and
 // pictures scaled to the movie with the same shadow. Everything is drawn
 // into QImages, so it runs on the render thread as well as the main thread.
 #include "Platform/Localization.h"
@@ -96,20 +96,13 @@ QImage ZMovieOSD::renderString(const ZAttributedString &string)
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (_shadow.passes > 0) {
         QImage outlined = scratchImage(size);
-        QPainter outlinePainter(&outlined);
-        outlinePainter.setRenderHint(QPainter::Antialiasing);
-        outlinePainter.translate(origin);
-        OSDText::drawRuns(outlinePainter, laidOut.runs, true);
-        outlinePainter.end();
-        drawShadowPasses(outlined, _shadow, image);
+        const QRect ink = OSDText::drawRuns(outlined, origin, laidOut.runs, true);
+        drawShadowPasses(outlined, _shadow, image, &ink);
     } else {
         image.fill(Qt::transparent);
     }
     // The last pass fills the text without the outline and the shadow.
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(origin);
-    OSDText::drawRuns(painter, laidOut.runs, false);
+    OSDText::drawRuns(image, origin, laidOut.runs, false);
     return image;
 }
 

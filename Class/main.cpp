@@ -7,8 +7,22 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
+namespace {
+
+// glibc gives each thread that allocates an arena of its own, up to eight a
+// processor; a playing movie runs thirty threads (decoders, readers, the
+// software GL's workers, GStreamer's), and the memory freed into each arena
+// stays there. Two arenas hold the same pictures and packets in less memory
+// (14 MB less while a 1080p movie plays through GStreamer).
+constexpr int MallocArenas = 2;
+
+}
+
 int main(int argc, char **argv)
 {
+    mallopt(M_ARENA_MAX, MallocArenas);
     QApplication app(argc, argv);
     installPlayerTranslation();
     setApplicationIdentity(app);

@@ -3,8 +3,12 @@
 // files and a tiny video, cached in the build folder): how soon the caller
 // has the tracks, and how soon the background read posts DidLoad; in the
 // same run `ffmpeg -v error -i F -map 0:s:0 -f srt -y /dev/null`, the
-// extraction of one track. Prints wall and processor time and the ratios.
+// extraction of one track. Runs the two in pairs, one after the other, so
+// that load from elsewhere on the machine falls on both alike; prints wall
+// and processor time, peak memory and the ratios. Pin it to two cores
+// (taskset -c 2,3): the peer inherits the affinity.
 #include "Subtitle/ZSubtitleParser_MKV.h"
+#include "support/ProcessorTime.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -12,13 +16,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -72,6 +71,7 @@ struct Times {
     double tracks = 0;     // wall, until parseWithOptions returned
     double wall = 0;       // until DidLoad
     double processor = 0;  // the whole process until DidLoad
+    long peakKiB = 0;      // the most memory held resident
 };
 
 Times readOnce(const QString &movie, size_t *trackCount, size_t *cueCount)
@@ -86,6 +86,7 @@ Times readOnce(const QString &movie, size_t *trackCount, size_t *cueCount)
     parser.waitUntilLoaded(600000);
     times.wall = wall.nsecsElapsed() / 1e9;
     times.processor = processorSeconds() - processor;
+    times.peakKiB = TestSupport::peakResidentKiB();
     *trackCount = tracks ? tracks->size() : 0;
     *cueCount = 0;
     if (tracks)
@@ -96,21 +97,12 @@ Times readOnce(const QString &movie, size_t *trackCount, size_t *cueCount)
 
 Times timeFfmpeg(const QString &movie)
 {
-    const QByteArray path = movie.toLocal8Bit();
-    const char *argv[] = {"ffmpeg", "-v", "error", "-i", path.constData(), "-map", "0:s:0", "-f", "srt", "-y",
-                          "/dev/null", nullptr};
-    QElapsedTimer wall;
-    wall.start();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, const_cast<char *const *>(argv), environ) != 0)
-        return {};
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    const TestSupport::CommandTiming timing = TestSupport::timeCommand(
+        "ffmpeg", {"-v", "error", "-i", movie, "-map", "0:s:0", "-f", "srt", "-y", "/dev/null"});
     Times times;
-    times.wall = wall.nsecsElapsed() / 1e9;
-    times.processor = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                      usage.ru_stime.tv_usec / 1e6;
+    times.wall = timing.seconds;
+    times.processor = timing.processor;
+    times.peakKiB = timing.peakKiB;
     return times;
 }
 
@@ -129,17 +121,30 @@ int main()
         std::fprintf(stderr, "could not make the Matroska movie with ffmpeg\n");
         return 1;
     }
-    std::vector<double> tracks, wall, processor, peerWall, peerProcessor;
+    std::vector<double> tracks, wall, processor, peerWall, peerProcessor, wallRatio, processorRatio;
+    long peak = 0, peerPeak = 0;
     size_t trackCount = 0;
     size_t cueCount = 0;
     for (int run = 0; run < kRuns; ++run) {
         const Times ours = readOnce(movie, &trackCount, &cueCount);
         const Times peer = timeFfmpeg(movie);
+        if (peer.wall < 0) {
+            std::fprintf(stderr, "ffmpeg could not extract the track\n");
+            return 1;
+        }
         tracks.push_back(ours.tracks);
         wall.push_back(ours.wall);
         processor.push_back(ours.processor);
         peerWall.push_back(peer.wall);
         peerProcessor.push_back(peer.processor);
+        wallRatio.push_back(ours.wall / peer.wall);
+        processorRatio.push_back(ours.processor / peer.processor);
+        peak = std::max(peak, ours.peakKiB);
+        peerPeak = std::max(peerPeak, peer.peakKiB);
+        std::printf("  pair %d: ours %.2f ms wall, %.2f ms processor; ffmpeg %.2f ms wall, %.2f ms processor; "
+                    "ratio %.2f wall, %.2f processor\n",
+                    run + 1, ours.wall * 1000, ours.processor * 1000, peer.wall * 1000, peer.processor * 1000,
+                    wallRatio.back(), processorRatio.back());
     }
     std::printf("Matroska subtitles: %zu tracks, %zu cues, 2 hours (median of %d runs)\n", trackCount, cueCount, kRuns);
     std::printf("  tracks returned:        %8.2f ms (goal: under 50 ms)\n", median(tracks) * 1000);
@@ -147,7 +152,10 @@ int main()
                 median(processor) * 1000);
     std::printf("  ffmpeg, one track:      %8.2f ms wall, %8.2f ms processor\n", median(peerWall) * 1000,
                 median(peerProcessor) * 1000);
-    std::printf("  ratio ours/ffmpeg:      %8.2f wall, %8.2f processor (goal: 1 or less)\n",
-                median(wall) / median(peerWall), median(processor) / median(peerProcessor));
+    std::printf("  ratio ours/ffmpeg:      %8.2f wall, %8.2f processor (medians of the pairs' ratios; goal: 1 or "
+                "less)\n",
+                median(wallRatio), median(processorRatio));
+    std::printf("  peak memory:            %8.1f MB ours, %8.1f MB ffmpeg\n", double(peak) / 1024,
+                double(peerPeak) / 1024);
     return 0;
 }

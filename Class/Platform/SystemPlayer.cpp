@@ -19,6 +19,23 @@ constexpr int playFlags = 0x1 | 0x2 | 0x10;
 
 constexpr GstClockTime preparingTimeout = 20 * GST_SECOND;
 
+// The libav decoders' threads, as many as the FFmpeg engine's. Left to
+// themselves they take one thread a processor, and each thread holds
+// pictures of its own: 80 MB more for a 1080p movie on eight processors.
+constexpr int decoderThreads = 2;
+
+// Called by playbin for every element it makes, inside its bins too.
+void setUpElement(GstElement *, GstElement *element, gpointer)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    const gchar *name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+    if (!name || !g_str_has_prefix(name, "avdec_"))
+        return;
+    if (GParamSpec *threads = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads");
+        threads && threads->value_type == G_TYPE_INT)
+        g_object_set(element, "max-threads", decoderThreads, nullptr);
+}
+
 void initGStreamer()
 {
     static std::once_flag once;
@@ -274,6 +291,7 @@ bool SystemPlayer::buildPipeline(const QString &uri, int *errorCode, QString *er
                  "flags", playFlags, nullptr);
     if (audioSink)
         g_object_set(pipeline->playbin, "audio-sink", audioSink, nullptr);
+    g_signal_connect(pipeline->playbin, "element-setup", G_CALLBACK(&setUpElement), nullptr);
     pipeline->bus = gst_element_get_bus(pipeline->playbin);
 
     {

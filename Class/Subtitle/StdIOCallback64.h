@@ -1,14 +1,21 @@
 #pragma once
 // The file libebml reads a Matroska file through: a POSIX descriptor opened
-// read-only, with 64-bit positions. Reads and seeks that fail read as the
-// end of the file.
+// read-only, with 64-bit positions. libebml reads a few bytes an element and
+// moves the position for every one, so reads go through a 64 KiB read-ahead
+// buffer and the position is kept here: a seek inside the buffer and asking
+// for the position cost no system call. Reads and seeks that fail read as
+// the end of the file.
 #include <ebml/EbmlTypes.h>
 #include <ebml/IOCallback.h>
 
 #include <QString>
 
+#include <memory>
+
 class StdIOCallback64 : public libebml::IOCallback {
 public:
+    static constexpr size_t BufferSize = 64 * 1024;
+
     // isOpen() tells whether the file could be opened.
     explicit StdIOCallback64(const QString &path);
     ~StdIOCallback64() override;
@@ -24,5 +31,12 @@ public:
     void close() override;
 
 private:
+    // Reads at `position` straight from the descriptor; the count read.
+    size_t readAt(char *destination, size_t size, uint64 position);
+
     int _fd = -1;
+    uint64 _position = 0;
+    std::unique_ptr<char[]> _buffer;
+    uint64 _bufferStart = 0;   // the file offset of the buffer's first byte
+    size_t _bufferLength = 0;  // bytes of the file the buffer holds
 };

@@ -1,69 +1,11 @@
-// Laying out the on-screen display's text and drawing its outlines.
+// Laying out the on-screen display's text and drawing its glyphs.
 #include "View/OSDTextLayout.h"
 
-#include <QHash>
-#include <QPainter>
-#include <QRawFont>
+#include "View/GlyphMasks.h"
+
 #include <QTextLayout>
 
 #include <cmath>
-
-namespace {
-
-// What tells one face at one size from another; a font as a value, so that
-// the outlines kept per thread outlive no font engine.
-struct FaceKey {
-    QString family;
-    QString style;
-    double pixelSize;
-    int weight;
-    int hinting;
-    bool operator==(const FaceKey &) const = default;
-};
-
-size_t qHash(const FaceKey &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.family, key.style, key.pixelSize, key.weight, key.hinting);
-}
-
-// The outlines of the glyphs of one face, kept per thread: loading them
-// from the font (hinted) is the dearest part of a layout, and cues repeat
-// the same few glyphs. Faces (a window resized brings new sizes) and
-// glyphs are each emptied when they grow past a bound.
-class GlyphOutlines {
-public:
-    explicit GlyphOutlines(const QRawFont &font)
-        : _font(font), _outlines(outlinesOfFace(FaceKey{font.familyName(), font.styleName(), font.pixelSize(),
-                                                        font.weight(), int(font.hintingPreference())}))
-    {
-    }
-
-    QPainterPath operator()(quint32 index)
-    {
-        if (const auto found = _outlines.constFind(index); found != _outlines.constEnd())
-            return *found;
-        if (_outlines.size() >= MaximumGlyphs)
-            _outlines.clear();
-        return *_outlines.insert(index, _font.pathForGlyph(index));
-    }
-
-private:
-    static constexpr qsizetype MaximumFaces = 16;
-    static constexpr qsizetype MaximumGlyphs = 4096;
-
-    static QHash<quint32, QPainterPath> &outlinesOfFace(const FaceKey &key)
-    {
-        thread_local QHash<FaceKey, QHash<quint32, QPainterPath>> faces;
-        if (faces.size() >= MaximumFaces && !faces.contains(key))
-            faces.clear();
-        return faces[key];
-    }
-
-    const QRawFont &_font;
-    QHash<quint32, QPainterPath> &_outlines;
-};
-
-}
 
 namespace OSDText {
 
@@ -115,40 +57,58 @@ LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double 
     for (const ZAttributedString::Run &run : text.runs()) {
         const ZTextAttributes &a = run.attributes;
         const QFont font = a.font.value_or(baseFont);
-        GlyphRun glyphs{{}, a.foregroundColor.value_or(Qt::white), a.strokeColor.value_or(Qt::black),
-                        a.strokeWidth.value_or(0), double(font.pixelSize())};
+        GlyphRun glyphs{{},
+                        a.obliqueness.value_or(0),
+                        a.foregroundColor.value_or(Qt::white),
+                        a.strokeColor.value_or(Qt::black),
+                        a.strokeWidth.value_or(0),
+                        double(font.pixelSize())};
         for (const QGlyphRun &glyphRun : layout.glyphRuns(int(run.location), int(run.length))) {
-            const QRawFont rawFont = glyphRun.rawFont();
-            GlyphOutlines outlineOf(rawFont);
+            FaceGlyphs face{glyphRun.rawFont(), {}};
             const QList<quint32> indexes = glyphRun.glyphIndexes();
             const QList<QPointF> positions = glyphRun.positions();
-            for (qsizetype i = 0; i < indexes.size(); ++i) {
-                QPainterPath glyph = outlineOf(indexes[i]);
-                if (a.obliqueness && *a.obliqueness != 0)
-                    glyph = QTransform().shear(-*a.obliqueness, 0).map(glyph);
-                glyph.translate(positions[i]);
-                glyphs.glyphs.push_back(std::move(glyph));
-            }
+            face.glyphs.reserve(size_t(indexes.size()));
+            for (qsizetype i = 0; i < indexes.size(); ++i)
+                face.glyphs.push_back({indexes[i], positions[i]});
+            glyphs.faces.push_back(std::move(face));
         }
         result.runs.push_back(std::move(glyphs));
     }
     return result;
 }
 
-void drawRuns(QPainter &painter, const std::vector<GlyphRun> &runs, bool outlined)
+std::vector<QPainterPath> glyphOutlines(const GlyphRun &run)
 {
+    std::vector<QPainterPath> outlines;
+    for (const FaceGlyphs &face : run.faces)
+        for (const PlacedGlyph &glyph : face.glyphs) {
+            QPainterPath outline = GlyphMasks::glyphOutline(face.font, glyph.index);
+            if (run.obliqueness != 0)
+                outline = QTransform().shear(-run.obliqueness, 0).map(outline);
+            outline.translate(glyph.position);
+            outlines.push_back(std::move(outline));
+        }
+    return outlines;
+}
+
+QRect drawRuns(QImage &target, QPointF origin, const std::vector<GlyphRun> &runs, bool outlined)
+{
+    QRect drawn;
+    const auto draw = [&](const GlyphRun &run, double strokeWidth, const QColor &color) {
+        const GlyphMasks::Drawing drawing{run.obliqueness, strokeWidth};
+        const QRgb premultiplied = qPremultiply(color.rgba());
+        for (const FaceGlyphs &face : run.faces)
+            for (const PlacedGlyph &glyph : face.glyphs)
+                drawn |= GlyphMasks::drawGlyph(target, face.font, glyph.index, origin + glyph.position, drawing,
+                                               premultiplied);
+    };
     for (const GlyphRun &run : runs) {
-        if (!outlined || run.strokeWidth <= 0) {
-            for (const QPainterPath &glyph : run.glyphs)
-                painter.fillPath(glyph, run.fill);
-        }
-        if (outlined && run.strokeWidth != 0) {
-            const double width = std::abs(run.strokeWidth) * run.fontSize / 100;
-            const QPen pen(run.stroke, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            for (const QPainterPath &glyph : run.glyphs)
-                painter.strokePath(glyph, pen);
-        }
+        if (!outlined || run.strokeWidth <= 0)
+            draw(run, 0, run.fill);
+        if (outlined && run.strokeWidth != 0)
+            draw(run, std::abs(run.strokeWidth) * run.fontSize / 100, run.stroke);
     }
+    return drawn;
 }
 
 }

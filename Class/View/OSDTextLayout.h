@@ -1,27 +1,38 @@
 #pragma once
 // Styled text laid out for the on-screen display: lines broken at words
-// within a width, aligned, and turned into glyph outlines per run with the
-// run's colours and stroke; and the drawing of those outlines. QImage and
-// QPainterPath work only, so it runs on any thread.
+// within a width, aligned, and turned into placed glyphs per run with the
+// run's colours and stroke; and the drawing of those glyphs from coverage
+// masks (View/GlyphMasks.h). QImage work only, so it runs on any thread.
 #include "ZAttributedString.h"
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QSizeF>
 
 #include <vector>
 
-class QPainter;
-
 namespace OSDText {
 
-// One run of the text as outlines, with its colours and stroke. Each glyph
-// keeps an outline of its own: Qt's antialiasing rasteriser works a path in
-// bands that each walk the whole path again, so one path across a line of
-// text costs many times what its glyphs cost one by one.
+// A glyph of a face and where its origin lies from the box's origin.
+struct PlacedGlyph {
+    quint32 index;
+    QPointF position;
+};
+
+// The glyphs of a run that one face draws (a fallback face draws what the
+// run's own face lacks).
+struct FaceGlyphs {
+    QRawFont font;
+    std::vector<PlacedGlyph> glyphs;
+};
+
+// One run of the text as glyphs, with its colours and stroke.
 struct GlyphRun {
-    std::vector<QPainterPath> glyphs;  // placed
+    std::vector<FaceGlyphs> faces;
+    double obliqueness;  // skew of the glyphs, 0 upright
     QColor fill;
     QColor stroke;
     double strokeWidth;  // percent of the font size; negative: stroke and fill
@@ -39,8 +50,13 @@ struct LaidOutText {
 LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double maxWidth, double lineSpacing,
                    Qt::Alignment alignment);
 
-// Draws the runs at the painter's origin: with their outlines (the shadowed
-// passes) or filled only (the last pass).
-void drawRuns(QPainter &painter, const std::vector<GlyphRun> &runs, bool outlined);
+// The run's glyph outlines, slanted and placed, one path a glyph.
+std::vector<QPainterPath> glyphOutlines(const GlyphRun &run);
+
+// Draws the runs with the box's origin at `origin` in the target's pixels
+// (Format_ARGB32_Premultiplied): with their outlines (the shadowed passes)
+// or filled only (the last pass); returns a rectangle that holds every pixel
+// drawn.
+QRect drawRuns(QImage &target, QPointF origin, const std::vector<GlyphRun> &runs, bool outlined);
 
 }

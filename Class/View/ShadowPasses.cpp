@@ -1,8 +1,10 @@
 #include "View/ShadowPasses.h"
 
+#include "View/BoxBlur.h"
 #include "View/GaussianBlur.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +12,7 @@ namespace {
 
 constexpr int Opaque = 255;
 constexpr int FactorBits = 16;
+constexpr double MinimumBoxSigma = 2.5;
 
 // What n passes make of one pixel, by the drawing's alpha and the shadow's:
 // each channel is drawing × drawn + shadow colour × shaded, in 1/65536.
@@ -74,10 +77,26 @@ int channel(uint64_t drawing, uint64_t shadow, const PassFactors &factors)
                                            (uint64_t(1) << (FactorBits - 1))) >> FactorBits));
 }
 
+// What the passes make of a pixel the drawing leaves clear, by the shadow's
+// alpha: most of the pixels around the text, looked up in a small table
+// rather than in the large one of every pair of alphas.
+using ShadowOnly = std::array<QRgb, Opaque + 1>;
+
+ShadowOnly shadowOnlyPixels(QRgb shadowColor, const std::vector<PassFactors> &factors)
+{
+    ShadowOnly pixels;
+    for (int sAlpha = 0; sAlpha <= Opaque; ++sAlpha) {
+        const PassFactors &f = factors[size_t(sAlpha)];
+        pixels[size_t(sAlpha)] = qRgba(channel(0, qRed(shadowColor), f), channel(0, qGreen(shadowColor), f),
+                                       channel(0, qBlue(shadowColor), f), channel(0, Opaque, f));
+    }
+    return pixels;
+}
+
 // The passes over count pixels of a row: the drawing's, and the shadow's
 // alphas (none: no shadow there).
 void compositeSpan(const QRgb *drawing, const uint8_t *shadowAlpha, QRgb shadowColor, int count,
-                   const std::vector<PassFactors> &factors, QRgb *out)
+                   const std::vector<PassFactors> &factors, const ShadowOnly &shadowOnly, QRgb *out)
 {
     for (int x = 0; x < count; ++x) {
         const QRgb o = drawing[x];
@@ -85,6 +104,10 @@ void compositeSpan(const QRgb *drawing, const uint8_t *shadowAlpha, QRgb shadowC
         const int sAlpha = shadowAlpha ? shadowAlpha[x] : 0;
         if (oAlpha == Opaque || (oAlpha | sAlpha) == 0) {
             out[x] = o;
+            continue;
+        }
+        if (oAlpha == 0) {
+            out[x] = shadowOnly[size_t(sAlpha)];
             continue;
         }
         const PassFactors &f = factors[size_t(oAlpha * (Opaque + 1) + sAlpha)];
@@ -95,9 +118,9 @@ void compositeSpan(const QRgb *drawing, const uint8_t *shadowAlpha, QRgb shadowC
 
 }
 
-void drawShadowPasses(const QImage &drawing, const ShadowPasses &shadow, QImage &target)
+void drawShadowPasses(const QImage &drawing, const ShadowPasses &shadow, QImage &target, const QRect *inkBounds)
 {
-    const QRect ink = shadow.passes > 0 ? inkOf(drawing) : QRect();
+    const QRect ink = shadow.passes == 0 ? QRect() : inkBounds ? *inkBounds & drawing.rect() : inkOf(drawing);
     if (ink.isEmpty()) {
         target.fill(Qt::transparent);
         return;
@@ -116,7 +139,12 @@ void drawShadowPasses(const QImage &drawing, const ShadowPasses &shadow, QImage 
         for (int x = 0; x < area.width(); ++x)
             alpha[x] = uint8_t(qAlpha(row[x]));
     }
-    gaussianBlurAlpha(plane.data(), area.width(), area.height(), area.width(), sigma);
+    // Three boxes look like the Gaussian once each is three pixels or wider,
+    // and cost the same whatever the deviation.
+    if (sigma >= MinimumBoxSigma)
+        boxBlurAlpha(plane.data(), area.width(), area.height(), area.width(), sigma);
+    else
+        gaussianBlurAlpha(plane.data(), area.width(), area.height(), area.width(), sigma);
     const int colorAlpha = shadow.color.alpha();
     if (colorAlpha != Opaque) {
         for (uint8_t &alpha : plane)
@@ -128,19 +156,20 @@ void drawShadowPasses(const QImage &drawing, const ShadowPasses &shadow, QImage 
     // spans, the middle one over the plane.
     const QRect shadowArea = area.translated(shadow.offset) & target.rect();
     const std::vector<PassFactors> &factors = passFactors(shadow.passes);
+    const ShadowOnly shadowOnly = shadowOnlyPixels(shadowColor, factors);
     const int width = target.width(), height = target.height();
     for (int y = 0; y < height; ++y) {
         const auto *source = reinterpret_cast<const QRgb *>(drawing.constScanLine(y));
         auto *out = reinterpret_cast<QRgb *>(target.scanLine(y));
         if (y < shadowArea.top() || y > shadowArea.bottom()) {
-            compositeSpan(source, nullptr, shadowColor, width, factors, out);
+            compositeSpan(source, nullptr, shadowColor, width, factors, shadowOnly, out);
             continue;
         }
         const uint8_t *alphaRow = plane.data() + qsizetype(y - shadow.offset.y() - area.top()) * area.width() +
                                   (shadowArea.left() - shadow.offset.x() - area.left());
         const int left = shadowArea.left(), right = shadowArea.right() + 1;
-        compositeSpan(source, nullptr, shadowColor, left, factors, out);
-        compositeSpan(source + left, alphaRow, shadowColor, right - left, factors, out + left);
-        compositeSpan(source + right, nullptr, shadowColor, width - right, factors, out + right);
+        compositeSpan(source, nullptr, shadowColor, left, factors, shadowOnly, out);
+        compositeSpan(source + left, alphaRow, shadowColor, right - left, factors, shadowOnly, out + left);
+        compositeSpan(source + right, nullptr, shadowColor, width - right, factors, shadowOnly, out + right);
     }
 }

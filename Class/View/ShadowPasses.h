@@ -19,5 +19,7 @@ struct ShadowPasses {
 
 // Writes every pixel of target (Format_ARGB32_Premultiplied, the drawing's
 // size): the drawing (the same format) over its shadow, the given number of
-// passes over a clear image.
-void drawShadowPasses(const QImage &drawing, const ShadowPasses &shadow, QImage &target);
+// passes over a clear image. inkBounds, when the caller knows it, holds every
+// pixel of the drawing that is not clear; else the drawing is searched.
+void drawShadowPasses(const QImage &drawing, const ShadowPasses &shadow, QImage &target,
+                      const QRect *inkBounds = nullptr);

@@ -14,7 +14,8 @@ Stopwatch::Stopwatch() : _processorStart(TestSupport::processorSeconds(RUSAGE_SE
 
 Timing Stopwatch::elapsed() const
 {
-    return {double(_wall.nsecsElapsed()) / 1e9, TestSupport::processorSeconds(RUSAGE_SELF) - _processorStart};
+    return {double(_wall.nsecsElapsed()) / 1e9, TestSupport::processorSeconds(RUSAGE_SELF) - _processorStart,
+            TestSupport::peakResidentKiB()};
 }
 
 Timing commandTiming(const QString &program, const QStringList &arguments, int timeoutMs)
@@ -25,7 +26,7 @@ Timing commandTiming(const QString &program, const QStringList &arguments, int t
                      qPrintable(timing.output));
         return {};
     }
-    return {timing.seconds, timing.processor};
+    return {timing.seconds, timing.processor, timing.peakKiB};
 }
 
 Timing shellTiming(const QString &command)
@@ -35,17 +36,19 @@ Timing shellTiming(const QString &command)
 
 void printTimingHeader(int nameWidth)
 {
-    std::printf("%-*s %8s %14s\n", nameWidth, "", "seconds", "processor s");
+    std::printf("%-*s %8s %14s %10s\n", nameWidth, "", "seconds", "processor s", "peak MB");
 }
 
 void printTimingRow(int nameWidth, const char *name, const Timing &timing)
 {
-    std::printf("%-*s %8.2f %14.2f\n", nameWidth, name, timing.seconds, timing.processor);
+    std::printf("%-*s %8.2f %14.2f %10.1f\n", nameWidth, name, timing.seconds, timing.processor,
+                double(timing.peakKiB) / 1024);
 }
 
 void printRatios(const char *label, const Timing &ours, const Timing &peer)
 {
-    std::printf("%s %.2f (processor %.2f)\n", label, ours.seconds / peer.seconds, ours.processor / peer.processor);
+    std::printf("%s %.2f (processor %.2f), peak memory %.1f / %.1f MB\n", label, ours.seconds / peer.seconds,
+                ours.processor / peer.processor, double(ours.peakKiB) / 1024, double(peer.peakKiB) / 1024);
 }
 
 }

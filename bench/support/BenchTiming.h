@@ -1,6 +1,7 @@
 #pragma once
-// What the benchmarks time and print: the wall and processor seconds of a
-// run of ours or of a peer command, table rows of them, and their ratios.
+// What the benchmarks time and print: the wall and processor seconds and the
+// peak memory of a run of ours or of a peer command, table rows of them, and
+// their ratios.
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -10,10 +11,12 @@ namespace BenchSupport {
 struct Timing {
     double seconds = -1;   // wall time; negative when the run failed
     double processor = 0;  // of this process, or of the command
+    long peakKiB = 0;      // the most memory held resident, by this process so far or by the command
     bool failed() const { return seconds < 0; }
 };
 
-// Counts from its making: wall time and this process's processor time.
+// Counts from its making: wall time and this process's processor time; the
+// peak memory is the process's so far.
 class Stopwatch {
 public:
     Stopwatch();
@@ -33,7 +36,7 @@ Timing shellTiming(const QString &command);
 // A table of timings: a header of the two columns, then one row a run.
 void printTimingHeader(int nameWidth);
 void printTimingRow(int nameWidth, const char *name, const Timing &timing);
-// "<label> <wall ratio> (processor <processor ratio>)"
+// "<label> <wall ratio> (processor <processor ratio>), peak memory <ours> / <peer's> MB"
 void printRatios(const char *label, const Timing &ours, const Timing &peer);
 
 }

@@ -35,7 +35,7 @@ void paintRuns(QPainter &painter, const std::vector<OSDText::GlyphRun> &runs, bo
 {
     for (const OSDText::GlyphRun &run : runs) {
         QPainterPath path;
-        for (const QPainterPath &glyph : run.glyphs)
+        for (const QPainterPath &glyph : OSDText::glyphOutlines(run))
             path.addPath(glyph);
         if (!outlined || run.strokeWidth <= 0)
             painter.fillPath(path, run.fill);

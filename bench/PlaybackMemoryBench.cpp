@@ -1,0 +1,199 @@
+// The program's memory while it plays 1080p: the program itself is started
+// on a movie, once with each engine, and after 25 s of playback its peak
+// memory (VmHWM), its processor time and its largest anonymous mappings are
+// read from /proc before it is ended. The FFmpeg engine plays the two-camera
+// H.264 recording (AVI, 1920x1080 and 1280x720); the system-player engine an
+// H.264/AAC MP4 of 1920x1080. Each run is paired with its peer playing the
+// same 25 s at the movie's pace, right after it, so that load from elsewhere
+// on the machine falls on both alike: `ffmpeg -re` decoding every stream,
+// and `gst-launch-1.0 playbin` with synchronised fake sinks. Prints both
+// sides and the ratios of wall time, processor time and peak memory. Run it
+// under xvfb-run with SDL_AUDIODRIVER=dummy, pinned to two cores (taskset
+// -c 2,3; the program and the peers inherit the affinity); the number of
+// pairs is the first argument (5 unless given).
+#include "Platform/UserDefaults.h"
+#include "ZelvikSettings.h"
+#include "support/BenchRecording.h"
+#include "support/BenchTiming.h"
+#include "support/MovieFixtures.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using BenchSupport::Timing;
+
+constexpr int playSeconds = 25;
+
+struct Engine {
+    const char *name;
+    int decoder;
+    QString movie;
+};
+
+QString soundMovie()
+{
+    return TestSupport::ffmpegFixture(
+        "bench-1080p-h264-aac-60s.mp4",
+        {"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=60", "-f", "lavfi", "-i",
+         "sine=frequency=440:sample_rate=48000:duration=60", "-map", "0", "-map", "1", "-c:v", "libx264", "-preset",
+         "veryfast", "-g", "30", "-pix_fmt", "yuv420p", "-b:v", "8M", "-c:a", "aac", "-ac", "2", "-b:a", "128k"});
+}
+
+// A field of /proc/PID/status in KiB, 0 when missing.
+long statusKiB(const QByteArray &status, const char *field)
+{
+    const QRegularExpression pattern(QStringLiteral("^%1:\\s+(\\d+) kB").arg(field),
+                                     QRegularExpression::MultilineOption);
+    return pattern.match(QString::fromLatin1(status)).captured(1).toLong();
+}
+
+double processProcessorSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // After the name: state, then utime and stime are the 12th and 13th.
+    return fields.size() < 13 ? 0 : (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The resident sizes in KiB of the largest anonymous mappings, with their
+// sizes, as "rss/size" texts.
+QStringList largestAnonymousMappings(qint64 pid, int count)
+{
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return {};
+    struct Mapping {
+        long size = 0, rss = 0;
+    };
+    std::vector<Mapping> mappings;
+    bool anonymous = false;
+    static const QRegularExpression head(QStringLiteral("^[0-9a-f]+-[0-9a-f]+ \\S+ \\S+ \\S+ (\\d+)\\s*(.*)$"));
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        const QString text = QString::fromLatin1(line);
+        if (const QRegularExpressionMatch match = head.match(text); match.hasMatch()) {
+            anonymous = match.captured(1) == QLatin1String("0") &&
+                        (match.captured(2).isEmpty() || match.captured(2) == QLatin1String("[heap]"));
+            if (anonymous)
+                mappings.push_back({});
+        } else if (anonymous && text.startsWith(QLatin1String("Size:"))) {
+            mappings.back().size = text.mid(5).trimmed().split(' ').first().toLong();
+        } else if (anonymous && text.startsWith(QLatin1String("Rss:"))) {
+            mappings.back().rss = text.mid(4).trimmed().split(' ').first().toLong();
+        }
+    }
+    std::sort(mappings.begin(), mappings.end(), [](const Mapping &a, const Mapping &b) { return a.rss > b.rss; });
+    QStringList texts;
+    for (size_t i = 0; i < mappings.size() && int(i) < count; ++i)
+        texts << QStringLiteral("%1/%2").arg(mappings[i].rss / 1024.0, 0, 'f', 1).arg(mappings[i].size / 1024.0, 0, 'f', 1);
+    return texts;
+}
+
+struct ProgramRun {
+    Timing timing;
+    long threads = 0;
+    QStringList mappings;  // MB resident / MB mapped
+};
+
+// The program plays the movie with the engine for playSeconds; its figures
+// are read before it is ended.
+ProgramRun programRun(const Engine &engine)
+{
+    QTemporaryDir settings;
+    UserDefaults::standard().setStorageFolder(settings.path());
+    ZSettings::setDefaultDecoder(engine.decoder, -1);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZELVIK_CONFIG_DIR", settings.path());
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    const BenchSupport::Stopwatch stopwatch;
+    program.start(ZELVIK_PROGRAM, {engine.movie});
+    if (!program.waitForStarted(10000) || program.waitForFinished(playSeconds * 1000)) {
+        std::fprintf(stderr, "the program did not play %s\n", qPrintable(engine.movie));
+        return {};
+    }
+    ProgramRun run;
+    QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    const QByteArray text = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+    run.timing = {stopwatch.elapsed().seconds, processProcessorSeconds(program.processId()),
+                  statusKiB(text, "VmHWM")};
+    static const QRegularExpression threads(QStringLiteral("^Threads:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    run.threads = threads.match(QString::fromLatin1(text)).captured(1).toLong();
+    run.mappings = largestAnonymousMappings(program.processId(), 6);
+    program.terminate();
+    if (!program.waitForFinished(10000))
+        program.kill();
+    return run;
+}
+
+Timing peerRun(const Engine &engine)
+{
+    if (engine.decoder == ZSettings::DecoderFFmpeg)
+        return BenchSupport::commandTiming("ffmpeg", {"-re", "-v", "error", "-i", engine.movie, "-t",
+                                                      QString::number(playSeconds), "-map", "0", "-f", "null", "-"});
+    const QString uri = QString::fromUtf8(QUrl::fromLocalFile(engine.movie).toEncoded());
+    return BenchSupport::shellTiming(
+        QStringLiteral("timeout -s INT %1 gst-launch-1.0 -q -e playbin uri=%2 video-sink='fakesink sync=true' "
+                       "audio-sink='fakesink sync=true' > /dev/null; true")
+            .arg(playSeconds)
+            .arg(uri));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int pairs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    ZSettings::registerZelvikDefaults(QString());
+    const Engine engines[] = {{"FFmpeg engine, two-camera 1080p H.264 AVI", ZSettings::DecoderFFmpeg,
+                               TestSupport::twoCameraRecording()},
+                              {"system-player engine, 1080p H.264/AAC MP4", ZSettings::DecoderSystemPlayer,
+                               soundMovie()}};
+    for (const Engine &engine : engines) {
+        if (engine.movie.isEmpty())
+            return 1;
+        std::printf("%s (%s), %d s played, %d pairs:\n", engine.name, qPrintable(engine.movie), playSeconds, pairs);
+        BenchSupport::printTimingHeader(28);
+        std::vector<double> peaks, wallRatios, processorRatios, peakRatios;
+        for (int pair = 0; pair < pairs; ++pair) {
+            const ProgramRun ours = programRun(engine);
+            const Timing peer = peerRun(engine);
+            if (ours.timing.failed() || peer.failed())
+                return 1;
+            BenchSupport::printTimingRow(28, "  program", ours.timing);
+            BenchSupport::printTimingRow(28, "  peer", peer);
+            std::printf("    %ld threads; largest anonymous mappings, MB resident/mapped: %s\n", ours.threads,
+                        qPrintable(ours.mappings.join(QStringLiteral(", "))));
+            peaks.push_back(double(ours.timing.peakKiB) / 1024);
+            wallRatios.push_back(ours.timing.seconds / peer.seconds);
+            processorRatios.push_back(ours.timing.processor / peer.processor);
+            peakRatios.push_back(double(ours.timing.peakKiB) / double(peer.peakKiB));
+        }
+        std::printf("  median peak memory %.1f MB; program / peer (medians of the pairs): wall %.2f, processor %.2f, "
+                    "peak memory %.2f\n\n",
+                    median(peaks), median(wallRatios), median(processorRatios), median(peakRatios));
+    }
+    return 0;
+}
