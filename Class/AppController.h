@@ -355,7 +355,9 @@ public:
     void updateVolumeUI();
     void updateVolumeMenuItems();
     // A menu item's tag (negative down, positive up), or 0 and a slider's
-    // value on the 0 to 4 scale.
+    // value on the 0 to 4 scale. The items of tags 2 and -2 drive the scale
+    // "UpdateSystemVolume" does not choose: menus here show no alternate
+    // items for Alt to reveal.
     void volumeAction(int tag, float sliderValue = 0);
     void muteAction();
     float systemVolumeLevel() const { return _systemVolume; }
@@ -652,6 +654,11 @@ public:
     const GpsDashboard &gpsDashboard() const { return mGpsDashboard; }
 
 private:
+    // The volume steps and levels on a scale given by the caller.
+    void stepVolume(int direction, bool systemScale);
+    void setVolumeOnScale(float volume, bool systemScale);
+    // A mute button's click mutes or unmutes; its state follows the movie.
+    void connectMuteButton(QAbstractButton *button);
     void initTarvioData();
     // The movie view's capture, drag and under-scan settings.
     void setMovieViewCaptureSettings();
@@ -839,6 +846,7 @@ private:
     QLabel *_fsLTimeTextField = nullptr;
     QLabel *_fsRTimeTextField = nullptr;
     QSlider *_fsVolumeSlider = nullptr;
+    HoverButton *_fsMuteButton = nullptr;
 
     // Dashcam state.
     float mFrameWithTotalTime = 0;

@@ -136,6 +136,13 @@ void AppController::fullNavigationAction()
         if (isFullScreen())
             endFullScreen();
         closeMovie();
+        // The desktop has no movie left to show: the movie view goes back
+        // to the main window, with the logo.
+        if (isDesktopBackground()) {
+            endDesktopBackground();
+            if (_movieView)
+                _movieView->showLogo();
+        }
     }
     beginFullNavigation();
 }

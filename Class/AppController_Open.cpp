@@ -148,9 +148,9 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
         const ZMovieClass *candidate = movieClassNamed(name);
         if (!candidate || cancel.isCancelled())
             continue;
-        QMetaObject::invokeMethod(this, [this, name] {
+        QMetaObject::invokeMethod(this, [this, name, url] {
             if (_movieView)
-                _movieView->setMessage(ZPlayback::localizedFormat("Opening with %@...", {name}));
+                _movieView->setMessageWithURL(url, ZPlayback::localizedFormat("Opening with %@...", {name}));
         }, Qt::QueuedConnection);
         std::unique_ptr<ZMovie> movie = candidate->make();
         cancel.setOpeningMovie(movie.get());
@@ -251,7 +251,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
     if (_movieView) {
         _movieView->hideLogo();
         _movieView->setMovie(_movie.get());
-        _movieView->setMessage(ZPlayback::openedMovieMessage(
+        _movieView->setMessageWithURL(_movie->url(), ZPlayback::openedMovieMessage(
             _movieClass, _subtitles.has_value(), subtitleInfoMessageString().value_or(QString()), subtitleMessage));
     }
     applyOpeningView();

@@ -8,6 +8,7 @@
 #include "Interface/PlayPanel.h"
 #include "Interface/PlayPanelForFullScreen.h"
 #include "Interface/SeekSlider.h"
+#include "Interface/SkinStyle.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "ZMovieView.h"
@@ -33,6 +34,11 @@ void AppController::initPlayPanel()
     connect(_playPanel->nextSeekButton(), &QAbstractButton::clicked, this, [this] { seekAction(10); });
     connect(_fsSeekSlider, &SeekSlider::seekRequested, this, [this] { gotoTime(_fsSeekSlider->value()); });
     connectVolumeSlider(_fsVolumeSlider);
+    // The volume slider takes the full-screen volume skin over the panel's.
+    SkinStyle::apply(_fsVolumeSlider, QStringLiteral("FSVolume"));
+    _fsMuteButton = _playPanel->muteButton();
+    connectMuteButton(_fsMuteButton);
+    updateVolumeUI();
 }
 
 PlayPanel *AppController::playPanel() const

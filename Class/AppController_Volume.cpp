@@ -4,6 +4,7 @@
 // other), mute, and the controls that show them.
 #include "AppController.h"
 
+#include "Interface/HoverButton.h"
 #include "MenuItem.h"
 #include "Movie/ZMovie.h"
 #include "Platform/AudioOutputDevice.h"
@@ -29,6 +30,18 @@ namespace {
 constexpr float maxVolume = 4.0f;
 constexpr float volumeStep = 0.1f;
 constexpr float systemVolumeStep = 0.05f;
+
+// The full-screen mute button's image by the level on the 0 to 4 scale.
+QString fullScreenMuteImageName(bool muted, float level)
+{
+    if (muted || level == 0)
+        return QStringLiteral("FSVolumeMute");
+    if (level < maxVolume / 3)
+        return QStringLiteral("FSVolume1");
+    if (level < 2 * maxVolume / 3)
+        return QStringLiteral("FSVolume2");
+    return QStringLiteral("FSVolume3");
+}
 
 QString volumeMessage(const char *name, float value, int decimals)
 {
@@ -65,26 +78,32 @@ bool AppController::isUpdateSystemVolume() const
 
 void AppController::volumeUp()
 {
-    if (isUpdateSystemVolume())
-        setVolume(_systemVolume + systemVolumeStep);
-    else
-        setVolume(_defaults.floatForKey(ZKey::Volume) + volumeStep);
+    stepVolume(1, isUpdateSystemVolume());
 }
 
 void AppController::volumeDown()
 {
-    if (isUpdateSystemVolume())
-        setVolume(_systemVolume - systemVolumeStep);
+    stepVolume(-1, isUpdateSystemVolume());
+}
+
+void AppController::stepVolume(int direction, bool systemScale)
+{
+    if (systemScale)
+        setVolumeOnScale(_systemVolume + float(direction) * systemVolumeStep, true);
     else
-        setVolume(_defaults.floatForKey(ZKey::Volume) - volumeStep);
+        setVolumeOnScale(_defaults.floatForKey(ZKey::Volume) + float(direction) * volumeStep, false);
 }
 
 void AppController::setVolume(float volume)
 {
+    setVolumeOnScale(volume, isUpdateSystemVolume());
+}
+
+void AppController::setVolumeOnScale(float volume, bool systemScale)
+{
     if (_muteButton ? _muteButton->isChecked() : _mutedByUser)
         setMuted(false);
     volume = std::max(volume, 0.0f);
-    const bool systemScale = isUpdateSystemVolume();
     if (_audioDeviceSupportsDigital) {
         if (isCurrentlyDigitalAudioOut()) {
             _movie->setVolume(1.0f);
@@ -146,9 +165,19 @@ void AppController::updateVolumeUI()
     const bool muted = isMuted();
     if (_muteMenuItem && _muteMenuItem->isChecked() != muted)
         _muteMenuItem->setChecked(muted);
+    for (QAbstractButton *button : {_muteButton, static_cast<QAbstractButton *>(_fsMuteButton)})
+        if (button && button->isChecked() != muted) {
+            const QSignalBlocker blocker(button);
+            button->setChecked(muted);
+        }
+    if (_fsMuteButton) {
+        const QString image = fullScreenMuteImageName(muted, level);
+        if (_fsMuteButton->imageName() != image) {
+            _fsMuteButton->setImageName(image);
+            _fsMuteButton->setPressedImageName(image + QStringLiteral("Pressed"));
+        }
+    }
     if (_muteButton) {
-        if (_muteButton->isChecked() != muted)
-            _muteButton->setChecked(muted);
         const QString image = muted || level == 0 ? QStringLiteral("volume_off") : QStringLiteral("volume_on");
         if (_muteButton->property("imageName").toString() != image) {
             _muteButton->setProperty("imageName", image);
@@ -182,10 +211,11 @@ void AppController::updateVolumeMenuItems()
 
 void AppController::volumeAction(int tag, float sliderValue)
 {
-    if (tag < 0)
-        volumeDown();
-    else if (tag > 0)
-        volumeUp();
+    const int direction = tag < 0 ? -1 : 1;
+    if (std::abs(tag) == 2)
+        stepVolume(direction, !_defaults.boolForKey(ZKey::UpdateSystemVolume));
+    else if (tag != 0)
+        stepVolume(direction, isUpdateSystemVolume());
     else
         setVolume(isUpdateSystemVolume() ? sliderValue * 0.25f : sliderValue);
 }
@@ -200,7 +230,10 @@ void AppController::muteAction()
 
 void AppController::scrollWheelAction(QWheelEvent *event)
 {
-    const int delta = event->angleDelta().y();
+    // Qt turns the wheel sideways while Alt is held.
+    int delta = event->angleDelta().y();
+    if (delta == 0 && (event->modifiers() & Qt::AltModifier))
+        delta = event->angleDelta().x();
     if (delta < 0)
         volumeDown();
     else if (delta > 0)
@@ -217,15 +250,20 @@ void AppController::setVolumeControls(QSlider *volumeSlider, QAbstractButton *mu
     _volumeSlider = volumeSlider;
     _muteButton = muteButton;
     connectVolumeSlider(_volumeSlider);
-    if (_muteButton) {
-        _muteButton->setCheckable(true);
-        connect(_muteButton, &QAbstractButton::clicked, this, [this] {
-            // The button's own toggle is undone: the state follows the movie.
-            const QSignalBlocker blocker(_muteButton);
-            _muteButton->setChecked(isMuted());
-            muteAction();
-        });
-    }
+    connectMuteButton(_muteButton);
+}
+
+void AppController::connectMuteButton(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    button->setCheckable(true);
+    connect(button, &QAbstractButton::clicked, this, [this, button] {
+        // The button's own toggle is undone: the state follows the movie.
+        const QSignalBlocker blocker(button);
+        button->setChecked(isMuted());
+        muteAction();
+    });
 }
 
 void AppController::connectVolumeSlider(QSlider *slider)
@@ -242,9 +280,13 @@ void AppController::setControlMenu(QMenu *controlMenu)
     _controlMenu = controlMenu;
     if (!_controlMenu)
         return;
-    for (const int tag : {1, -1, 2, -2}) {
-        QAction *item = addMenuItem(_controlMenu, QString(), "volumeAction", tag);
-        connectMenuItem(item, this, [this, tag] { volumeAction(tag); });
+    const std::pair<int, QKeyCombination> items[] = {{1, Qt::CTRL | Qt::Key_Up},
+                                                     {-1, Qt::CTRL | Qt::Key_Down},
+                                                     {2, Qt::ALT | Qt::Key_Up},
+                                                     {-2, Qt::ALT | Qt::Key_Down}};
+    for (const auto &[tag, key] : items) {
+        QAction *item = addMenuItem(_controlMenu, QString(), "volumeAction", tag, QKeySequence(key));
+        connectMenuItem(item, this, [this, tag = tag] { volumeAction(tag); });
     }
     _muteMenuItem = addMenuItem(_controlMenu, ZLocalized("Mute"), "muteAction");
     _muteMenuItem->setCheckable(true);

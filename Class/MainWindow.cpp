@@ -12,6 +12,7 @@
 #include "Interface/WindowLevel.h"
 #include "Platform/ImageLoader.h"
 #include "Platform/Localization.h"
+#include "Platform/SystemLog.h"
 #include "ZMovieView.h"
 #include "ZelvikApp.h"
 #include "ZelvikFunctions.h"
@@ -119,6 +120,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     for (QWidget *control : findChildren<QWidget *>())
         if (control != _movieView && !_movieView->isAncestorOf(control))
             control->setFocusPolicy(Qt::NoFocus);
+    zLog("[MainWindow] awakeFromNib..");
+    zLog("movieView frame: %f, %f", double(_movieView->height()), double(_movieView->width()));
+    _movieViewMarginPoint = _movieView->pos();
+    _movieViewMarginSize = QSize(Width, Height);
     const QScreen *screen = this->screen();
     move(MainWindowFrames::placedFrame(screen ? screen->geometry() : QRect()).topLeft());
 }

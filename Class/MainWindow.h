@@ -66,6 +66,10 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
 
     ZMovieView *movieView() const { return _movieView; }
+    // The movie view's origin in the content and the window's size, taken
+    // when the window is built: the margin around the movie.
+    QPoint movieViewMarginPoint() const { return _movieViewMarginPoint; }
+    QSize movieViewMarginSize() const { return _movieViewMarginSize; }
     // The movie view comes back to its place after a screen mode had it.
     void takeBackMovieView();
     SeekSlider *seekSlider() const { return _seekSlider; }
@@ -132,6 +136,8 @@ private:
     QWidget *_content;
     WindowDrag _drag;
     QRect _zoomRestoreRect;
+    QPoint _movieViewMarginPoint;
+    QSize _movieViewMarginSize;
     bool _alwaysOnTop = false;
     bool _desktopBackground = false;
     MainWindowFrames::Level _level = MainWindowFrames::Level::Normal;

@@ -128,11 +128,13 @@ void PreferenceController::initAdvancedPane()
     auto *details = new QWidget;
     details->setObjectName(QStringLiteral("Details"));
     initDetails(details);
-    auto *codecs = new QWidget;
+    // The codec-binding table is set up but its tab is never shown: the
+    // pane keeps it hidden.
+    auto *codecs = new QWidget(_advancedPane);
     codecs->setObjectName(QStringLiteral("CodecBinding"));
+    codecs->hide();
     initCodecBinding(codecs);
     _advancedTabView->addTab(details, ZLocalized("Details"));
-    _advancedTabView->addTab(codecs, ZLocalized("Codec Binding"));
     const QString storedTab = _defaults.stringForKey(ZKey::PrefsAdvancedTab);
     _advancedTabView->setCurrentIndex(0);
     for (int i = 0; i < _advancedTabView->count(); ++i)

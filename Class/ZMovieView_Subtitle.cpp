@@ -100,6 +100,11 @@ void ZMovieView::setMessage(const QString &message)
 
 void ZMovieView::setAttributedMessage(const ZAttributedString &message)
 {
+    // A message without text clears the line: nothing to show or log.
+    if (message.string().isEmpty()) {
+        hideMessage();
+        return;
+    }
     zLogLine("setAttributedMessage: " + message.string());
     showRendered(*_messageOSD, *_messageLayer, message);
     _messageHideTimer.start(int(_messageHideInterval * 1000));

@@ -215,8 +215,30 @@ def main_window_buttons():
           'stroke="#3d8fe0" stroke-width="1.6"/>\n')
 
 
+def full_screen_volume():
+    """The full-screen play panel's mute button, one image per loudness (a
+    speaker with no, one, two or three waves) and a pressed form of each,
+    and the parts of its volume slider (prefix "FSVolume")."""
+    speaker = '<path d="M2 7 H6 L11 3 V17 L6 13 H2 Z" stroke="none"/>'
+    waves = ['<path d="M13 7.5 A3.5 3.5 0 0 1 13 12.5" fill="none" stroke-width="1.5"/>',
+             '<path d="M14.5 5.5 A6 6 0 0 1 14.5 14.5" fill="none" stroke-width="1.5"/>',
+             '<path d="M16 3.5 A8.5 8.5 0 0 1 16 16.5" fill="none" stroke-width="1.5"/>']
+    cross = '<path d="M13.5 7.5 L18 12.5 M18 7.5 L13.5 12.5" fill="none" stroke-width="1.6"/>'
+    for state, colour in (("", "#cccccc"), ("Pressed", "#ffffff")):
+        for name, marks in (("FSVolumeMute", cross), ("FSVolume1", waves[0]), ("FSVolume2", "".join(waves[:2])),
+                            ("FSVolume3", "".join(waves))):
+            write(f"{name}{state}", 20, 20, f'<g fill="{colour}" stroke="{colour}" stroke-linecap="round" '
+                  f'stroke-linejoin="round" opacity="0.85">{speaker}{marks}</g>\n')
+    for state, colour in (("", "#8a8a8a"), ("Disabled", "#555555")):
+        write(f"FSVolumeSliderTrack{state}", 100, 4, f'<rect width="100" height="4" rx="2" fill="{colour}"/>\n')
+    for state, colour in (("", "#d8d8d8"), ("Pressed", "#ffffff"), ("Disabled", "#707070")):
+        write(f"FSVolumeSliderKnob{state}", 10, 10,
+              f'<circle cx="5" cy="5" r="4.5" fill="{colour}" stroke="#1a1a1a"/>\n')
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for prefix, colours in SKINS.items():
         skin(prefix, colours)
     main_window_buttons()
+    full_screen_volume()

@@ -4,6 +4,7 @@
 #include "Dashcam/DashcamText.h"
 #include "Dashcam/PlaybackRateScale.h"
 #include "Dashcam/TRLanguageManager.h"
+#include "Interface/HUDWindow.h"
 #include "Interface/SliderScale.h"
 #include "Interface/TRSlider.h"
 #include "Movie/ZMovie.h"
@@ -56,10 +57,14 @@ ControlPanel::ControlPanel(AppController &controller, QWidget *mainWindow)
 {
     setObjectName(QStringLiteral("ControlPanel"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("ControlPanel { background: rgba(26, 26, 26, 230); } QLabel, QRadioButton { color: "
-                                 "#e8e8e8; }"));
+    // The HUD look; the panel moves itself, kept below the screen's top.
+    initHUDWindow(this, HUDLook::titleStripHeight, HUDDrag::ByWindow);
+    // The radio buttons' titles, light like the HUD texts.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, HUDLook::text);
+    setPalette(palette);
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, HUDLook::titleStripHeight + 6, 10, 10);
     auto *segments = new QHBoxLayout;
     _segmentedControl = new QButtonGroup(this);
     _tabView = new QStackedWidget;
@@ -81,8 +86,6 @@ ControlPanel::ControlPanel(AppController &controller, QWidget *mainWindow)
     layout->addWidget(_tabView);
     mBtnOk = new QPushButton;
     mBtnOk->setObjectName(QStringLiteral("mBtnOk"));
-    mBtnOk->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #3c3c3c; border: 1px solid #5a5a5a; "
-                                         "border-radius: 4px; padding: 4px; }"));
     connect(mBtnOk, &QAbstractButton::clicked, this, [this] {
         _appController.touchBtnViewerSettingOk();
         hidePanel();
@@ -96,6 +99,7 @@ ControlPanel::ControlPanel(AppController &controller, QWidget *mainWindow)
     const qsizetype tab = tabIdentifiers().indexOf(UserDefaults::standard().stringForKey(ZKey::ControlTab));
     segmentedControlAction(int(std::max<qsizetype>(tab, 0)));
     setLanguageUIItem();
+    initHUDSubviews(this);
     adjustSize();
 }
 

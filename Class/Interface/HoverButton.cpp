@@ -39,6 +39,13 @@ void HoverButton::setImage(const QPixmap &image)
     update();
 }
 
+void HoverButton::setPressedImageName(const QString &name)
+{
+    _pressedImageName = name;
+    _pressedImage = loadNamedPixmap(name);
+    update();
+}
+
 void HoverButton::setStateImageNames(const QString &checkedName, const QString &uncheckedName)
 {
     _checkedImageName = checkedName;
@@ -87,7 +94,8 @@ void HoverButton::leaveEvent(QEvent *event)
 
 void HoverButton::paintEvent(QPaintEvent *)
 {
-    const QPixmap &shown = _hovering && !_hoverImage.isNull() ? _hoverImage : _image;
+    const bool pressedImage = isDown() && !_pressedImage.isNull();
+    const QPixmap &shown = pressedImage ? _pressedImage : _hovering && !_hoverImage.isNull() ? _hoverImage : _image;
     if (shown.isNull())
         return;
     QPainter painter(this);
@@ -96,7 +104,7 @@ void HoverButton::paintEvent(QPaintEvent *)
     const QSize size = shown.deviceIndependentSize().toSize();
     const QPoint origin((width() - size.width()) / 2, (height() - size.height()) / 2);
     painter.drawPixmap(origin, shown);
-    if (isDown()) {
+    if (isDown() && !pressedImage) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
         painter.fillRect(QRect(origin, size), QColor(0, 0, 0, 70));
     }

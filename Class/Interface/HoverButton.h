@@ -20,6 +20,9 @@ public:
     // A click does not change the state: the controller sets it.
     void setStateImageNames(const QString &checkedName, const QString &uncheckedName);
     QPixmap image() const { return _image; }
+    // The image shown while the button is pressed (none: the image darker).
+    void setPressedImageName(const QString &name);
+    QString pressedImageName() const { return _pressedImageName; }
     void setHoverImage(const QPixmap &image) { _hoverImage = image; update(); }
     // Re-tests the pointer after the image was changed under it.
     void updateHoverImage();
@@ -42,5 +45,7 @@ private:
     QString _uncheckedImageName;
     QPixmap _image;
     QPixmap _hoverImage;
+    QString _pressedImageName;
+    QPixmap _pressedImage;
     bool _hovering = false;
 };

@@ -6,7 +6,7 @@
 #include "Interface/SeekSlider.h"
 #include "ZMovieView.h"
 #include "ZMovieViewDelegate.h"
-#include "Platform/ImageLoader.h"
+#include "Platform/Localization.h"
 #include "ZelvikFunctions.h"
 
 #include <QApplication>
@@ -73,7 +73,8 @@ PlayPanel::PlayPanel(HostClock &clock, PlayPanelEnvironment &environment)
       _nextSeekButton(makeButton("fsNextSeekButton", QStringLiteral("forward_5sec_btn"))),
       _lTimeTextField(new QLabel(ZNoMovieTimeString, this)),
       _rTimeTextField(new QLabel(ZNoMovieTimeString, this)),
-      _volumeSlider(new QSlider(Qt::Horizontal, this))
+      _volumeSlider(new QSlider(Qt::Horizontal, this)),
+      _muteButton(makeButton("fsMuteButton", QStringLiteral("FSVolume3")))
 {
     setObjectName(QStringLiteral("PlayPanel"));
     // Never key, never activated: keys stay with the full-screen window.
@@ -95,8 +96,8 @@ PlayPanel::PlayPanel(HostClock &clock, PlayPanelEnvironment &environment)
     for (QWidget *child : findChildren<QWidget *>())
         child->setFocusPolicy(Qt::NoFocus);
 
-    auto *volumeIcon = new QLabel(this);
-    volumeIcon->setPixmap(loadNamedPixmap(QStringLiteral("volume_btn"), QSize(16, 16)));
+    _muteButton->setPressedImageName(QStringLiteral("FSVolume3Pressed"));
+    _muteButton->setToolTip(ZLocalized("Mute"));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     buttons->addStretch(1);
@@ -104,7 +105,7 @@ PlayPanel::PlayPanel(HostClock &clock, PlayPanelEnvironment &environment)
     buttons->addWidget(_playButton);
     buttons->addWidget(_nextSeekButton);
     buttons->addStretch(1);
-    buttons->addWidget(volumeIcon);
+    buttons->addWidget(_muteButton);
     buttons->addWidget(_volumeSlider);
     auto *seekRow = new QHBoxLayout;
     seekRow->setSpacing(6);

@@ -89,6 +89,8 @@ public:
     QLabel *lTimeTextField() const { return _lTimeTextField; }
     QLabel *rTimeTextField() const { return _rTimeTextField; }
     QSlider *volumeSlider() const { return _volumeSlider; }
+    // The mute button; the controller gives it its images by the volume.
+    HoverButton *muteButton() const { return _muteButton; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -113,6 +115,7 @@ private:
     QLabel *_lTimeTextField;
     QLabel *_rTimeTextField;
     QSlider *_volumeSlider;
+    HoverButton *_muteButton;
     std::optional<double> _lastShowTime;
     bool _movingByDragging = false;
     QPointer<QWidget> _controlPanel;

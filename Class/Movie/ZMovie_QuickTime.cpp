@@ -54,17 +54,11 @@ bool ZMovie_QuickTime::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool d
             *error = ZError{name(), code, text};
         return false;
     }
-    const auto firstVideo = std::find_if(player->tracks().begin(), player->tracks().end(),
-                                         [](const SystemPlayerTrack &track) { return track.video; });
-    const auto fail = [&](int failure, const QString &description) {
+    if (const std::optional<ZError> failure = tracksError(player->tracks())) {
         if (error)
-            *error = ZError{name(), failure, description};
+            *error = *failure;
         return false;
-    };
-    if (firstVideo == player->tracks().end())
-        return fail(6, QStringLiteral("The movie has no video track"));
-    if (firstVideo->naturalSize.width() == 0 || firstVideo->naturalSize.height() == 0)
-        return fail(5, QStringLiteral("The video track has no size"));
+    }
     if (!ZMovie::initWithURL(url, movieInfo, digitalAudioOut, error))
         return false;
 
@@ -102,6 +96,17 @@ bool ZMovie_QuickTime::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool d
                                post(ZMovieRateChangeNotification);
                            }});
     return true;
+}
+
+std::optional<ZError> ZMovie_QuickTime::tracksError(const std::vector<SystemPlayerTrack> &tracks)
+{
+    const auto firstVideo =
+        std::find_if(tracks.begin(), tracks.end(), [](const SystemPlayerTrack &track) { return track.video; });
+    if (firstVideo == tracks.end())
+        return ZError{name(), 6, QStringLiteral("The movie has no video track")};
+    if (firstVideo->naturalSize.width() == 0 || firstVideo->naturalSize.height() == 0)
+        return ZError{name(), 5, QStringLiteral("The video track has no size")};
+    return std::nullopt;
 }
 
 std::shared_ptr<ZTrack> ZMovie_QuickTime::videoTrackWithIndex(int index, const SystemPlayerTrack &track,

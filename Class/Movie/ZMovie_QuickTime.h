@@ -14,6 +14,8 @@
 #include <QString>
 
 #include <mutex>
+#include <optional>
+#include <vector>
 
 class ZMovie_QuickTime : public ZMovie {
 public:
@@ -33,6 +35,9 @@ public:
     // Error codes: 5 a video track of no size, 6 no video track; the
     // player's own codes (SystemPlayer::OpenError) when it cannot open the file.
     bool initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digitalAudioOut, ZError *error) override;
+    // What the tracks of an opened file leave this engine unable to play:
+    // code 6 without a video track, 5 when the first has no size.
+    static std::optional<ZError> tracksError(const std::vector<SystemPlayerTrack> &tracks);
     void cleanup() override;
     void cancelOpening() override;
 

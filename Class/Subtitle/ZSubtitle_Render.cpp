@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <pthread.h>
 
 namespace {
 
@@ -129,6 +130,7 @@ bool ZSubtitle::hasPendingChange() const
 
 void ZSubtitle::renderThreadFunc()
 {
+    pthread_setname_np(pthread_self(), "zsubtitle-draw");
     zLogDebug("[ZSubtitle] render thread started");
     while (!_quitRenderThreadRequested) {
         if (!hasPendingChange() && !waitForWork())

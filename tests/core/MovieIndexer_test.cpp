@@ -204,10 +204,9 @@ TEST(MovieIndexer, FollowsAFileThatGrows)
 TEST(MovieIndexer, EndsAtOnceWhenTheMovieClosesDuringItsPause)
 {
     QTemporaryDir folder;
-    // Ending well within one pause shows the pause was cut short; the pause
-    // is long enough to leave room for a loaded machine, and the cut short
-    // enough to be indexed in a few pauses.
-    const auto pause = std::chrono::seconds(3);
+    // With the indexer's own pause between steps (0.1 s), ending within one
+    // pause shows the pause was cut short.
+    const auto pause = FFIndexer::Pacing().stepPause;
     IndexedFile cut(cutCopy(folder, wholeSize() / 3), {pause, 51});
     ASSERT_TRUE(cut.waitForFinished(1));
     ASSERT_TRUE(cut.indexer->isRunning());
@@ -215,7 +214,7 @@ TEST(MovieIndexer, EndsAtOnceWhenTheMovieClosesDuringItsPause)
     cut.quit = true;
     cut.indexer->wakeUp();
     cut.indexer->waitForFinish();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, pause * 5 / 6);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, pause);
     EXPECT_FALSE(cut.indexer->isRunning());
 }
 
@@ -233,6 +232,39 @@ TEST(MovieIndexer, NoIndexerForAFileThatDoesNotOpenAgain)
     std::mutex lock;
     EXPECT_FALSE(FFIndexer::initWithMovie(movie, quit, info.formatContext.get(), 0, lock));
     EXPECT_FALSE(FFIndexer::initWithMovie(movie, quit, info.formatContext.get(), 7, lock));
+    movie.cleanup();
+}
+
+TEST(MovieIndexer, AMovieWhoseFileHasGoneAtTheSecondOpenOpensAndHoldsSeeksAtZero)
+{
+    QTemporaryDir folder;
+    const QString path = cutCopy(folder, wholeSize() / 2);
+    MovieInfo info;
+    ZError error;
+    ASSERT_TRUE(ZMovie::getMovieInfo(info, QUrl::fromLocalFile(path), &error));
+    // The recording goes while the probe holds it open, and another file
+    // takes its name: the engine's checks of the name pass, the index
+    // builder's second open finds no movie.
+    const QString other = folder.filePath(QStringLiteral("other.avi"));
+    TestSupport::writeFileBytes(other, QByteArray("no movie here\n").repeated(64));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    TestSupport::ManualClock clock;
+    ZMovie_FFmpeg movie(clock);
+    NotificationCount times(ZMovieCurrentTimeNotification, &movie);
+    ASSERT_TRUE(movie.initWithURL(QUrl::fromLocalFile(path), info, false, &error)) << qPrintable(error.description);
+    EXPECT_GT(movie.duration(), 4);
+    EXPECT_EQ(movie.indexedDuration(), 0);
+    for (const float target : {4.0f, 1.0f}) {
+        SCOPED_TRACE(target);
+        const int before = times.count();
+        movie.gotoTime(target);
+        ASSERT_TRUE(times.waitForMoreThan(before));
+        const ZPictureRef picture = movie.nextImage(std::nullopt);
+        ASSERT_TRUE(picture);
+        EXPECT_NEAR(picture->time, 0, 0.001);
+        EXPECT_EQ(movie.indexedDuration(), 0);
+    }
     movie.cleanup();
 }
 

@@ -27,6 +27,8 @@ const FfmpegFixture twoSoundsFile("system-two-sounds.mp4",
                                   testSource("320x240", 25, 4) + sine(440) + sine(660) +
                                       QStringList{"-map", "0:v", "-map", "1:a", "-map", "2:a", "-c:v", "libx264",
                                                   "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"});
+// 4 s of AAC sound alone.
+const FfmpegFixture soundOnlyFile("system-sound-only.m4a", sine(440) + QStringList{"-c:a", "aac"});
 // The source's picture at 2 s, as packed UYVY.
 const FfmpegFixture sourcePictureFile("system-source-2s.uyvy",
                                       testSource("320x240", 25, 4) +
@@ -242,4 +244,61 @@ TEST(SystemPlayerEngine, AFileItCannotReadGivesItsError)
     EXPECT_NE(error.code, 0);
     EXPECT_FALSE(error.description.isEmpty());
     EXPECT_FALSE(movie.player());
+}
+
+TEST(SystemPlayerEngine, TracksItCannotPlayGiveTheirCodes)
+{
+    const SystemPlayerTrack sound{false, QSizeF(), "AAC"};
+    const auto video = [](double width, double height) { return SystemPlayerTrack{true, QSizeF(width, height), "H.264"}; };
+    const struct {
+        std::vector<SystemPlayerTrack> tracks;
+        int code;  // 0: playable
+    } cases[] = {
+        {{}, 6},
+        {{sound}, 6},
+        {{sound, sound}, 6},
+        {{video(0, 240)}, 5},
+        {{sound, video(320, 0)}, 5},
+        {{video(0, 0), video(320, 240)}, 5},
+        {{video(320, 240)}, 0},
+        {{sound, video(320, 240), video(0, 0)}, 0},
+    };
+    for (const auto &c : cases) {
+        const std::optional<ZError> error = ZMovie_QuickTime::tracksError(c.tracks);
+        SCOPED_TRACE(c.tracks.size());
+        EXPECT_EQ(error.has_value(), c.code != 0);
+        if (error) {
+            EXPECT_EQ(error->domain, "QuickTime");
+            EXPECT_EQ(error->code, c.code);
+        }
+    }
+}
+
+TEST(SystemPlayerEngine, AFileWithoutVideoGivesCodeSix)
+{
+    MovieInfo info;
+    ZError error;
+    const QUrl url = QUrl::fromLocalFile(soundOnlyFile.path());
+    ZMovie::getMovieInfo(info, url, &error);
+    ZMovie_QuickTime movie(SystemPlayerOptions{"fakesink"});
+    EXPECT_FALSE(movie.initWithURL(url, info, false, &error));
+    EXPECT_EQ(error.domain, "QuickTime");
+    EXPECT_EQ(error.code, 6) << qPrintable(error.description);
+    EXPECT_FALSE(movie.player());
+}
+
+TEST(SystemPlayerEngine, SettingTheRatePostsTheRateChange)
+{
+    SystemMovie system(twoSoundsFile.path());
+    ASSERT_TRUE(system.opened);
+    int posted = 0;
+    auto &center = NotificationCenter::defaultCenter();
+    const ObserverRegistration observer(center, center.addObserver(ZMovieRateChangeNotification, system.movie.get(),
+                                                                   [&](const Notification &) { ++posted; }));
+    for (const float rate : {1.0f, 0.0f, 2.0f}) {
+        const int before = posted;
+        system.movie->setRate(rate);
+        EXPECT_EQ(posted, before + 1) << rate;
+        EXPECT_EQ(system.movie->rate(), rate);
+    }
 }

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -64,8 +65,9 @@ TEST_F(ControllerTest, TheCodecBindingChoosesTheEngineAndReopenWithSwitchesIt)
         setDisplayPlaylist({path});
         ASSERT_TRUE(controller->openCurrentPlaylistItem());
         EXPECT_EQ(controller->movieClass(), binding.engine);
-        EXPECT_EQ(messages.filter("Opening with").join(';'), "Opening with " + binding.engine + "...");
-        EXPECT_EQ(messages.last(), binding.engine);
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_EQ(messages.filter("Opening with").join(';'), name + " (Opening with " + binding.engine + "...)");
+        EXPECT_EQ(messages.last(), name + " (" + binding.engine + ")");
         EXPECT_EQ(controller->reopenWithMenuItem()->text(), "Reopen With " + binding.other);
         controller->reopenWithMenuItem()->trigger();
         ASSERT_TRUE(controller->movie());
@@ -91,7 +93,7 @@ TEST_F(ControllerTest, AFileTheProbeCannotReadFailsAtOnceWithTheLibavEngineAndIs
     EXPECT_TRUE(messages.filter("Opening with").isEmpty());
     // The system player tries it too, and fails as well.
     EXPECT_FALSE(controller->openMovie(QUrl::fromLocalFile(path), QString(), {}, -1));
-    EXPECT_EQ(messages.filter("Opening with").join(';'), "Opening with QuickTime...");
+    EXPECT_EQ(messages.filter("Opening with").join(';'), "not-a-movie.avi (Opening with QuickTime...)");
     ASSERT_TRUE(waitFor([&] { return alerts.size() == 2; }));
     EXPECT_TRUE(alerts.first().startsWith("Cannot open file|")) << alerts.first().toStdString();
     EXPECT_TRUE(alerts.first().contains(path));
@@ -153,11 +155,13 @@ TEST_F(ControllerTest, TheLastMovieReopensWhereItWasClosedAndAnotherStartsAtZero
 
 TEST_F(ControllerTest, AClipClosedAtItsEndReopensAtTheBeginning)
 {
-    setDisplayPlaylist({clip("end", 1)});
+    const QString path = clip("end", 1);
+    setDisplayPlaylist({path});
     messages.clear();
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     // At the end the one-item list wraps to the same clip, closed at its end.
-    ASSERT_TRUE(waitFor([&] { return messages.count("Opening with FFmpeg...") == 2; }));
+    const QString opening = QFileInfo(path).fileName() + " (Opening with FFmpeg...)";
+    ASSERT_TRUE(waitFor([&] { return messages.count(opening) == 2; }));
     EXPECT_FLOAT_EQ(controller->lastPlayedMovieTime(), 0);
     EXPECT_LT(currentTime(), 0.5f);
 }

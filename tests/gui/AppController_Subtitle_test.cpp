@@ -3,6 +3,7 @@
 #include "ControllerTestFixture.h"
 
 #include "TextEncodings.h"
+#include "ZMovieView.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/TestSupport.h"
 
@@ -73,12 +74,15 @@ TEST_F(SubtitleLoadingTest, ARecordingOpensWithTheSubRipFileBesideIt)
     EXPECT_EQ(track.itemAt(0)->string()->string(), "First cue");
     EXPECT_FLOAT_EQ(track.itemAt(1)->beginTime(), 1.2f);
     EXPECT_FLOAT_EQ(track.itemAt(1)->endTime(), 1.8f);
-    EXPECT_EQ(messages.last(), "FFmpeg, SubRip");
+    EXPECT_EQ(messages.last(), "inf0_subs_083000_0001_key.avi (FFmpeg, SubRip)");
     EXPECT_TRUE(alerts.isEmpty());
 
-    // Closing forgets the tracks and remembers which one was on.
+    // Closing forgets the tracks and remembers which one was on, and clears
+    // the message line: a message without text is neither shown nor logged.
     controller->closeMovie();
     EXPECT_EQ(controller->subtitles(), std::nullopt);
+    EXPECT_FALSE(window.movieView()->isMessageShown());
+    EXPECT_FALSE(messages.contains(QString())) << messages.join('|').toStdString();
 }
 
 TEST_F(SubtitleLoadingTest, SeveralFilesBesideTheRecordingAreNumbered)
@@ -96,7 +100,7 @@ TEST_F(SubtitleLoadingTest, WithoutSubtitlesEnabledNothingLoads)
     UserDefaults::standard().setObject(false, ZKey::SubtitleEnable);
     openClipInFolder({"inf0_subs_083000_0001_key.srt"});
     EXPECT_EQ(controller->subtitles(), std::nullopt);
-    EXPECT_EQ(messages.last(), "FFmpeg");
+    EXPECT_EQ(messages.last(), "inf0_subs_083000_0001_key.avi (FFmpeg)");
 }
 
 TEST_F(SubtitleLoadingTest, ErrorCodesOfOneFile)

@@ -1,20 +1,28 @@
 // The volume commands on both scales, mute, the digital-output detection and
-// the reopen it causes, and the audio-track choice, with the default output
-// device played by a fake.
+// the reopen it causes, the audio-track choice, and the wheel and the volume
+// keys through the X server, with the default output device played by a fake.
 #include "ControllerTestFixture.h"
 
+#include "Interface/HoverButton.h"
+#include "Interface/PlayPanel.h"
+#include "Interface/SkinStyle.h"
 #include "Interface/TRSlider.h"
 #include "Movie/FFAudioTrack.h"
 #include "Platform/FakeAudioOutputDevice.h"
+#include "Platform/ImageLoader.h"
+#include "XDrivenWindow.h"
+#include "ZMovieView.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/DiskAudio.h"
 #include "support/PassThroughClips.h"
+#include "support/XKeys.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QSlider>
 #include <QTest>
 
 #include <cmath>
@@ -80,6 +88,33 @@ protected:
 
     FakeAudioOutputDevice *device = nullptr;
     bool startDigital = false;
+};
+
+// The volume as a user reaches it through the X server (xdotool): the wheel
+// over the picture, and the keys of the four volume items.
+class VolumeKeys : public VolumeTest {
+protected:
+    void SetUp() override
+    {
+        VolumeTest::SetUp();
+        defaults().setObject(1.0, ZKey::Volume);
+        windowId = TestSupport::showForXdotool(window);
+    }
+    // One notch of the wheel up over the picture, with the modifier held
+    // ("" for none).
+    void wheelUpOverThePicture(const QString &modifier)
+    {
+        const QPoint centre = window.movieView()->mapToGlobal(window.movieView()->rect().center());
+        TestSupport::xdotool({"windowraise", windowId});
+        TestSupport::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
+        if (modifier.isEmpty())
+            TestSupport::xdotool({"click", "4"});
+        else
+            TestSupport::xdotool({"keydown", modifier, "click", "4", "keyup", modifier});
+    }
+    float volume() { return defaults().floatForKey(ZKey::Volume); }
+
+    QString windowId;
 };
 
 // The largest magnitude of each channel of interleaved float samples.
@@ -318,4 +353,76 @@ TEST_F(VolumeTest, AMovieWithoutSoundShowsNoSoundTrack)
     ASSERT_EQ(movieMenu.actions().size(), 1);
     EXPECT_EQ(movieMenu.actions()[0]->text(), "No Sound Track");
     EXPECT_FALSE(movieMenu.actions()[0]->isEnabled());
+}
+
+TEST_F(VolumeKeys, TheWheelOverThePictureWithAltDrivesTheOtherScale)
+{
+    wheelUpOverThePicture(QString());
+    ASSERT_TRUE(waitFor([&] { return volume() > 1.0f; }));
+    EXPECT_FLOAT_EQ(volume(), 1.1f);
+    EXPECT_FLOAT_EQ(*device->level(), 0.5f);
+
+    wheelUpOverThePicture(QStringLiteral("alt"));
+    ASSERT_TRUE(waitFor([&] { return *device->level() > 0.5f; })) << "Alt with the wheel: the system scale";
+    EXPECT_FLOAT_EQ(*device->level(), 0.55f);
+    EXPECT_FLOAT_EQ(volume(), 1.1f);
+    EXPECT_EQ(messages.last(), "System Volume 0.55");
+}
+
+TEST_F(VolumeKeys, EachVolumeItemsKeyActsOnItsOwnScale)
+{
+    const struct {
+        bool updateSystemVolume;
+        QString key;
+        float volume, level;  // after the key
+        QString message;
+    } cases[] = {
+        {false, "ctrl+Up", 1.1f, 0.5f, "Volume 1.1"},
+        {false, "alt+Up", 1.1f, 0.55f, "System Volume 0.55"},
+        {false, "alt+Down", 1.1f, 0.5f, "System Volume 0.50"},
+        {false, "ctrl+Down", 1.0f, 0.5f, "Volume 1.0"},
+        {true, "ctrl+Up", 1.0f, 0.55f, "System Volume 0.55"},
+        {true, "alt+Up", 1.1f, 0.55f, "Volume 1.1"},
+        {true, "alt+Down", 1.0f, 0.55f, "Volume 1.0"},
+        {true, "ctrl+Down", 1.0f, 0.5f, "System Volume 0.50"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.key + (c.updateSystemVolume ? " system" : " application")).toStdString());
+        defaults().setObject(c.updateSystemVolume, ZKey::UpdateSystemVolume);
+        controller->updateVolumeMenuItems();
+        messages.clear();
+        ASSERT_TRUE(TestSupport::typeXKeys(windowId, c.key));
+        ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
+        EXPECT_EQ(messages.last(), c.message);
+        EXPECT_FLOAT_EQ(volume(), c.volume);
+        EXPECT_FLOAT_EQ(*device->level(), c.level);
+    }
+}
+
+TEST_F(VolumeTest, TheFullScreenMuteButtonShowsTheLoudnessAndMutes)
+{
+    PlayPanel *panel = controller->playPanel();
+    ASSERT_TRUE(panel);
+    HoverButton *mute = panel->muteButton();
+    const struct {
+        float volume;
+        const char *image;
+    } cases[] = {{0.0f, "FSVolumeMute"}, {0.5f, "FSVolume1"}, {1.3f, "FSVolume1"}, {1.4f, "FSVolume2"},
+                 {2.6f, "FSVolume2"},    {2.7f, "FSVolume3"}, {4.0f, "FSVolume3"}};
+    for (const auto &c : cases) {
+        controller->setVolume(c.volume);
+        EXPECT_EQ(mute->imageName(), c.image) << c.volume;
+        EXPECT_EQ(mute->pressedImageName(), QString(c.image) + "Pressed") << c.volume;
+    }
+    mute->click();
+    EXPECT_TRUE(controller->isMuted());
+    EXPECT_EQ(mute->imageName(), "FSVolumeMute");
+    EXPECT_TRUE(mute->isChecked());
+    EXPECT_TRUE(window.muteButton()->isChecked());
+    mute->click();
+    EXPECT_FALSE(controller->isMuted());
+    EXPECT_EQ(mute->imageName(), "FSVolume3");
+    // The volume slider is drawn from the "FSVolume" images.
+    EXPECT_EQ(panel->volumeSlider()->style(), SkinStyle::shared("FSVolume"));
+    EXPECT_FALSE(loadNamedPixmap("FSVolumeSliderKnob").isNull());
 }

@@ -8,6 +8,7 @@
 #include "Dashcam/DashcamText.h"
 #include "Dashcam/TRLanguageManager.h"
 #include "DashcamToolbar.h"
+#include "Interface/SkinStyle.h"
 #include "Interface/SliderScale.h"
 #include "Interface/TRSlider.h"
 #include "ZelvikSettingsKeys.h"
@@ -145,4 +146,23 @@ TEST_F(ControlPanelTest, DraggingThePanelUpwardStopsAtTheScreensTop)
     QMouseEvent release(QEvent::MouseButtonRelease, inside, grab, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(panel, &release);
     EXPECT_EQ(panel->initialDragPoint(), QPointF(-1, -1));
+}
+
+TEST_F(ControlPanelTest, ThePanelHasTheHUDLook)
+{
+    ControlPanel *panel = openPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->testAttribute(Qt::WA_TranslucentBackground));
+    const QImage image = panel->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width(), h = image.height();
+    // The title strip, a little less transparent than the body below it.
+    EXPECT_NEAR(image.pixelColor(w / 2, 9).alpha(), 217, 2);
+    EXPECT_NEAR(image.pixelColor(4, h / 2).alpha(), 204, 2);
+    // Round corners: transparent at the four corners.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
+        EXPECT_EQ(image.pixelColor(corner).alpha(), 0) << corner.x() << "," << corner.y();
+    // HUD buttons and pop-up.
+    SkinStyle *hud = SkinStyle::shared("HUD");
+    EXPECT_EQ(panel->mBtnOk->style(), hud);
+    EXPECT_EQ(panel->languagePopUp()->style(), hud);
 }

@@ -2,11 +2,14 @@
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
 #include "MainWindowFrames.h"
+#include "Platform/SystemLog.h"
+#include "ZMovieView.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractSlider>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -152,4 +155,17 @@ TEST(MainWindowFrame, TitleFromTheMovieAndEveryControlInsideTheWindow)
             }
         }
     }
+}
+
+TEST(MainWindowFrame, ABuiltWindowLogsItsMovieViewAndTakesItsMargin)
+{
+    QStringList lines;
+    setLogSink([&](const QString &line) { lines << line; });
+    MainWindow window;
+    setLogSink(nullptr);
+    const QStringList expected{"[MainWindow] awakeFromNib..", "movieView frame: 422.000000, 750.000000"};
+    EXPECT_EQ(lines.filter(QRegularExpression("^\\[MainWindow\\]|^movieView frame")), expected) << lines.join('|').toStdString();
+    EXPECT_EQ(window.movieViewMarginPoint(), window.movieView()->pos());
+    EXPECT_EQ(window.movieViewMarginPoint(), MainWindowLayout::movieViewFrame.topLeft());
+    EXPECT_EQ(window.movieViewMarginSize(), QSize(1024, 723));
 }

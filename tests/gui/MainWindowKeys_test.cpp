@@ -3,38 +3,21 @@
 // buttons take no keyboard focus and the table passes these keys on.
 #include "ControllerTestFixture.h"
 
+#include "XDrivenWindow.h"
 #include "support/GeneratedCard.h"
 
 #include <QAbstractButton>
-#include <QProcess>
-#include <QScreen>
-#include <QStandardPaths>
-#include <QWindow>
 
 namespace {
+
+using TestSupport::xdotool;
 
 class MainWindowKeys : public ControllerTest {
 protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "xdotool is a listed package";
-        // Other test programs share the X server, their windows at its
-        // top left corner: this one goes to the bottom right, where the
-        // pointer reaches its table and buttons only.
-        const QRect screen = window.screen()->geometry();
-        window.move(screen.right() - window.frameGeometry().width(), screen.bottom() - window.frameGeometry().height());
-        ASSERT_TRUE(waitFor([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
-        window.activateWindow();
-        ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
-        windowId = QString::number(window.winId());
-    }
-
-    // Runs xdotool with the arguments, then hands out the events queued.
-    static void xdotool(const QStringList &arguments)
-    {
-        ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
-        settle();
+        windowId = TestSupport::showForXdotool(window);
     }
     void clickAt(const QPoint &global, int clicks)
     {

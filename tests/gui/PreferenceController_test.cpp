@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -27,16 +28,26 @@ TEST_F(PreferencesTest, PaneSwitchKeepsTheTopEdgeAndTheCentre)
 {
     PreferenceController *prefs = show();
     EXPECT_EQ(prefs->selectedPaneIdentifier(), "PreferenceGeneral");
+    // The frame, which a window manager draws around the window, is what
+    // moves and what keeps its top edge; without one it is the window.
     prefs->move(300, 200);
-    ASSERT_TRUE(waitFor([&] { return prefs->geometry().topLeft() == QPoint(300, 200); }));
+    ASSERT_TRUE(waitFor([&] { return prefs->frameGeometry().topLeft() == QPoint(300, 200); }))
+        << prefs->frameGeometry().x() << "," << prefs->frameGeometry().y();
     const char *const order[] = {"PreferenceAudio", "PreferenceAdvanced", "PreferenceVideo", "PreferenceSubtitle",
                                  "PreferenceGeneral"};
     for (const char *identifier : order) {
-        const QRect before = prefs->geometry();
+        const QRect before = prefs->frameGeometry();
         choosePane(prefs, identifier);
         QWidget *pane = prefs->pane(identifier);
-        ASSERT_TRUE(waitFor([&] { return prefs->geometry().size() != before.size() || prefs->contentView()->size() == pane->size(); }));
-        const QRect after = prefs->geometry();
+        ASSERT_TRUE(waitFor([&] { return prefs->contentView()->size() == pane->size(); })) << identifier;
+        // A window manager answers the move and the resize on its own time:
+        // the frame is looked at once it stands where the window was asked to.
+        const auto keptTopAndCentre = [&] {
+            const QRect now = prefs->frameGeometry();
+            return now.top() == before.top() && std::abs(now.center().x() - before.center().x()) <= 1;
+        };
+        waitFor(keptTopAndCentre, 5000);
+        const QRect after = prefs->frameGeometry();
         EXPECT_EQ(after.top(), before.top()) << identifier;
         EXPECT_LE(std::abs(after.center().x() - before.center().x()), 1) << identifier;
         EXPECT_EQ(prefs->contentView()->size(), pane->size()) << identifier;
@@ -136,6 +147,18 @@ TEST_F(PreferencesTest, UnderScanIsCutToOneDecimal)
         slider->setValue(c.position);
         EXPECT_FLOAT_EQ(defaults().floatForKey(ZKey::FullScreenUnderScan), c.stored) << c.position;
     }
+}
+
+TEST_F(PreferencesTest, TheAdvancedPaneShowsOnlyItsDetailsTab)
+{
+    PreferenceController *prefs = show();
+    choosePane(prefs, "PreferenceAdvanced");
+    auto *tabs = control<QTabWidget>("_advancedTabView");
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(waitFor([&] { return tabs->isVisible(); }));
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), "Details");
+    EXPECT_FALSE(control<QWidget>("_codecBindingTableView")->isVisible());
 }
 
 TEST_F(PreferencesTest, CodecTableBulkCommands)

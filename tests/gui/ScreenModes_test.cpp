@@ -17,8 +17,10 @@
 #include "Interface/ScreenTransition.h"
 #include "Interface/WindowLevel.h"
 #include "Platform/TimerScheduler.h"
+#include "View/ImageLayer.h"
 #include "Movie/ZMovie.h"
 #include "ZMovieView.h"
+#include "ZMovieViewLayer.h"
 #include "ZMovieViewSurface.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/NavigationFolder.h"
@@ -146,6 +148,29 @@ TEST_F(ScreenModesTest, FullScreenFromTheDesktopBackgroundEndsThere)
     EXPECT_EQ(controller->fullScreener(), nullptr);
     EXPECT_EQ(view()->window(), &window);
     EXPECT_EQ(view()->geometry(), MainWindowLayout::movieViewFrame);
+}
+
+TEST_F(ScreenModesTest, FullScreenNavigationFromTheDesktopBackgroundGivesTheMainWindowItsLogo)
+{
+    // The navigation command (Ctrl+Alt+F, the remote's held menu button)
+    // closes the movie; the desktop then has nothing to show.
+    for (const bool navigationInUse : {false, true}) {
+        SCOPED_TRACE(navigationInUse);
+        UserDefaults::standard().setObject(navigationInUse, ZKey::FullNavUse);
+        openClip();
+        controller->desktopBackgroundAction();
+        ASSERT_TRUE(controller->isDesktopBackground());
+        controller->fullNavigationAction();
+        EXPECT_EQ(controller->movie(), nullptr);
+        EXPECT_FALSE(controller->isDesktopBackground());
+        EXPECT_EQ(controller->isFullNavigation(), navigationInUse);
+        if (navigationInUse)
+            controller->fullNavigationAction();
+        EXPECT_EQ(controller->fullScreener(), nullptr);
+        EXPECT_EQ(view()->window(), &window);
+        EXPECT_EQ(view()->geometry(), MainWindowLayout::movieViewFrame);
+        EXPECT_FALSE(view()->rootLayer()->icon()->isHidden()) << "the logo shows";
+    }
 }
 
 TEST_F(ScreenModesTest, FillCommandsStepAndTell)

@@ -31,6 +31,12 @@ bool hasImage(const ZSubtitle &track, int index)
     return !track.itemAt(index)->texImage().isNull();
 }
 
+// The render threads alive in this process, as the system lists them.
+int renderThreads()
+{
+    return TestSupport::threadsNamed(QStringLiteral("zsubtitle-draw"));
+}
+
 }
 
 TEST(SubtitleRenderThread, AnEmptyTrackHasNothingToShow)
@@ -38,11 +44,13 @@ TEST(SubtitleRenderThread, AnEmptyTrackHasNothingToShow)
     ZSubtitle track{QUrl()};
     track.setMovieOSD(renderer());
     track.startRenderThread();
+    // The thread runs, and still nothing is made or shown.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return renderThreads() == 1; }));
     bool rendering = true;
     EXPECT_TRUE(track.texImageAtTime(3, true, &rendering).isNull());
     EXPECT_FALSE(rendering);
     track.quitRenderThread();
-    EXPECT_FALSE(track.isRenderThreadRunning());
+    EXPECT_EQ(renderThreads(), 0);
 }
 
 TEST(SubtitleRenderThread, ImagesFollowASeekAndStayWithinTheWindow)
@@ -105,7 +113,14 @@ TEST(SubtitleRenderThread, AStopRightAfterTheStartEndsTheThread)
     ZSubtitle track{QUrl()};
     addCues(track, 100);
     track.setMovieOSD(renderer());
+    ASSERT_EQ(renderThreads(), 0);
     track.startRenderThread();
     track.quitRenderThread();
+    EXPECT_EQ(renderThreads(), 0);
     EXPECT_FALSE(track.isRenderThreadRunning());
+    // The track starts its thread again after the stop.
+    track.startRenderThread();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return renderThreads() == 1; }));
+    track.quitRenderThread();
+    EXPECT_EQ(renderThreads(), 0);
 }

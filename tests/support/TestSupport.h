@@ -18,6 +18,10 @@ bool runProgram(const QString &program, const QStringList &arguments, QString *o
 // not after the timeout.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20000);
 
+// How many threads of this process carry the name (as the system lists
+// them in /proc/self/task).
+int threadsNamed(const QString &name);
+
 // A whole file's bytes (empty, with a test failure, when it cannot be read),
 // and a file written whole (a test failure when it cannot be).
 QByteArray readFileBytes(const QString &path);
