@@ -29,7 +29,9 @@ qint64 versionPart(const QString &part)
 // Dot-separated decimal numbers, each of at most 18 digits.
 bool isVersion(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,18}(\\.[0-9]{1,18})*$"));
+    // Anchored whole: "$" alone would let a line break follow.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,18}(\\.[0-9]{1,18})*")));
     return pattern.match(text).hasMatch();
 }
 

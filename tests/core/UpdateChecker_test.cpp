@@ -42,6 +42,7 @@ TEST(UpdateChecker, JudgesTheRepliesPartByPart)
         {"1.2", 200, "<html>9.9 https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
         {"1.2", 200, "9.9beta https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
         {"1.2", 200, "9..9 https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
+        {"1.2", 200, "101\n https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
         {"1.2", 200, ".9 https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
         {"1.2", 200, "9.9\xc3\xa9 https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
         {"1.2", 200, "2.0 http://127.0.0.1:8000/zelvik", UpdateChecker::NewVersion, "2.0", ""},
