@@ -75,7 +75,7 @@ void AppController::updateExternalSubtitleTrackNames()
             continue;
         ++number;
         if (track->trackName() == externalName)
-            track->setTrackName(QStringLiteral("%1 %2").arg(externalName).arg(number));
+            track->setTrackName(QStringLiteral("%1 %2").arg(externalName, QString::number(number)));
     }
 }
 

@@ -96,6 +96,14 @@ std::optional<ZSubtitleList> AppController::subtitleFromURL(const QUrl &url, int
                                                         : parseError.description);
     if (error && !parseError.description.isEmpty())
         *error = parseError;
+    // Cues so many and overlapping so much that joining them would take
+    // far more memory than the file: refused rather than shown in part.
+    for (const ZSubtitlePtr &track : *tracks) {
+        if (track->joinLimitReached()) {
+            zLog("%s: too many overlapping cues; refused", qUtf8Printable(url.toLocalFile()));
+            return fail(3, ZLocalized("The file holds too many overlapping subtitles to be shown."));
+        }
+    }
     return tracks;
 }
 

@@ -44,7 +44,8 @@ QString capturePathAtDirectory(const QString &directory, const QString &base, co
         folder = QDir::homePath() + folder.mid(1);
     const QString stem = QDir(folder).filePath(base);
     for (int n = 1;; ++n) {
-        const QString path = QStringLiteral("%1 %2.%3").arg(stem).arg(n).arg(extension);
+        // Concatenated: the movie's name may hold "%1" and the like.
+        const QString path = stem + u' ' + QString::number(n) + u'.' + extension;
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
             return path;
     }

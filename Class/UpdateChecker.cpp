@@ -5,7 +5,11 @@
 #include "ZelvikApp.h"
 #include "ZelvikSettingsKeys.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 
@@ -20,6 +24,25 @@ qint64 versionPart(const QString &part)
     bool ok = false;
     const qint64 value = part.toLongLong(&ok);
     return ok ? value : 0;
+}
+
+// Dot-separated decimal numbers, each of at most 18 digits.
+bool isVersion(const QString &text)
+{
+    // Anchored whole: "$" alone would let a line break follow.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,18}(\\.[0-9]{1,18})*")));
+    return pattern.match(text).hasMatch();
+}
+
+// The body as UTF-8 text; none when it holds bytes that are not UTF-8.
+std::optional<QString> utf8Text(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 // Negative when remote is older than own, 0 equal, positive newer.
@@ -81,8 +104,11 @@ int UpdateChecker::checkReply(const HttpGetReply &reply, ZError *error)
 
     _newVersion.clear();
     _downloadURL.clear();
-    const QStringList parts = QString::fromUtf8(reply.body).split(QLatin1Char(' '));
-    if (parts.size() != 2)
+    // A reply cut at the size limit, or not in UTF-8, is no answer of the
+    // update server; nor is a first part that is not a version.
+    const std::optional<QString> text = reply.truncated ? std::nullopt : utf8Text(reply.body);
+    const QStringList parts = text ? text->split(QLatin1Char(' ')) : QStringList();
+    if (parts.size() != 2 || !isVersion(parts[0]))
         return fail("Could not understand update server response");
     const QString &remote = parts[0];
     const QString address = parts[1].trimmed();

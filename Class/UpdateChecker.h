@@ -2,6 +2,8 @@
 // Asks the update server whether a newer version exists. The server's
 // resource "latest" answers with two blank-separated parts: the newest
 // version (dot-separated numbers) and the address to download it from.
+// Anything else (another first part, bytes that are not UTF-8, a reply cut
+// at the fetch's size limit) is not understood.
 // A checker lives for one check; checkUpdate blocks, so it runs on a worker.
 #include "Platform/HttpGet.h"
 #include "Platform/ZError.h"

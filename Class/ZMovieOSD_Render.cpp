@@ -85,7 +85,9 @@ QImage ZMovieOSD::renderString(const ZAttributedString &string)
     paragraph.lineSpacing = _lineSpacing * s;
     ZStyling::applyFont(text, *_font, _textColor, _strokeColor, _strokeWidth, paragraph);
     const double available = _movieRect.width() * (1 - 2 * _hMargin);
-    const LaidOutText laidOut = OSDText::layOut(text, *_font, available, paragraph.lineSpacing, paragraph.alignment);
+    // Lines past the movie's height could never be seen.
+    const LaidOutText laidOut = OSDText::layOut(text, *_font, available, paragraph.lineSpacing, paragraph.alignment,
+                                                _movieRect.height());
 
     // The text starts 10 s from the left and the top, leaving 15 s right
     // and below for the shadow that falls that way.

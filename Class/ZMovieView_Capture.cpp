@@ -99,6 +99,8 @@ std::optional<QString> ZMovieView::writeCapture(const QImage &capture, const QSt
         return std::nullopt;
     const QString path = CaptureFile::capturePathAtDirectory(
         folder, captureBaseName(), CaptureFile::fileExtensionForCaptureFormat(_captureFormat));
+    // Leftovers of a capture killed before its rename go first.
+    SafeFileWrite::removeStaleTemporaryFiles(path);
     if (const std::optional<QString> failure = SafeFileWrite::replaceFileContents(path, *data)) {
         zLogLine("[ZMovieView] capture not written: " + *failure);
         return std::nullopt;

@@ -23,7 +23,8 @@ QString getFileTypeWithFileName(const QString &fileName)
     const QStringList fields = baseFields(fileName);
     if (fields.size() < kMinimumFields) {
         zLog("Exception: %s", qUtf8Printable(QStringLiteral("%1 has %2 of the %3 name fields")
-                                                 .arg(fileName).arg(fields.size()).arg(kMinimumFields)));
+                                                 .arg(fileName, QString::number(fields.size()),
+                                                      QString::number(kMinimumFields))));
         return RecordingKind::None;
     }
     const QString &first = fields.first();

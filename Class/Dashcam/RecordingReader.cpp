@@ -44,8 +44,7 @@ RecordingReader::RecordingReader(const QString &path)
         mLoadError = QStringLiteral("%1: %2").arg(path, mFile.errorString());
     } else if (mFile.size() > largestFile) {
         mLoadError = QStringLiteral("%1: file is %2 bytes; recordings of 2 GiB or more are not read")
-                         .arg(path)
-                         .arg(mFile.size());
+                         .arg(path, QString::number(mFile.size()));
     } else {
         mSize = mFile.size();
         mBytes = mSize > 0 ? mFile.map(0, mSize) : nullptr;

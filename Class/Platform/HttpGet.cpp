@@ -11,14 +11,21 @@ struct Transfer {
     QByteArray body;
     qsizetype maxBodyBytes = 0;
     const std::atomic<bool> *cancel = nullptr;
+    bool truncated = false;
 };
 
 size_t appendBody(char *data, size_t size, size_t count, void *user)
 {
     auto *transfer = static_cast<Transfer *>(user);
     const size_t length = size * count;
-    const qsizetype room = transfer->maxBodyBytes - transfer->body.size();
-    transfer->body.append(data, qsizetype(std::min<size_t>(length, size_t(std::max<qsizetype>(room, 0)))));
+    const size_t room = size_t(std::max<qsizetype>(transfer->maxBodyBytes - transfer->body.size(), 0));
+    if (length > room) {
+        // Taking fewer bytes than given stops the transfer.
+        transfer->body.append(data, qsizetype(room));
+        transfer->truncated = true;
+        return room;
+    }
+    transfer->body.append(data, qsizetype(length));
     return length;
 }
 
@@ -69,12 +76,13 @@ HttpGetReply httpGet(const QUrl &url, int timeoutSeconds, const std::atomic<bool
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
 
     const CURLcode code = curl_easy_perform(handle);
-    if (code != CURLE_OK) {
+    if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.truncated)) {
         reply.failure = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
         return reply;
     }
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
     reply.received = true;
     reply.body = std::move(transfer.body);
+    reply.truncated = transfer.truncated;
     return reply;
 }

@@ -12,9 +12,10 @@ struct HttpGetReply {
     bool received = false;  // a reply came (of any status)
     long status = 0;        // its HTTP status
     QByteArray body;
+    bool truncated = false; // the body went on past the limit; the transfer was stopped there
     QString failure;        // why nothing came, when nothing did
 };
 
-// A body longer than maxBodyBytes is cut there.
+// A body longer than maxBodyBytes is cut there, and the transfer stops.
 HttpGetReply httpGet(const QUrl &url, int timeoutSeconds, const std::atomic<bool> *cancel = nullptr,
                      qsizetype maxBodyBytes = 64 * 1024);

@@ -3,6 +3,7 @@
 #include "Platform/SystemLog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -71,11 +72,51 @@ void flushFolder(const QString &folder)
     ::close(fd);
 }
 
-// Our temporary files beside path: its name, the tag and six characters.
+// Our temporary files in a folder: the tag and six characters, alone or
+// after the name of the file they were to replace.
 QRegularExpression temporaryNamePattern(const QString &fileName)
 {
-    return QRegularExpression(QStringLiteral("^%1%2[A-Za-z0-9]{6}$")
-                                  .arg(QRegularExpression::escape(fileName), QLatin1String(kTemporaryTag)));
+    return QRegularExpression(QStringLiteral("^(%1)?%2[A-Za-z0-9]{6}$")
+                                  .arg(QRegularExpression::escape(fileName),
+                                       QRegularExpression::escape(QLatin1String(kTemporaryTag))));
+}
+
+// The process's umask, read without changing it (changing it, even for a
+// moment, would race with files other threads make).
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+        }
+    }
+    return 022;
+}
+
+// The copy takes the owner, group and rights of the file it replaces, or
+// the rights of a new file. Some file systems (a FAT card) refuse to change
+// them, and only the superuser may give a file away: the copy then keeps
+// what it can.
+void setOwnerAndRights(int fd, const QByteArray &target, const QByteArray &temporary)
+{
+    struct stat existing {};
+    if (::stat(target.constData(), &existing) != 0) {
+        if (::fchmod(fd, 0666 & ~processUmask()) != 0)
+            zLog("SafeFileWrite: cannot set the rights of %s: %s", temporary.constData(), std::strerror(errno));
+        return;
+    }
+    struct stat copy {};
+    if (::fstat(fd, &copy) == 0 && (copy.st_uid != existing.st_uid || copy.st_gid != existing.st_gid) &&
+        ::fchown(fd, existing.st_uid, existing.st_gid) != 0 && ::fchown(fd, uid_t(-1), existing.st_gid) != 0)
+        zLogDebug("SafeFileWrite: %s keeps its own owner: %s", temporary.constData(), std::strerror(errno));
+    if (::fchmod(fd, existing.st_mode & 07777) != 0)
+        zLog("SafeFileWrite: cannot set the rights of %s: %s", temporary.constData(), std::strerror(errno));
 }
 
 }
@@ -83,7 +124,7 @@ QRegularExpression temporaryNamePattern(const QString &fileName)
 std::optional<QString> replaceFileContents(const QString &path, const QByteArray &data)
 {
     const QByteArray target = QFile::encodeName(path);
-    QByteArray pattern = target + kTemporaryTag + "XXXXXX";
+    QByteArray pattern = QFile::encodeName(QFileInfo(path).absolutePath()) + '/' + kTemporaryTag + "XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return systemError(QStringLiteral("cannot make a file beside"), path, errno);
@@ -98,11 +139,7 @@ std::optional<QString> replaceFileContents(const QString &path, const QByteArray
         return systemError(what, temporary, error);
     };
 
-    // The copy takes the rights of the file it replaces. Some file systems
-    // (a FAT card) refuse to change them; the copy then has the folder's.
-    struct stat existing {};
-    if (::stat(target.constData(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0)
-        zLog("SafeFileWrite: cannot set the rights of %s: %s", pattern.constData(), std::strerror(errno));
+    setOwnerAndRights(fd, target, pattern);
     if (!writeAll(fd, data))
         return fail(QStringLiteral("cannot write"));
     if (flush(fd) != 0)

@@ -1,8 +1,9 @@
 #pragma once
 // Replacing a file only by a complete copy. The new bytes go into a
-// temporary file of ours beside it ("<name>.zelvik-XXXXXX") with unbuffered
-// writes, each one checked; the copy is flushed to the disk and only then
-// renamed over the file. On any failure (a full disk, an error of the
+// temporary file of ours in the same folder (".zelvik-XXXXXX": short, so
+// that a file whose name nearly reaches the system's limit can still be
+// written) with unbuffered writes, each one checked; the copy is flushed to
+// the disk and only then renamed over the file. On any failure (a full disk, an error of the
 // device) the temporary file is removed and the file stays as it was, byte
 // for byte. A save in progress holds a lock on its temporary file, so a
 // leftover of a save that was killed can be told from one still running.
@@ -13,13 +14,15 @@
 
 namespace SafeFileWrite {
 
-// Writes data as the file at path (made when missing, with the owner's read
-// and write rights; an existing file keeps its rights). Nothing on success,
-// else the reason, naming the path.
+// Writes data as the file at path. A new file gets the usual rights (read
+// and write for all, less the process's umask); a replaced file keeps its
+// rights and, where the system lets us, its owner and group. Nothing on
+// success, else the reason, naming the path.
 std::optional<QString> replaceFileContents(const QString &path, const QByteArray &data);
 
-// Removes the temporary files of ours beside path that no save holds any
-// more; answers how many were removed.
+// Removes the temporary files of ours in path's folder that no save holds
+// any more (".zelvik-XXXXXX", and "<name>.zelvik-XXXXXX" of path's name as
+// older versions made them); answers how many were removed.
 int removeStaleTemporaryFiles(const QString &path);
 
 // Tests: the system calls that write and flush the copy go through these

@@ -129,6 +129,60 @@ QVariant decode(const QJsonValue &json)
     return v.toString();
 }
 
+// A settings file larger than this, or holding a value past these limits,
+// is no file this program writes: it is taken as damaged (kept aside, the
+// defaults used, the user told once), and a file too large is not read at
+// all. Paths, addresses and font names fit in a string; the playlist
+// archive is the largest value.
+constexpr qint64 kMaximumFileSize = 32 * 1024 * 1024;
+constexpr qsizetype kMaximumStringLength = 4096;
+constexpr qsizetype kMaximumDataBytes = 16 * 1024 * 1024;
+constexpr qsizetype kMaximumListLength = 65536;
+
+// Why a key or its decoded value passes its limit; empty when neither does.
+QString entryOverLimit(const QString &key, const QVariant &value);
+
+QString valueOverLimit(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().size() > kMaximumStringLength
+                   ? QStringLiteral("a text of %1 characters").arg(value.toString().size())
+                   : QString();
+    case QMetaType::QByteArray:
+        return value.toByteArray().size() > kMaximumDataBytes
+                   ? QStringLiteral("data of %1 bytes").arg(value.toByteArray().size())
+                   : QString();
+    case QMetaType::QVariantList: {
+        const QVariantList items = value.toList();
+        if (items.size() > kMaximumListLength)
+            return QStringLiteral("a list of %1 values").arg(items.size());
+        for (const QVariant &item : items)
+            if (QString reason = valueOverLimit(item); !reason.isEmpty())
+                return reason;
+        return QString();
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap items = value.toMap();
+        if (items.size() > kMaximumListLength)
+            return QStringLiteral("a dictionary of %1 values").arg(items.size());
+        for (auto it = items.begin(); it != items.end(); ++it)
+            if (QString reason = entryOverLimit(it.key(), it.value()); !reason.isEmpty())
+                return reason;
+        return QString();
+    }
+    default:
+        return QString();
+    }
+}
+
+QString entryOverLimit(const QString &key, const QVariant &value)
+{
+    if (key.size() > kMaximumStringLength)
+        return QStringLiteral("a key of %1 characters").arg(key.size());
+    return valueOverLimit(value);
+}
+
 QString defaultFolder()
 {
     const QByteArray overridden = qgetenv("ZELVIK_CONFIG_DIR");
@@ -193,6 +247,14 @@ void UserDefaults::load()
     QFile file(path);
     if (!file.exists())
         return;
+    // A file far larger than any settings this program writes is not read.
+    if (file.size() > kMaximumFileSize) {
+        keepDamagedFile(QStringLiteral("%1 bytes, more than the %2 a settings file may have")
+                            .arg(file.size())
+                            .arg(kMaximumFileSize));
+        _fileStamp = currentFileStamp();
+        return;
+    }
     // A file that is there but cannot be read is not replaced either.
     const bool opened = file.open(QIODevice::ReadOnly);
     const QByteArray text = opened ? file.readAll() : QByteArray();
@@ -224,8 +286,15 @@ std::optional<QVariantMap> UserDefaults::valuesFromSettingsText(const QByteArray
     }
     QVariantMap values;
     const QJsonObject root = document.object();
-    for (auto it = root.begin(); it != root.end(); ++it)
-        values.insert(it.key(), decode(it.value()));
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const QVariant value = decode(it.value());
+        if (const QString over = entryOverLimit(it.key(), value); !over.isEmpty()) {
+            if (reason)
+                *reason = QStringLiteral("the value of %1 is %2").arg(it.key().left(64), over);
+            return std::nullopt;
+        }
+        values.insert(it.key(), value);
+    }
     return values;
 }
 

@@ -8,6 +8,9 @@
 // garbage after it) is kept aside as "settings.json.damaged" (with a time
 // stamp when that name is taken) before anything writes, and the user values
 // start empty. When it cannot be kept aside, nothing is written in this run.
+// A file larger than 32 MiB (not read at all), or holding a value past its
+// limit (a text or key longer than 4096 characters, data over 16 MiB, a list
+// of more than 65536 values), is damaged in the same way.
 #include "Platform/ZError.h"
 
 #include <QVariant>

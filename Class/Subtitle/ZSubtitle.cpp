@@ -4,6 +4,7 @@
 #include "Platform/NotificationCenter.h"
 #include "ZelvikApp.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -13,6 +14,13 @@ const ZAttributedString &lineBreak()
 {
     static const ZAttributedString text(QStringLiteral("\n"));
     return text;
+}
+
+// What holding the text in a cue costs: its characters, and a share for
+// each styled run and for the cue itself.
+qint64 holdingCost(const ZAttributedString &string)
+{
+    return string.length() + 64 * qint64(string.runs().size()) + 64;
 }
 
 // The older text, a line break, the newer text.
@@ -130,10 +138,24 @@ void ZSubtitle::insertItem(size_t index, const ZAttributedString &string, float 
 
 int ZSubtitle::lastIndexBeginningAtOrBefore(float time) const
 {
-    for (size_t i = _items.size(); i-- > 0;)
-        if (_items[i]->beginTime() <= time)
-            return int(i);
-    return -1;
+    // The text cues are in order of their begins.
+    const auto after = std::upper_bound(_items.begin(), _items.end(), time,
+                                        [](float t, const ZSubtitleItemPtr &item) { return t < item->beginTime(); });
+    return int(after - _items.begin()) - 1;
+}
+
+bool ZSubtitle::joinLimitReached() const
+{
+    std::lock_guard lock(_itemsLock);
+    return _joinLimitReached;
+}
+
+bool ZSubtitle::chargeHeld(const ZAttributedString &string)
+{
+    _heldCost += holdingCost(string);
+    if (_heldCost > JoinGrowthLimit * _givenCost + JoinAllowance)
+        _joinLimitReached = true;
+    return !_joinLimitReached;
 }
 
 void ZSubtitle::addString(const ZAttributedString &string, float time)
@@ -171,13 +193,19 @@ void ZSubtitle::addString(const ZAttributedString &string, float beginTime, floa
         return;
 
     std::lock_guard lock(_itemsLock);
+    if (_joinLimitReached)
+        return;
+    _givenCost += holdingCost(string);
     float b = beginTime;
     const float e = endTime;
     // Each pass either finishes, splits the cue it meets at b (the next pass
     // then meets a cue beginning at b), or moves b forward to a cue's end.
+    // Every copy of text is counted before it is made.
     for (;;) {
         const int i = lastIndexBeginningAtOrBefore(b);
         if (i < 0) {
+            if (!chargeHeld(string))
+                return;
             if (_items.empty() || openEnd || e <= _items.front()->beginTime()) {
                 insertItem(0, string, b, e);
                 return;
@@ -192,17 +220,22 @@ void ZSubtitle::addString(const ZAttributedString &string, float beginTime, floa
         const float bi = item.beginTime();
         const float ei = item.endTime();
         if (bi == b && ei == e) {
+            if (!chargeHeld(string))
+                return;
             item.appendString(lineBreak());
             item.appendString(string);
             return;
         }
         if (openEnd || item.isEndOpen()) {
-            insertItem(size_t(i + 1), string, b, e);
+            if (chargeHeld(string))
+                insertItem(size_t(i + 1), string, b, e);
             return;
         }
         if (b >= ei) {
             // After item i; the part that reaches into the next cue, if
             // any, overlaps that one.
+            if (!chargeHeld(string))
+                return;
             const size_t next = size_t(i + 1);
             if (next >= _items.size() || e <= _items[next]->beginTime()) {
                 insertItem(next, string, b, e);
@@ -216,6 +249,8 @@ void ZSubtitle::addString(const ZAttributedString &string, float beginTime, floa
         if (bi < b) {
             // The older cue's part before b stands alone.
             const ZAttributedString older = item.string().value_or(ZAttributedString());
+            if (!chargeHeld(older))
+                return;
             item.setBeginTime(b);
             insertItem(size_t(i), older, bi, b);
             continue;
@@ -223,6 +258,8 @@ void ZSubtitle::addString(const ZAttributedString &string, float beginTime, floa
         // The older cue begins at b and overlaps the new one.
         if (ei > e) {
             const ZAttributedString both = joined(item.string().value_or(ZAttributedString()), string);
+            if (!chargeHeld(both))
+                return;
             item.setBeginTime(e);
             insertItem(size_t(i), both, b, e);
             // An open cue put in order earlier may begin before e.
@@ -230,6 +267,8 @@ void ZSubtitle::addString(const ZAttributedString &string, float beginTime, floa
                 std::swap(_items[k], _items[k + 1]);
             return;
         }
+        if (!chargeHeld(string))
+            return;
         item.appendString(lineBreak());
         item.appendString(string);
         if (ei == e)

@@ -97,7 +97,16 @@ public:
     // and the new text, so the cues never overlap. A cue that ends before it
     // begins, or begins before 0, is dropped; a cue with an open end is put
     // in order without touching the others.
+    //
+    // Joining copies text, and many cues overlapping one another would
+    // make each hold copies of all the others. Once the cues hold more than
+    // JoinGrowthLimit times what the cues given hold (plus JoinAllowance),
+    // the track takes no more cues and joinLimitReached becomes true: the
+    // track is then not to be shown.
     void addString(const ZAttributedString &string, float beginTime, float endTime);
+    bool joinLimitReached() const;
+    static constexpr qint64 JoinGrowthLimit = 4;
+    static constexpr qint64 JoinAllowance = 16 * 1024 * 1024;
     // A picture cue, appended at the end: picture parsers add in time order.
     // The position is the picture's place on the track's image frame.
     void addImage(const QImage &image, float beginTime, float endTime, QPoint position = {});
@@ -178,6 +187,9 @@ private:
     // The last index whose item begins at or before time; -1 for none.
     int lastIndexBeginningAtOrBefore(float time) const;
     int indexAtTimeLocked(float time, int direction);
+    // Counts the cost of holding the text in the cues; false, and the track
+    // takes no more cues, once it passes the limit.
+    bool chargeHeld(const ZAttributedString &string);
 
     QUrl _url;
     QString _type;
@@ -192,6 +204,11 @@ private:
     mutable std::mutex _itemsLock;  // guards _items and _indexCache
     std::vector<ZSubtitleItemPtr> _items;
     int _indexCache = -1;
+    // What the cues given hold and what the cues of the track hold, in
+    // characters plus a share for each styled run and each cue.
+    qint64 _givenCost = 0;
+    qint64 _heldCost = 0;
+    bool _joinLimitReached = false;
 
     // Render state. The indexes, the stamp and the flags are written by one
     // side and read by the other; the release range is the thread's own.

@@ -404,8 +404,10 @@ void MatroskaSubtitleWalk::parseBlockGroup(int64 clusterTimecode, EbmlMaster &gr
             if (found == tracks.end())
                 continue;
             track = found->second;
-            const int64 timecode = (clusterTimecode + block->timecode) * int64(_timecodeScale);
-            beginTime = float(double(timecode) / 1000000000.0);
+            // In floating point: a damaged file's timecode and scale can
+            // pass the 64-bit range when multiplied.
+            const double nanoseconds = (double(clusterTimecode) + block->timecode) * double(_timecodeScale);
+            beginTime = float(nanoseconds / 1000000000.0);
             const QString &type = track->type();
             QByteArray &bytes = block->frame;
             const qsizetype end = bytes.indexOf('\0');

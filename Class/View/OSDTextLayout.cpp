@@ -10,7 +10,7 @@
 namespace OSDText {
 
 LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double maxWidth, double lineSpacing,
-                   Qt::Alignment alignment)
+                   Qt::Alignment alignment, double maxHeight)
 {
     // A line break of the text is a line separator to the layout.
     QString string = text.string();
@@ -30,8 +30,9 @@ LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double 
     layout.setCacheEnabled(true);
 
     double y = 0, width = 0;
+    const auto nextLine = [&] { return maxHeight > 0 && y >= maxHeight ? QTextLine() : layout.createLine(); };
     layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    for (QTextLine line = layout.createLine(); line.isValid(); line = nextLine()) {
         line.setLeadingIncluded(true);
         if (maxWidth > 0)
             line.setLineWidth(maxWidth);

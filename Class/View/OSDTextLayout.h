@@ -46,9 +46,12 @@ struct LaidOutText {
 };
 
 // Lines no wider than maxWidth (unbounded when 0 or less), lineSpacing
-// apart, aligned within the widest one.
+// apart, aligned within the widest one. Once the lines reach maxHeight
+// (unbounded when 0 or less) the rest of the text is left out: a text far
+// taller than the screen (one line of a damaged file can hold 200,000
+// characters) would otherwise cost its outlines and a picture of its size.
 LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double maxWidth, double lineSpacing,
-                   Qt::Alignment alignment);
+                   Qt::Alignment alignment, double maxHeight = 0);
 
 // The run's glyph outlines, slanted and placed, one path a glyph.
 std::vector<QPainterPath> glyphOutlines(const GlyphRun &run);

@@ -95,6 +95,14 @@ TEST(CaptureFile, TheFirstFreeNumberNamesTheCapture)
               QDir::homePath() + "/Desktop");
 }
 
+TEST(CaptureFile, AMovieNameHoldingFormatMarksIsKeptAsItIs)
+{
+    QTemporaryDir folder;
+    const QString dir = folder.path();
+    for (const char *name : {"a%1b%2c%3d", "x%L1y", "100%%", "%1%2%3%4"})
+        EXPECT_EQ(capturePathAtDirectory(dir, name, "png"), dir + "/" + name + " 1.png") << name;
+}
+
 TEST(CaptureFile, ThumbnailsHaveALongerSideOf192)
 {
     struct Case { QSizeF size, expected; } cases[] = {

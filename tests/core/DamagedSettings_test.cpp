@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,10 @@ TEST(DamagedSettings, AreKeptAsideAndTheDefaultsAreUsed)
         {"garbage after it", whole + "\x01\x02garbage"},
         {"empty", QByteArray()},
         {"an array", "[1, 2]"},
+        {"a font name too long", "{\"SubtitleFontName\": \"" + QByteArray(4097, 'F') + "\"}"},
+        {"a text too long in a list",
+         "{\"DefaultLanguageIdentifiers\": {\"t\": \"array\", \"v\": [\"ko\", \"" + QByteArray(5000, 'k') + "\"]}}"},
+        {"a key too long", "{\"" + QByteArray(5000, 'K') + "\": 1}"},
     };
     UserDefaults &defaults = UserDefaults::standard();
     defaults.registerDefaults({{"DamagedSettingsKey", 7}});
@@ -57,6 +62,31 @@ TEST(DamagedSettings, AreKeptAsideAndTheDefaultsAreUsed)
         EXPECT_EQ(TestSupport::readFileBytes(dir.filePath("settings.json.damaged")), c.text);
         EXPECT_EQ(defaults.userKeys(), QStringList{"DamagedSettingsKey"});
     }
+}
+
+TEST(DamagedSettings, AFileTooLargeIsKeptAsideUnread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    TestSupport::writeFileBytes(path, "{\"SubtitleFontName\": \"");
+    // Sparse: the program would need seconds and gigabytes to read it.
+    ASSERT_TRUE(QFile::resize(path, 100 * 1024 * 1024));
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setStorageFolder(dir.path());
+    EXPECT_TRUE(defaults.userKeys().isEmpty());
+    EXPECT_EQ(QFileInfo(dir.filePath("settings.json.damaged")).size(), 100 * 1024 * 1024);
+    EXPECT_TRUE(defaults.takeDamagedFileNotice().contains("settings.json.damaged"));
+}
+
+TEST(DamagedSettings, ValuesAtTheirLimitsAreKept)
+{
+    QTemporaryDir dir;
+    TestSupport::writeFileBytes(dir.filePath("settings.json"),
+                                "{\"SubtitleFontName\": \"" + QByteArray(4096, 'F') + "\"}");
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setStorageFolder(dir.path());
+    EXPECT_EQ(defaults.stringForKey("SubtitleFontName").size(), 4096);
+    EXPECT_TRUE(defaults.takeDamagedFileNotice().isEmpty());
 }
 
 TEST(DamagedSettings, ASecondDamagedFileGetsATimeStamp)

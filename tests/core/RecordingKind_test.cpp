@@ -42,6 +42,16 @@ TEST(RecordingKind, NamesWithoutAKindAreLoggedAndGetTheBackgroundIcon)
     setLogSink({});
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith("Exception: ")) << qPrintable(lines[0]);
+    // The name is data, never a format.
+    for (const char *name : {"evt1_%1_%2_%3.avi", "evt1_%L1_%%_x.avi"}) {
+        lines.clear();
+        setLogSink([&](const QString &line) { lines << line; });
+        EXPECT_EQ(getFileTypeWithFileName(name), "-");
+        setLogSink({});
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Exception: %1 has 4 of the ").arg(name)))
+            << qPrintable(lines[0]);
+    }
     EXPECT_EQ(recordingKindIconName("-"), "window_bg");
     EXPECT_EQ(recordingKindIconName("E"), "e_img");
     EXPECT_EQ(recordingKindIconName("N"), "n_img");

@@ -295,4 +295,9 @@ TEST_F(RecordingReaderTest, UnreadableFilesHaveNoData)
     }
     EXPECT_FALSE(RecordingReader(huge).isLoaded());
     EXPECT_TRUE(RecordingReader(huge).loadError().contains("2 GiB"));
+    // A name holding format marks is told as it is.
+    const QString marked = mDir.filePath("huge %1%2 %L1 %%.avi");
+    ASSERT_TRUE(QFile::rename(huge, marked));
+    EXPECT_TRUE(RecordingReader(marked).loadError().startsWith(marked + ": file is 2147483648 bytes"))
+        << RecordingReader(marked).loadError().toStdString();
 }

@@ -237,6 +237,57 @@ TEST(SafeFileWrite, ASaveKeepsTheRightsOfTheFile)
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+TEST(SafeFileWrite, ANewFileGetsTheUsualRightsLessTheUmask)
+{
+    QTemporaryDir dir;
+    const mode_t old = ::umask(022);
+    const struct {
+        mode_t umask;
+        mode_t rights;
+    } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {027, 0640}};
+    for (const auto &c : cases) {
+        ::umask(c.umask);
+        const QString path = dir.filePath(QString::number(c.umask, 8) + ".png");
+        ASSERT_FALSE(SafeFileWrite::replaceFileContents(path, "capture"));
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.rights) << std::oct << c.umask;
+    }
+    ::umask(old);
+}
+
+TEST(SafeFileWrite, AReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another owner needs root";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    TestSupport::writeFileBytes(path, "{}");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), 12345, 23456), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0604), 0);
+    ASSERT_FALSE(SafeFileWrite::replaceFileContents(path, "{\"a\": 1}"));
+    struct stat status {};
+    ASSERT_EQ(::stat(name.constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, 12345u);
+    EXPECT_EQ(status.st_gid, 23456u);
+    EXPECT_EQ(status.st_mode & 07777, 0604u);
+    EXPECT_EQ(TestSupport::readFileBytes(path), "{\"a\": 1}");
+}
+
+TEST(SafeFileWrite, ANameNearTheSystemsLimitIsWritten)
+{
+    QTemporaryDir dir;
+    // 255 bytes, the most a name may have; its temporary file is no longer.
+    for (const QString &name : {QString(251, u'x') + ".png", QString(120, u'\u00e9') + " 123.png"}) {
+        ASSERT_EQ(QFile::encodeName(name).size(), name.startsWith('x') ? 255 : 248);
+        const QString path = dir.filePath(name);
+        EXPECT_FALSE(SafeFileWrite::replaceFileContents(path, "capture")) << name.size();
+        EXPECT_EQ(TestSupport::readFileBytes(path), "capture");
+    }
+    EXPECT_EQ(filesIn(dir.path()).size(), 2);
+}
+
 TEST(SafeFileWrite, LeftoversOfKilledSavesGoOnTheNextReadAndSave)
 {
     QTemporaryDir dir;
@@ -245,6 +296,8 @@ TEST(SafeFileWrite, LeftoversOfKilledSavesGoOnTheNextReadAndSave)
     TestSupport::writeFileBytes(path + ".zelvik-Ab12Cd", "killed");
     TestSupport::writeFileBytes(path + ".backup", "the user's");
     TestSupport::writeFileBytes(path + ".zelvik-toolong1", "not ours");
+    TestSupport::writeFileBytes(dir.filePath(".zelvik-Qw56Er"), "killed");
+    TestSupport::writeFileBytes(dir.filePath("other.cfg.zelvik-Qw56Er"), "another file's");
     // A save still running holds the lock on its file.
     TestSupport::writeFileBytes(path + ".zelvik-Run001", "running");
     const int running = ::open(QFile::encodeName(path + ".zelvik-Run001").constData(), O_RDONLY | O_CLOEXEC);
@@ -253,11 +306,12 @@ TEST(SafeFileWrite, LeftoversOfKilledSavesGoOnTheNextReadAndSave)
 
     QVariantMap dictionary;
     ASSERT_FALSE(SetupFile::readSettingFile(path, dictionary));
-    EXPECT_EQ(filesIn(dir.path()),
-              (QStringList{"setup.cfg", "setup.cfg.backup", "setup.cfg.zelvik-Run001", "setup.cfg.zelvik-toolong1"}));
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"other.cfg.zelvik-Qw56Er", "setup.cfg", "setup.cfg.backup",
+                                                "setup.cfg.zelvik-Run001", "setup.cfg.zelvik-toolong1"}));
     ::close(running);
     ASSERT_FALSE(SetupFile::writeSettingFile(path, changedSettings()));
-    EXPECT_EQ(filesIn(dir.path()), (QStringList{"setup.cfg", "setup.cfg.backup", "setup.cfg.zelvik-toolong1"}));
+    EXPECT_EQ(filesIn(dir.path()),
+              (QStringList{"other.cfg.zelvik-Qw56Er", "setup.cfg", "setup.cfg.backup", "setup.cfg.zelvik-toolong1"}));
 
     // The settings file's leftovers go when the settings are read.
     TestSupport::writeFileBytes(dir.filePath("settings.json.zelvik-Xy34Zw"), "{");

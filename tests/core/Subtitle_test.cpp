@@ -256,6 +256,47 @@ TEST(ZSubtitle, PictureCuesAndTheirCachedPicture)
     EXPECT_TRUE(item->texImage(7).isNull());
 }
 
+TEST(ZSubtitle, CuesThatAllOverlapReachTheJoinLimit)
+{
+    // Each cue begins a second after the one before and lasts to the end:
+    // every stretch would show every cue begun so far, a quadratic growth.
+    ZSubtitle track(QUrl::fromLocalFile("/tmp/a.ass"));
+    const int count = 50000;
+    int added = 0;
+    while (added < count && !track.joinLimitReached()) {
+        track.addString(ZAttributedString(QStringLiteral("Line number %1").arg(added)), float(added), 1.0e6f);
+        ++added;
+    }
+    EXPECT_TRUE(track.joinLimitReached());
+    EXPECT_LT(added, count);
+    const qint64 held = [&] {
+        qint64 characters = 0;
+        for (const ZSubtitleItemPtr &item : track.items())
+            characters += item->string()->length();
+        return characters;
+    }();
+    // A cue given costs at most 150 (its 17 characters, a run, the cue).
+    EXPECT_LE(held, ZSubtitle::JoinGrowthLimit * 150 * added + ZSubtitle::JoinAllowance);
+    // The track takes no more cues.
+    const int items = track.itemCount();
+    track.addString(ZAttributedString("after"), 2.0e6f, 2.1e6f);
+    EXPECT_EQ(track.itemCount(), items);
+}
+
+TEST(ZSubtitle, OrdinaryOverlapsStayWithinTheJoinLimit)
+{
+    // 100,000 cues, each overlapping the next two: three lines at a time.
+    ZSubtitle track(QUrl::fromLocalFile("/tmp/a.ass"));
+    for (int i = 0; i < 100000; ++i)
+        track.addString(ZAttributedString(QStringLiteral("Line %1").arg(i)), float(i), float(i) + 2.5f);
+    EXPECT_FALSE(track.joinLimitReached());
+    // A cue between each two of the 200,000 begins and ends.
+    EXPECT_EQ(track.itemCount(), 199999);
+    const ZSubtitleItemPtr item = track.itemAtTime(1000.2f, 0);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->string()->string(), "Line 998\nLine 999\nLine 1000");
+}
+
 TEST(ZSubtitle, LookupsWhileAnotherThreadAppends)
 {
     ZSubtitle track(QUrl::fromLocalFile("/tmp/a.mkv"));

@@ -37,7 +37,14 @@ TEST(UpdateChecker, JudgesTheRepliesPartByPart)
         {"1.2.1", 200, "1.2 https://example.com/z", UpdateChecker::NoUpdate, "", ""},
         {"1.2", 200, "1.2.1 https://example.com/z\n", UpdateChecker::NewVersion, "1.2.1", ""},
         {"1.2", 200, "1.1 https://example.com/z", UpdateChecker::NoUpdate, "", ""},
-        {"1.2", 200, "abc https://example.com/z", UpdateChecker::NoUpdate, "", ""},
+        {"1.2", 200, "abc https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
+        {"1.2", 200, "99.\xff\xfe""0 https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
+        {"1.2", 200, "<html>9.9 https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
+        {"1.2", 200, "9.9beta https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
+        {"1.2", 200, "9..9 https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
+        {"1.2", 200, "101\n https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
+        {"1.2", 200, ".9 https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
+        {"1.2", 200, "9.9\xc3\xa9 https://example.com/z", UpdateChecker::Failed, "", kNotUnderstood},
         {"1.2", 200, "2.0 http://127.0.0.1:8000/zelvik", UpdateChecker::NewVersion, "2.0", ""},
         {"1.2", 200, "1.3", UpdateChecker::Failed, "", kNotUnderstood},
         {"1.2", 200, "1.3 https://example.com/a b", UpdateChecker::Failed, "", kNotUnderstood},
@@ -106,6 +113,22 @@ TEST(UpdateChecker, AsksLatestAtTheServersRoot)
     EXPECT_EQ(checker.newVersion(), "9.9");
     EXPECT_EQ(checker.downloadURL(), QUrl("https://example.com/zelvik-9.9.tar.gz"));
     EXPECT_TRUE(server.waitForLog("\"GET /latest HTTP/1.1\" 200")) << server.log().toStdString();
+}
+
+TEST(UpdateChecker, AHugeReplyIsStoppedAtTheLimitAndNotUnderstood)
+{
+    // 200 MB in lines of 1 KiB; the fetch keeps 64 KiB and stops the rest.
+    const QByteArray line = "9.9 https://example.com/z" + QByteArray(1024 - 26, ' ') + "\n";
+    TestSupport::ReplyServer server(200, line, 200 * 1024);
+    ASSERT_TRUE(server.isListening());
+    UpdateChecker checker("1.2", server.url(), QUrl());
+    ZError error;
+    EXPECT_EQ(checker.checkUpdate(&error), UpdateChecker::Failed);
+    EXPECT_EQ(error.description, QString(kNotUnderstood));
+    ASSERT_TRUE(server.waitForLog("stopped after ")) << server.log().toStdString();
+    const QString log = server.log();
+    const qint64 sent = log.mid(log.indexOf("stopped after ") + 14).section(' ', 0, 0).toLongLong();
+    EXPECT_LT(sent, 64 * 1024 * 1024) << log.toStdString();
 }
 
 TEST(UpdateChecker, ServerFailuresAreNoResponse)

@@ -10,6 +10,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+// libebml and libmatroska are built without frame pointers, so ASan's fast
+// unwinder stops at the first of their frames: a leak libebml makes (see
+// tests/lsan.supp) then shows only a libmatroska frame, and its suppression
+// matches or not by chance. Unwinding fully at each allocation makes the
+// stack, and so the run, the same every time. Options set in ASAN_OPTIONS
+// still apply beside this one.
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const QString path = QStringLiteral("/tmp/subtitle_mkv_fuzz-%1.mkv").arg(getpid());

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "UpdateChecker.h"
 
+#include <QRegularExpression>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
@@ -13,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     reply.body = FuzzSupport::bytes(data + 1, size - 1);
     UpdateChecker checker(QStringLiteral("1.2.3"), QUrl(QStringLiteral("https://updates.example.com/")), QUrl());
     ZError error;
-    // A newer version is offered only with an address the opener may take.
+    // A newer version is offered only as dotted numbers, with an address
+    // the opener may take.
+    static const QRegularExpression notVersion(QStringLiteral("[^0-9.]"));
     if (checker.checkReply(reply, &error) == UpdateChecker::NewVersion &&
-        !UpdateChecker::isOpenableURL(checker.downloadURL()))
+        (!UpdateChecker::isOpenableURL(checker.downloadURL()) || checker.newVersion().contains(notVersion)))
         __builtin_trap();
     return 0;
 }

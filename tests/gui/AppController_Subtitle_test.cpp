@@ -112,6 +112,14 @@ TEST_F(SubtitleLoadingTest, ErrorCodesOfOneFile)
     EXPECT_TRUE(TestSupport::runProgram("ffmpeg", {"-v", "error", "-y", "-i", other, folder.filePath("cues.ass")}));
     writeFile(folder.filePath("cues.smi"), "<SAMI><BODY><SYNC Start=500><P Class=ENCC>First cue\n"
                                            "<SYNC Start=1000><P Class=ENCC>&nbsp;</BODY></SAMI>\n");
+    // Each line overlapping all the others: joining them would make every
+    // cue hold copies of all those begun before it.
+    QByteArray overlapping = "[Script Info]\n[V4+ Styles]\nFormat: Name\nStyle: Default\n[Events]\n"
+                             "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+    for (int i = 0; i < 5000; ++i)
+        overlapping += QString::asprintf("Dialogue: 0,0:%02d:%02d.%02d,9:00:00.00,Default,,0,0,0,,Line %d\n",
+                                         i / 6000, i / 100 % 60, i % 100, i).toLatin1();
+    writeFile(folder.filePath("overlapping.ass"), overlapping);
     openClipInFolder();
     struct Case { QUrl url; int code; } cases[] = {
         {QUrl("http://example.invalid/a.srt"), 0},
@@ -119,6 +127,7 @@ TEST_F(SubtitleLoadingTest, ErrorCodesOfOneFile)
         {QUrl::fromLocalFile(folder.filePath("missing.ass")), 2},
         {QUrl::fromLocalFile(garbage), 2},
         {QUrl::fromLocalFile(folder.filePath("missing.srt")), 2},
+        {QUrl::fromLocalFile(folder.filePath("overlapping.ass")), 3},
     };
     for (const Case &c : cases) {
         ZError error;

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
 
 using TestSupport::FfmpegFixture;
 
@@ -237,6 +238,11 @@ TEST_F(MovieViewCaptureTest, CapturesAreWrittenInEachFormatUnderTheNextNumber)
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
+    // What a capture killed before its rename left behind.
+    QFile leftover(folder.filePath(".zelvik-Ab12Cd"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    const mode_t umask = ::umask(027);
     view.setIncludeLetterBoxOnCapture(false);
     struct Case { int format; const char *name, *seen; } cases[] = {
         {2, "Clip 3.png", "PNG image data, 746 x 420"},
@@ -257,9 +263,13 @@ TEST_F(MovieViewCaptureTest, CapturesAreWrittenInEachFormatUnderTheNextNumber)
         ASSERT_TRUE(file.waitForFinished(30000));
         EXPECT_TRUE(file.readAllStandardOutput().contains(c.seen));
         EXPECT_EQ(QImage(*path).size(), QSize(746, 420));
+        EXPECT_EQ(QFileInfo(*path).permissions(),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
     }
-    // Only whole files carry a capture's name: nothing else was left there.
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 8);
+    ::umask(umask);
+    // Only whole files carry a capture's name: nothing else was left there,
+    // and the leftover went.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 8);
 }
 
 TEST_F(MovieViewCaptureTest, SavingGoesToTheDesktopAndTellsTheResult)

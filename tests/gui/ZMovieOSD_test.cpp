@@ -63,6 +63,21 @@ TEST(ZMovieOSD, TextImageSizeAndPadsScaleWithThePictureWidth)
     }
 }
 
+TEST(ZMovieOSD, TextTallerThanTheMovieIsCutAtItsHeight)
+{
+    // One line of a damaged script: 200,000 "{" would wrap to a picture
+    // thousands of lines tall.
+    const std::unique_ptr<ZMovieOSD> osd = plainRenderer(640);
+    const QImage image = osd->makeTexImageForString(ZAttributedString(QString(200000, u'{')));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LE(image.height(), 360 + 2 * 30 + 25);
+    EXPECT_GE(image.height(), 360);
+    // Text that fits is drawn whole.
+    const ZAttributedString twoLines(QStringLiteral("one\ntwo"));
+    EXPECT_GT(osd->makeTexImageForString(twoLines).height(),
+              osd->makeTexImageForString(ZAttributedString(QStringLiteral("one"))).height());
+}
+
 TEST(ZMovieOSD, TextIsWhiteWithABlackOutline)
 {
     ZMovieOSD osd;

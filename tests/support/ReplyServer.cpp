@@ -4,10 +4,11 @@
 
 namespace TestSupport {
 
-ReplyServer::ReplyServer(int status, const QByteArray &body)
+ReplyServer::ReplyServer(int status, const QByteArray &body, qint64 repeat)
 {
     _process.start(QStringLiteral("python3"), {QStringLiteral(ZELVIK_SOURCE_DIR "/tests/support/reply_server.py"),
-                                               QString::number(status), QString::fromUtf8(body)});
+                                               QString::number(status), QString::fromUtf8(body),
+                                               QString::number(repeat)});
     if (!_process.waitForStarted(30000))
         return;
     QDeadlineTimer deadline(30000);

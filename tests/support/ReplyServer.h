@@ -1,7 +1,7 @@
 #pragma once
 // The update-check tests' web server: tests/support/reply_server.py run with
-// python3 on 127.0.0.1, answering every GET with one status and body. It
-// stops when the object goes.
+// python3 on 127.0.0.1, answering every GET with one status and body (the
+// body sent repeat times over). It stops when the object goes.
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -11,7 +11,7 @@ namespace TestSupport {
 
 class ReplyServer {
 public:
-    ReplyServer(int status, const QByteArray &body);
+    ReplyServer(int status, const QByteArray &body, qint64 repeat = 1);
     ~ReplyServer();
     ReplyServer(const ReplyServer &) = delete;
     ReplyServer &operator=(const ReplyServer &) = delete;

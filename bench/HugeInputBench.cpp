@@ -1,0 +1,301 @@
+// Opens each huge or hostile input the readers must bound, made here (never
+// kept): an ASS script of 500,000 dialogue lines each overlapping all the
+// others, one dialogue line of 200,000 unclosed "{", a settings file of
+// 100 MB holding one font name and one of 30 MB under the file's limit, and
+// an update reply of 200 MB from a server on 127.0.0.1. Each is opened in a
+// process of its own, as the program opens it (the subtitle loader's parse
+// and its overlap check, and the first cue drawn for a 1280 x 720 movie;
+// the settings read; the update fetch), so that its peak memory is its own.
+// Prints the file's size, the open and quit (the release of what was read)
+// times, the processor time and the peak memory; ffmpeg reading the two
+// scripts is the peer, with the ratios. The inputs are written by a child
+// too: a child's peak memory counts the parent's at its start.
+#include "Platform/HttpGet.h"
+#include "Platform/UserDefaults.h"
+#include "Subtitle/ZSubtitleParser_SSA.h"
+#include "TextEncodings.h"
+#include "UpdateChecker.h"
+#include "ZelvikSettingsKeys.h"
+#include "support/BenchTiming.h"
+#include "support/ReplyServer.h"
+
+#include "ZMovieOSD.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int kOverlappingLines = 500000;
+constexpr int kBraces = 200000;
+
+const QByteArray scriptHead = "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n"
+                              "Format: Name, Fontname, Fontsize, PrimaryColour, Bold, Italic\n"
+                              "Style: Default,DejaVu Sans,40,&H00FFFFFF,0,0\n\n[Events]\n"
+                              "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+
+QByteArray assTime(int centiseconds)
+{
+    return QString::asprintf("%d:%02d:%02d.%02d", centiseconds / 360000, centiseconds / 6000 % 60,
+                             centiseconds / 100 % 60, centiseconds % 100)
+        .toLatin1();
+}
+
+bool writeFile(const QString &path, const std::function<void(QFile &)> &write)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    write(file);
+    return file.error() == QFileDevice::NoError;
+}
+
+// Each line begins a hundredth of a second after the one before and lasts
+// to the end of the ninth hour: every line overlaps every other.
+bool writeOverlappingScript(const QString &path)
+{
+    return writeFile(path, [](QFile &file) {
+        file.write(scriptHead);
+        QByteArray block;
+        for (int i = 0; i < kOverlappingLines; ++i) {
+            block += "Dialogue: 0," + assTime(i) + ",9:00:00.00,Default,,0,0,0,,Line " + QByteArray::number(i) + "\n";
+            if (block.size() > (1 << 20) || i + 1 == kOverlappingLines) {
+                file.write(block);
+                block.clear();
+            }
+        }
+    });
+}
+
+bool writeBraceScript(const QString &path)
+{
+    return writeFile(path, [](QFile &file) {
+        file.write(scriptHead);
+        file.write("Dialogue: 0,0:00:01.00,0:00:05.00,Default,,0,0,0,," + QByteArray(kBraces, '{') + "\n");
+    });
+}
+
+bool writeSettings(const QString &folder, qint64 fontNameBytes)
+{
+    QDir().mkpath(folder);
+    return writeFile(folder + "/settings.json", [&](QFile &file) {
+        file.write("{\"SubtitleFontName\": {\"t\": \"string\", \"v\": \"");
+        const QByteArray chunk(1 << 20, 'F');
+        for (qint64 left = fontNameBytes; left > 0; left -= chunk.size())
+            file.write(chunk.left(qsizetype(std::min<qint64>(left, chunk.size()))));
+        file.write("\"}}\n");
+    });
+}
+
+// This process's own peak resident memory (VmHWM, of its image since exec).
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The case's work in this process: prints "<open> <quit> <cpu> <peak MB>
+// <outcome>".
+int runCase(const QString &name, const QString &path)
+{
+    BenchSupport::Stopwatch open;
+    QString outcome;
+    std::function<void()> release;
+    if (name.startsWith("ass")) {
+        auto parser = std::make_shared<ZSubtitleParser_SSA>(QUrl::fromLocalFile(path));
+        ZError error;
+        auto tracks = std::make_shared<std::optional<ZSubtitleList>>(
+            parser->parseWithOptions({{ZSubtitleOptionStringEncoding, TextEncodings::UTF8}}, &error));
+        bool refused = !*tracks;
+        int cues = 0;
+        for (const ZSubtitlePtr &track : tracks->value_or(ZSubtitleList())) {
+            refused = refused || track->joinLimitReached();
+            cues += track->itemCount();
+        }
+        outcome = refused ? QStringLiteral("refused (too many overlapping cues)")
+                          : QStringLiteral("%1 cues").arg(cues);
+        if (!refused) {
+            ZMovieOSD osd;
+            osd.initTextRendering();
+            osd.setFontName(QStringLiteral("DejaVu Sans"), 24);
+            const QRectF movie(0, 0, 1280, 720);
+            osd.setViewBounds(movie, movie, 0);
+            const ZSubtitleItemPtr first = tracks->value().front()->itemAt(0);
+            const QImage image = osd.makeTexImageForString(first->string().value_or(ZAttributedString()));
+            outcome += QStringLiteral(", the first drawn %1 x %2").arg(image.width()).arg(image.height());
+        }
+        release = [parser, tracks]() mutable {
+            tracks.reset();
+            parser.reset();
+        };
+    } else if (name.startsWith("settings")) {
+        UserDefaults &defaults = UserDefaults::standard();
+        defaults.setStorageFolder(path);
+        const QString font = defaults.stringForKey(ZKey::SubtitleFontName);
+        outcome = QStringLiteral("font name of %1 characters, %2").arg(font.size()).arg(
+            defaults.takeDamagedFileNotice().isEmpty() ? "read" : "kept aside as damaged");
+        release = [] { UserDefaults::standard().setStorageFolder(QDir::tempPath() + "/no-such-settings"); };
+    } else {
+        const HttpGetReply reply = httpGet(QUrl(path), UpdateChecker::timeoutSeconds);
+        UpdateChecker checker("1.2", QUrl(path), QUrl());
+        ZError error;
+        const int result = checker.checkReply(reply, &error);
+        outcome = QStringLiteral("%1 bytes kept, %2").arg(reply.body.size()).arg(
+            result == UpdateChecker::Failed ? error.description : QStringLiteral("understood"));
+        release = [] {};
+    }
+    const BenchSupport::Timing opened = open.elapsed();
+    BenchSupport::Stopwatch quit;
+    release();
+    const BenchSupport::Timing quitted = quit.elapsed();
+    std::printf("%.3f %.3f %.3f %.1f %s\n", opened.seconds, quitted.seconds, opened.processor + quitted.processor,
+                peakMegabytes(), qUtf8Printable(outcome));
+    return 0;
+}
+
+int writeInputs(const QString &folder)
+{
+    if (writeOverlappingScript(folder + "/overlapping.ass") && writeBraceScript(folder + "/braces.ass") &&
+        writeSettings(folder + "/settings-huge", 100 * 1000 * 1000) &&
+        writeSettings(folder + "/settings-long", 30 * 1000 * 1000))
+        return 0;
+    std::fprintf(stderr, "cannot write the inputs in %s\n", qPrintable(folder));
+    return 1;
+}
+
+struct ChildRun {
+    double wall = -1;
+    double processor = 0;
+    double peakMB = 0;
+    QByteArray output;
+};
+
+// Runs the program to its end with its standard output caught; its own
+// processor time and peak memory come from wait4 (the peak is at least this
+// process's own at the start, which stays small).
+ChildRun runChild(const QStringList &arguments)
+{
+    ChildRun run;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return run;
+    std::vector<QByteArray> bytes;
+    for (const QString &argument : arguments)
+        bytes.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    QElapsedTimer wall;
+    wall.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        return run;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return run;
+    run.wall = double(wall.nsecsElapsed()) / 1e9;
+    run.processor = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.peakMB = double(usage.ru_maxrss) / 1024.0;
+    return run;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    // Text is drawn into images only: no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "write")
+        return writeInputs(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3)
+        return runCase(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+
+    QTemporaryDir folder;
+    const QString overlapping = folder.filePath("overlapping.ass");
+    const QString braces = folder.filePath("braces.ass");
+    const QString settingsHuge = folder.filePath("settings-huge");
+    const QString settingsLong = folder.filePath("settings-long");
+    const QString self = QCoreApplication::applicationFilePath();
+    if (runChild({self, "write", folder.path()}).wall < 0)
+        return 1;
+    // 200 MB in lines of 1 KiB.
+    const QByteArray line = "9.9 https://example.com/z" + QByteArray(1024 - 26, ' ') + "\n";
+    TestSupport::ReplyServer server(200, line, 200 * 1000 * 1000 / 1024);
+    if (!server.isListening()) {
+        std::fprintf(stderr, "the reply server did not start\n");
+        return 1;
+    }
+
+    const struct {
+        const char *name;
+        QString path;
+        double bytes;
+        bool script;
+    } cases[] = {
+        {"ass-overlapping", overlapping, double(QFile(overlapping).size()), true},
+        {"ass-braces", braces, double(QFile(braces).size()), true},
+        {"settings-100MB", settingsHuge, double(QFile(settingsHuge + "/settings.json").size()), false},
+        {"settings-30MB", settingsLong, double(QFile(settingsLong + "/settings.json").size()), false},
+        {"update-200MB", server.url().resolved(QUrl("/latest")).toString(), 200e6, false},
+    };
+    std::printf("%-16s %9s %8s %8s %9s %9s  %s\n", "input", "size MB", "open s", "quit s", "cpu s", "peak MB",
+                "outcome");
+    for (const auto &c : cases) {
+        const ChildRun ours = runChild({self, c.name, c.path});
+        if (ours.wall < 0) {
+            std::printf("%-16s failed\n", c.name);
+            continue;
+        }
+        double open = 0, quit = 0, processor = 0, peak = 0;
+        char outcome[512] = {};
+        std::sscanf(ours.output.constData(), "%lf %lf %lf %lf %511[^\n]", &open, &quit, &processor, &peak, outcome);
+        std::printf("%-16s %9.1f %8.3f %8.3f %9.3f %9.1f  %s\n", c.name, c.bytes / 1e6, open, quit, ours.processor,
+                    peak, outcome);
+        if (!c.script)
+            continue;
+        const ChildRun peer = runChild({"ffmpeg", "-v", "error", "-i", c.path, "-f", "ass", "-y", "/dev/null"});
+        if (peer.wall < 0) {
+            std::printf("  ffmpeg failed\n");
+            continue;
+        }
+        std::printf("  %-14s %9s %8.3f %8s %9.3f %9.1f  ratio wall %.2f, processor %.2f, memory %.2f\n",
+                    "ffmpeg -f ass", "", peer.wall, "", peer.processor, peer.peakMB, ours.wall / peer.wall,
+                    ours.processor / peer.processor, peak / peer.peakMB);
+    }
+    std::printf("goals: peak memory at most 20 times the file, open under 10 s; the settings and the reply\n"
+                "read no more than their limits (32 MiB, 64 KiB)\n");
+    return 0;
+}
