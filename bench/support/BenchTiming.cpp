@@ -48,4 +48,12 @@ void printRatios(const char *label, const Timing &ours, const Timing &peer)
     std::printf("%s %.2f (processor %.2f)\n", label, ours.seconds / peer.seconds, ours.processor / peer.processor);
 }
 
+void printPeakMemory()
+{
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("peak memory: ours %ld MB, the peer's %ld MB\n", self.ru_maxrss / 1024, children.ru_maxrss / 1024);
+}
+
 }
