@@ -42,6 +42,10 @@ Timing engineTiming(const QString &path, int *pictures)
     const double pictureSeconds = 1.0 / movie.videoTracks()[0]->fps();
     const BenchSupport::Stopwatch stopwatch;
     movie.setRate(1);
+    // The display starts once the movie plays, so that its clock starts from
+    // the first picture, whatever that picture's time.
+    while (movie.rate() == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     while (!ended) {
         if (movie.nextImage(clock.now()))
             clock.advance(pictureSeconds);
