@@ -14,6 +14,7 @@
 #include "ZMovieLayer.h"
 #include "ZMovieView.h"
 #include "ZMovieViewLayer.h"
+#include "support/InterposedFunction.h"
 #include "support/BenchRecording.h"
 #include "support/ProcessorTime.h"
 #include "support/TestSupport.h"
@@ -47,14 +48,7 @@ std::atomic<uint64_t> swaps{0};
 template <typename Function>
 Function realFunction(const char *name)
 {
-    void *function = dlsym(RTLD_NEXT, name);
-    for (const char *library : {"libGLX.so.0", "libGL.so.1", "libEGL.so.1"}) {
-        if (function)
-            break;
-        if (void *handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD))
-            function = dlsym(handle, name);
-    }
-    return reinterpret_cast<Function>(function);
+    return BenchSupport::interposedFunction<Function>(name, {"libGLX.so.0", "libGL.so.1", "libEGL.so.1"});
 }
 
 }

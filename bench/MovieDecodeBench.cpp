@@ -20,8 +20,8 @@ using BenchSupport::Timing;
 
 Timing engineTiming(const QString &path, int *pictures)
 {
-    // The display's clock moves on by one picture at each refresh, so every
-    // picture is due as soon as it is decoded.
+    // The display's clock moves on by one picture each time it takes one, so
+    // every picture is due as soon as it is decoded and none is late.
     TestSupport::ManualClock clock;
     ZMovie_FFmpeg movie(clock);
     if (!BenchSupport::openBenchMovie(movie, path))
@@ -42,10 +42,15 @@ Timing engineTiming(const QString &path, int *pictures)
     const double pictureSeconds = 1.0 / movie.videoTracks()[0]->fps();
     const BenchSupport::Stopwatch stopwatch;
     movie.setRate(1);
+    // The display starts once the movie plays, so that its clock starts from
+    // the first picture, whatever that picture's time.
+    while (movie.rate() == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     while (!ended) {
-        if (!movie.nextImage(clock.now()))
+        if (movie.nextImage(clock.now()))
+            clock.advance(pictureSeconds);
+        else
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-        clock.advance(pictureSeconds);
     }
     *pictures = shown;
     const Timing timing = stopwatch.elapsed();
@@ -81,5 +86,6 @@ int main(int argc, char **argv)
     std::printf("pictures shown by the engine: %d\n", pictures);
     BenchSupport::printRatios("engine / ffmpeg decode and convert:", engine, convert);
     BenchSupport::printRatios("engine / ffmpeg decode alone:      ", engine, decode);
+    BenchSupport::printPeakMemory();
     return 0;
 }

@@ -30,22 +30,22 @@ AnalogRenderResult renderAnalogAudio(AudioDataQueue &queue, bool mayPlay, double
     std::memset(out, 0, size_t(frames) * size_t(channels) * sizeof(float));
 
     if (!mayPlay || queue.dataSize() < needed)
-        return {0, queue.firstTime()};
+        return {false, 0, queue.firstTime()};
     double front = queue.firstTime();
     AudioSyncDecision decision = audioSyncDecision(front - clock);
     if (decision.action == AudioSyncDecision::Action::DropLate) {
         queue.removeDataDuring(clock - front, channels, &front);
         if (queue.dataSize() < needed)
-            return {0, front};
+            return {false, 0, front};
         decision = {AudioSyncDecision::Action::Play, 0};
     }
     if (decision.action == AudioSyncDecision::Action::Silence)
-        return {0, front};
+        return {false, 0, front};
 
     int16_t samples[maxRenderBytes / sizeof(int16_t)];
     double after = front;
     if (!queue.getData(reinterpret_cast<uint8_t *>(samples), needed, &after))
-        return {0, front};
+        return {false, 0, front};
     convertSamplesToFloat(samples, size_t(playable) * size_t(channels), gain, out);
-    return {decision.correction, after};
+    return {true, decision.correction, after};
 }

@@ -11,8 +11,9 @@ class AudioDataQueue;
 
 // Queued samples more than this late are dropped; more than this early wait.
 constexpr double audioSyncLimit = 0.2;
-// Differences below this are not handed to the movie clock.
-constexpr double audioSyncTolerance = 0.01;
+// Differences below this are not handed to the movie clock (the rounding of
+// sample times, not a difference anyone hears).
+constexpr double audioSyncTolerance = 0.001;
 // Bytes of 16-bit samples one render call converts (a buffer on its stack).
 constexpr uint32_t maxRenderBytes = 8800;
 
@@ -30,6 +31,7 @@ AudioSyncDecision audioSyncDecision(double diff);
 void convertSamplesToFloat(const int16_t *samples, size_t count, float gain, float *out);
 
 struct AnalogRenderResult {
+    bool played;            // samples were taken from the queue
     double correction;      // for the movie clock; 0 when nothing played
     double nextDecodedTime; // the time of the front of the queue afterwards
 };

@@ -86,12 +86,12 @@ void FFAudioTrack::putPacket(AVPacket *packet)
         decodePacket(packet);
 }
 
-void FFAudioTrack::clearQueue()
+void FFAudioTrack::clearQueue(double firstWanted)
 {
     if (_passThrough)
         clearDigitalDataQueue();
     else
-        clearAnalogDataQueue();
+        clearAnalogDataQueue(firstWanted);
 }
 
 bool FFAudioTrack::outputMayPlay(uint64_t hostTime, double *clock) const

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class FFAudioTrack : public FFTrack {
@@ -59,8 +60,9 @@ public:
 
     // On the command thread: analog mode decodes and queues the samples.
     void putPacket(AVPacket *packet) override;
-    // Empties the queue and resets the decoder (seek).
-    void clearQueue();
+    // Empties the queue and resets the decoder (seek). Analog mode then drops
+    // the samples before firstWanted (seconds).
+    void clearQueue(double firstWanted);
 
     // The output's format: the stream's rate, at most two channels.
     int outputSampleRate() const { return _converter.sampleRate(); }
@@ -89,7 +91,7 @@ private:
     // `drain` (the output takes data without notifying anyone).
     void waitUntil(const std::function<bool()> &hasRoom, std::chrono::duration<double> drain);
     void resetDecoder();
-    void clearAnalogDataQueue();
+    void clearAnalogDataQueue(double firstWanted);
     // The sink's render callback.
     void nextAudio(float *samples, int frames, uint64_t hostTime);
 
@@ -118,6 +120,8 @@ private:
     AudioSampleConverter _converter;
     std::atomic<double> _nextDecodedTime{0};
     int64_t _nextAudioPts = 0;
+    // A seek's target until its first samples are queued; -inf otherwise.
+    double _firstWanted = -std::numeric_limits<double>::infinity();
     bool _bigEndian = false;
     std::unique_ptr<DigitalAudioSink> _digitalSink;
     std::unique_ptr<AudioRawDataQueue> _rawDataQueue;

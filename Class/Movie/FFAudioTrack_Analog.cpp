@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 bool FFAudioTrack::initAudioUnit()
 {
@@ -89,7 +90,19 @@ void FFAudioTrack::decodePacket(AVPacket *packet)
 void FFAudioTrack::queueSamples(const uint8_t *samples, uint32_t size, int64_t pts)
 {
     const double bytesPerSecond = _dataQueue->bitRate();
-    for (uint32_t offset = 0; offset < size;) {
+    uint32_t offset = 0;
+    // After a seek, the samples before its target are dropped, in whole frames.
+    const double late = _firstWanted - (double(pts) * PTS_TO_SEC - _startTime);
+    if (late > 0) {
+        const uint32_t frameBytes = uint32_t(_converter.channels()) * 2;
+        offset = std::min(size, uint32_t(late * bytesPerSecond) / frameBytes * frameBytes);
+        pts += int64_t(offset / bytesPerSecond / PTS_TO_SEC);
+        _nextAudioPts = pts;
+        if (offset == size)
+            return;
+    }
+    _firstWanted = -std::numeric_limits<double>::infinity();
+    while (offset < size) {
         // Pieces of at most maxChunkBytes, each starting where the one before ended.
         const uint32_t piece = std::min(size - offset, maxChunkBytes);
         const double time = double(pts) * PTS_TO_SEC - _startTime;
@@ -126,8 +139,9 @@ void FFAudioTrack::resetDecoder()
     _converter.reset();
 }
 
-void FFAudioTrack::clearAnalogDataQueue()
+void FFAudioTrack::clearAnalogDataQueue(double firstWanted)
 {
+    _firstWanted = firstWanted;
     _dataQueue->clear();
     resetDecoder();
     _nextDecodedTime = 0;
@@ -144,6 +158,7 @@ void FFAudioTrack::nextAudio(float *samples, int frames, uint64_t hostTime)
     const AnalogRenderResult result =
         renderAnalogAudio(*_dataQueue, mayPlay, clock, gain, samples, frames, _converter.channels());
     _nextDecodedTime = result.nextDecodedTime;
-    _host->audioTrackAvFineTuningTime(*this, result.correction);
+    if (result.played)
+        _host->audioTrackHeard(*this, MovieClock::hostSeconds(hostTime), clock + result.correction);
     endDataPopping();
 }

@@ -117,6 +117,7 @@ void FFAudioTrack::nextDigitalAudio(uint8_t *buffer, size_t bytes, uint64_t host
     const DigitalRenderResult result =
         renderDigitalAudio(*_rawDataQueue, mayPlay, clock, _host->muted(), buffer, bytes);
     _nextDecodedTime = _rawDataQueue->current();
-    _host->audioTrackAvFineTuningTime(*this, result.correction);
+    if (result.played)
+        _host->audioTrackHeard(*this, MovieClock::hostSeconds(hostTime), clock + result.correction);
     endDataPopping();
 }

@@ -41,8 +41,9 @@ public:
     virtual WakeSignal &commandSignal() = 0;
     // The decode thread of `track` has queued a picture of that time.
     virtual void videoTrackDecodedTime(FFVideoTrack &track, double time) = 0;
-    // The audio output's correction of the movie clock.
-    virtual void audioTrackAvFineTuningTime(FFAudioTrack &track, double time) = 0;
+    // The audio output of `track` plays the sample of movie time `time` at
+    // host seconds `heardAt`: the movie clock follows it (MovieClock.h).
+    virtual void audioTrackHeard(FFAudioTrack &track, double heardAt, double time) = 0;
     // Posted with the movie as sender.
     virtual void postNotification(const QString &name) = 0;
     // A new sink for an analog audio output.

@@ -12,6 +12,34 @@ namespace {
 // first picture, read at opening from at most this many packets.
 constexpr int maxPacketsForFirstPicture = 300;
 
+bool isJpegFormat(int format)
+{
+    return format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P ||
+           format == AV_PIX_FMT_YUVJ440P || format == AV_PIX_FMT_YUVJ411P;
+}
+
+}
+
+PictureColors FFVideoTrack::colorsOf(const AVFrame &frame)
+{
+    PictureColors colors;
+    colors.fullRange = frame.color_range == AVCOL_RANGE_JPEG || isJpegFormat(frame.format);
+    switch (frame.colorspace) {
+    case AVCOL_SPC_BT709:
+        colors.matrix = PictureColors::Matrix::BT709;
+        break;
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M:
+    case AVCOL_SPC_FCC:
+        colors.matrix = PictureColors::Matrix::BT601;
+        break;
+    default:
+        // Full-range pictures that name no matrix are JPEG's, which is BT.601.
+        if (colors.fullRange)
+            colors.matrix = PictureColors::Matrix::BT601;
+        break;
+    }
+    return colors;
 }
 
 FFVideoTrack::~FFVideoTrack()
@@ -36,9 +64,10 @@ bool FFVideoTrack::initTrack(int *errorCode, int videoQueueCapacity, bool useFas
         return false;
     };
     _frame.reset(av_frame_alloc());
+    _keptFrame.reset(av_frame_alloc());
     _packet.reset(av_packet_alloc());
     _imageQueue = ImageQueue::create(unsigned(videoQueueCapacity), width, height);
-    if (!_frame || !_packet || !_imageQueue)
+    if (!_frame || !_keptFrame || !_packet || !_imageQueue)
         return fail(13);
     // libswscale must never be asked for a converter from an unknown
     // format: such a stream gets its converter from its first picture.
@@ -70,7 +99,20 @@ bool FFVideoTrack::makeConverter(int width, int height, AVPixelFormat format)
     _scalerWidth = _scalerContext ? width : 0;
     _scalerHeight = _scalerContext ? height : 0;
     _scalerFormat = _scalerContext ? format : AV_PIX_FMT_NONE;
+    _scalerFullRange.reset();
     return bool(_scalerContext);
+}
+
+void FFVideoTrack::keepRange(bool fullRange)
+{
+    if (_scalerFullRange == fullRange)
+        return;
+    // The picture keeps its stream's range; the display reads it by the
+    // picture's colours. (Y'CbCr to Y'CbCr: the matrix is not applied.)
+    const int *coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
+    sws_setColorspaceDetails(_scalerContext.get(), coefficients, fullRange, coefficients, fullRange, 0, 1 << 16,
+                             1 << 16);
+    _scalerFullRange = fullRange;
 }
 
 bool FFVideoTrack::decodeFirstPicture(AVFormatContext *formatContext)
@@ -118,6 +160,7 @@ void FFVideoTrack::cleanupTrack()
     Z_ASSERT(!_running);
     _scalerContext.reset();
     _frame.reset();
+    _keptFrame.reset();
     _packet.reset();
     _imageQueue.reset();
     _packetQueue.reset();
@@ -154,7 +197,7 @@ void FFVideoTrack::putPacket(AVPacket *packet)
         av_packet_unref(packet);
 }
 
-void FFVideoTrack::clearQueue()
+void FFVideoTrack::clearQueue(double firstWanted)
 {
     _packetQueue->clear();
     _packetQueue->putPacket(flushPacket());
@@ -163,6 +206,36 @@ void FFVideoTrack::clearQueue()
     // decoder itself before anything new is sent.
     _decoderHasFrames = false;
     _endOfStream = false;
+    _firstWanted = firstWanted;
+    if (_hasKeptFrame)
+        av_frame_unref(_keptFrame.get());
+    _hasKeptFrame = false;
+}
+
+bool FFVideoTrack::dropsBeforeTarget(double time)
+{
+    // A picture within half a millisecond of the target is the target's:
+    // the target's seconds and the stamp's time base seldom meet exactly.
+    if (time >= _firstWanted - 0.0005) {
+        _firstWanted = -std::numeric_limits<double>::infinity();
+        return false;
+    }
+    av_frame_unref(_keptFrame.get());
+    av_frame_move_ref(_keptFrame.get(), _frame.get());
+    _keptTime = time;
+    _hasKeptFrame = true;
+    return true;
+}
+
+std::optional<double> FFVideoTrack::takeKeptPicture()
+{
+    if (!_hasKeptFrame)
+        return std::nullopt;
+    av_frame_unref(_frame.get());
+    av_frame_move_ref(_frame.get(), _keptFrame.get());
+    _hasKeptFrame = false;
+    _firstWanted = -std::numeric_limits<double>::infinity();
+    return _keptTime;
 }
 
 std::optional<double> FFVideoTrack::decodePacket()
@@ -195,6 +268,9 @@ std::optional<double> FFVideoTrack::decodePacket()
     if (received == AVERROR_EOF) {
         _decoderHasFrames = false;
         avcodec_flush_buffers(context);
+        // A seek to a time after the last picture shows the last picture.
+        if (const std::optional<double> kept = takeKeptPicture())
+            return kept;
         _endOfStream = true;
         _host->commandSignal().notify();
         return std::nullopt;
@@ -207,7 +283,10 @@ std::optional<double> FFVideoTrack::decodePacket()
     int64_t stamp = _frame->best_effort_timestamp;
     if (stamp == AV_NOPTS_VALUE)
         stamp = 0;
-    return double(stamp) * av_q2d(_stream->time_base) - _startTime;
+    const double time = double(stamp) * av_q2d(_stream->time_base) - _startTime;
+    if (dropsBeforeTarget(time))
+        return std::nullopt;
+    return time;
 }
 
 bool FFVideoTrack::convertImage(ZPicture &destination)
@@ -219,6 +298,8 @@ bool FFVideoTrack::convertImage(ZPicture &destination)
          frame->format != _scalerFormat) &&
         !makeConverter(frame->width, frame->height, AVPixelFormat(frame->format)))
         return false;
+    destination.colors = colorsOf(*frame);
+    keepRange(destination.colors.fullRange);
     uint8_t *planes[4] = {destination.data, nullptr, nullptr, nullptr};
     const int strides[4] = {destination.stride, 0, 0, 0};
     const int rows = sws_scale(_scalerContext.get(), frame->data, frame->linesize, 0,
@@ -275,28 +356,15 @@ void FFVideoTrack::decodeThreadFunc()
     _running = false;
 }
 
-bool FFVideoTrack::isNewImageAvailable(double now, MovieClock &clock, bool dueAtOnce) const
+bool FFVideoTrack::isNewImageAvailable(double now, MovieClock &clock, double lead, bool dueAtOnce) const
 {
     if (_imageQueue->isEmpty())
         return false;
-    if (now < 0)
-        return true;
-    const double time = _imageQueue->time();
-    if (dueAtOnce) {
-        clock.holdAt(now, time);
-        return true;
-    }
-    double movieTime = clock.timeAt(now);
-    if (time > movieTime + 0.5 || movieTime > time + 0.5) {
-        // After a seek, a pause or a stall the clock jumps to the picture.
-        clock.holdAt(now, time);
-        movieTime = time;
-    }
-    return movieTime >= time;
+    return now < 0 || clock.isPictureDue(now, _imageQueue->time(), lead, dueAtOnce);
 }
 
 ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock,
-                                    bool dueAtOnce)
+                                    double lead, bool dueAtOnce)
 {
     _dataPoppingStarted = true;
     if (_host->isPlayLocked()) {
@@ -307,7 +375,7 @@ ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime
     bool emptied = false;
     {
         std::lock_guard lock(_imageQueue->mutex());
-        while (isNewImageAvailable(now, clock, dueAtOnce)) {
+        while (isNewImageAvailable(now, clock, lead, dueAtOnce)) {
             picture = _imageQueue->front();
             currentTime = picture->time;
             if (now < 0)

@@ -8,6 +8,7 @@
 #include "Movie/PacketQueue.h"
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -48,34 +49,57 @@ public:
     // From the reading thread: queues a packet (markers unchanged).
     void putPacket(AVPacket *packet) override;
     // From the reading thread while the movie is play-locked: empties both
-    // queues and queues the flush marker.
-    void clearQueue();
+    // queues and queues the flush marker. Pictures before `firstWanted`
+    // (seconds; a seek's target) are decoded and dropped, except that the
+    // last of them is shown when the stream ends before the target.
+    void clearQueue(double firstWanted);
 
     // From the display: consumes every picture due at `now` (host seconds;
     // negative: the front picture, not consumed) and returns the newest,
     // posting one time notification for it. Writes its time to
-    // currentTime; may jump the clock to the front picture. With dueAtOnce
-    // (the movie does not play: a seek or a step lands) the front picture is
-    // due whatever the clock says, and the clock starts from it.
-    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock,
+    // currentTime; may jump the clock to the front picture. A picture is due
+    // at the refresh nearest its time, `lead` being half a refresh
+    // (MovieClock::isPictureDue). With dueAtOnce (the movie does not play: a
+    // seek or a step lands) the front picture is due whatever the clock
+    // says, and the clock starts from it.
+    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock, double lead = 0,
                           bool dueAtOnce = false);
+
+    // The matrix and range a decoded picture says it has (a JPEG pixel
+    // format is full range; full range without a matrix is BT.601).
+    static PictureColors colorsOf(const AVFrame &frame);
 
 private:
     bool decodeFirstPicture(AVFormatContext *formatContext);
     bool makeConverter(int width, int height, AVPixelFormat format);
+    // The converter leaves the range as it is (full or video).
+    void keepRange(bool fullRange);
     std::optional<double> decodePacket();
+    // Whether the decoded picture of `time` is one a seek passes over; it is
+    // then kept back, in place of the one kept before.
+    bool dropsBeforeTarget(double time);
+    // At the end of the stream, a picture kept back by a seek that found
+    // none at or after its target becomes the decoded picture.
+    std::optional<double> takeKeptPicture();
     bool convertImage(ZPicture &destination);
     void endDecodeStep();
     void decodeThreadFunc();
-    bool isNewImageAvailable(double now, MovieClock &clock, bool dueAtOnce) const;
+    bool isNewImageAvailable(double now, MovieClock &clock, double lead, bool dueAtOnce) const;
     unsigned maxQueuedPictures() const { return _imageQueue->capacity() - 3; }
 
     std::unique_ptr<PacketQueue> _packetQueue;
     std::unique_ptr<ImageQueue> _imageQueue;
     FramePtr _frame;
+    // The last picture a seek passed over, and its time.
+    FramePtr _keptFrame;
+    double _keptTime = 0;
+    bool _hasKeptFrame = false;
+    // A seek's target while its first picture has not come; -inf otherwise.
+    std::atomic<double> _firstWanted{-std::numeric_limits<double>::infinity()};
     PacketPtr _packet;
     ScalerPtr _scalerContext;
     int _scalerWidth = 0, _scalerHeight = 0, _scalerFormat = AV_PIX_FMT_NONE;
+    std::optional<bool> _scalerFullRange;
     std::atomic<bool> _decodeStarted{false};
     // The decoder has been sent data whose pictures have not all come out.
     std::atomic<bool> _decoderHasFrames{false};

@@ -1,13 +1,22 @@
 #pragma once
-// The movie clock of the FFmpeg engine: movie time is host time in seconds
-// less a zero point. The display holds it at the shown picture while paused
-// and jumps it to a picture after a seek or a stall; the audio output's
-// correction moves it by small steps. A zero point of 0 means the clock does
-// not run: nothing has been shown by a stamped display refresh since the last
-// play or pause.
+// The movie clock of the FFmpeg engine and the arithmetic that keeps picture
+// and sound in step. Movie time is host time in seconds less a zero point. The
+// display holds the clock at the shown picture while paused and jumps it to a
+// picture after a seek or a stall; while sound plays, the clock takes the zero
+// point the sound implies (the sample heard at a host time is the movie time
+// of that host time). A zero point of 0 means the clock does not run: nothing
+// has been shown by a stamped display refresh since the last play or pause.
+//
+// The audio output stamps each buffer with the host time it is heard at (the
+// callback's time plus the device's latency); SoundClock turns what it plays
+// into a zero point, and the display takes it once.
 #include "Platform/HostClock.h"
 
+#include <atomic>
 #include <cstdint>
+
+// A picture further than this from the clock makes the clock jump to it.
+constexpr double clockJumpLimit = 0.5;
 
 struct MovieClock {
     double zeroPoint = 0;
@@ -20,6 +29,40 @@ struct MovieClock {
     // The clock reads `time` at `now`.
     void holdAt(double now, double time) { zeroPoint = now - time; }
     void stop() { zeroPoint = 0; }
-    // Sound heard `correction` seconds late moves the clock that much back.
-    void correct(double correction) { zeroPoint -= correction; }
+
+    // Whether the picture of `time` is shown at the display refresh at `now`:
+    // at the refresh nearest its time, `lead` being half the time between
+    // refreshes. A picture more than clockJumpLimit from the clock (after a
+    // seek, a pause or a stall) makes the clock jump to it and is due. With
+    // dueAtOnce (a seek or a step lands while not playing) the picture is
+    // due and the clock starts from it.
+    bool isPictureDue(double now, double time, double lead, bool dueAtOnce);
+};
+
+// The time between the display's refreshes, from their stamps: half of it
+// is how early a picture may be shown (at the refresh nearest its time).
+class RefreshPace {
+public:
+    // A stamped refresh at host seconds `now`.
+    void refreshAt(double now);
+    double lead() const { return _interval / 2; }
+
+private:
+    double _last = 0;
+    double _interval = 0;
+};
+
+// The zero point the sound implies, from the audio output's render callback
+// to the display. Lock-free: the callback must not wait.
+class SoundClock {
+public:
+    // The sample of movie time `time` is heard at host seconds `heardAt`.
+    void heard(double heardAt, double time) { _zeroPoint = heardAt - time; }
+    // What was heard no longer counts (a seek or a pause cleared the sound).
+    void forget() { _zeroPoint = 0; }
+    // A running clock takes the zero point last heard, once.
+    void applyTo(MovieClock &clock);
+
+private:
+    std::atomic<double> _zeroPoint{0};
 };

@@ -89,7 +89,8 @@ bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digi
     Z_ASSERT(_readPacket);
     initPlayback();
     _currentTime = _lastDecodedTime = 0;
-    _avFineTuningTime = 0;
+    _soundClock.forget();
+    _refreshPace = RefreshPace{};
     setAspectRatio(_aspectRatio);
     initIndexer();
     _opened = true;

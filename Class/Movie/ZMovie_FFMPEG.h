@@ -105,7 +105,7 @@ private:
     void waitUntilVideoMayDecode() override;
     WakeSignal &commandSignal() override { return _commandSignal; }
     void videoTrackDecodedTime(FFVideoTrack &track, double time) override;
-    void audioTrackAvFineTuningTime(FFAudioTrack &track, double time) override;
+    void audioTrackHeard(FFAudioTrack &track, double heardAt, double time) override;
     void postNotification(const QString &name) override;
     std::unique_ptr<AudioSink> makeAudioSink() override;
     std::unique_ptr<DigitalAudioSink> makeDigitalAudioSink() override;
@@ -143,7 +143,8 @@ private:
     void stepForwardFunc() {}
     void lockPlay();
     void unlockPlay();
-    void clearAVData();
+    // Empties every queue; the tracks then drop what comes before firstWanted.
+    void clearAVData(double firstWanted);
     // Until a quit, a waiting command, or the track has shown its last picture.
     void waitForVideoTrackFinished(FFVideoTrack &track);
     // The last enabled video track: the one shown and read for.
@@ -189,7 +190,9 @@ private:
     std::atomic<double> _lastDecodedTime{0};
     std::atomic<double> _currentTime{0};
     std::atomic<MovieClock> _movieClock;
-    std::atomic<double> _avFineTuningTime{0};
+    SoundClock _soundClock;
+    // The display's refreshes, on its thread under _trackMutex.
+    RefreshPace _refreshPace;
     PacketPtr _readPacket;
     std::unique_ptr<FFIndexer> _indexer;
     std::atomic<float> _indexedDurationFloor{0};

@@ -134,7 +134,9 @@ void ZMovie_FFmpeg::gotoTime(float time)
 
 void ZMovie_FFmpeg::seekByTime(float delta)
 {
-    gotoTime(std::max(0.0f, float(_lastDecodedTime + delta)));
+    // From the picture on screen, which the decoder may be well ahead of:
+    // the seek lands where the message says.
+    gotoTime(std::max(0.0f, float(_currentTime + delta)));
 }
 
 void ZMovie_FFmpeg::seekShownTrackToCurrentTime()
@@ -171,10 +173,10 @@ void ZMovie_FFmpeg::videoTrackDecodedTime(FFVideoTrack &track, double time)
     postNotification(ZMovieCurrentTimeNotification);
 }
 
-void ZMovie_FFmpeg::audioTrackAvFineTuningTime(FFAudioTrack &track, double time)
+void ZMovie_FFmpeg::audioTrackHeard(FFAudioTrack &track, double heardAt, double time)
 {
     if (&track == _mainAudioTrack)
-        _avFineTuningTime = time;
+        _soundClock.heard(heardAt, time);
 }
 
 FFVideoTrack *ZMovie_FFmpeg::enabledVideoTrack() const
@@ -330,7 +332,7 @@ void ZMovie_FFmpeg::seekFunc(float time, bool mayResume)
     _seekTime = seekTime;
 
     lockPlay();
-    clearAVData();
+    clearAVData(seekTime);
     _seekPictureWaiting = false;
     unlockPlay();
     _dispatchNextImage = true;
@@ -345,11 +347,15 @@ void ZMovie_FFmpeg::seekFunc(float time, bool mayResume)
     const int64_t target =
         av_rescale_q(int64_t(seekTime * 1000000.0f), AVRational{1, 1000000}, stream->time_base) +
         streamStart;
-    const int flags = seekTime <= _lastDecodedTime ? AVSEEK_FLAG_BACKWARD : 0;
+    // The key frame at or before the target; the tracks decode from there and
+    // drop what comes before the target. A target before the first key frame
+    // takes the first one.
     int result;
     {
         std::lock_guard lock(_frameReadMutex);
-        result = av_seek_frame(_formatContext.get(), track->streamIndex(), target, flags);
+        result = av_seek_frame(_formatContext.get(), track->streamIndex(), target, AVSEEK_FLAG_BACKWARD);
+        if (result < 0)
+            result = av_seek_frame(_formatContext.get(), track->streamIndex(), target, 0);
     }
     if (result < 0) {
         _fileEnded = true;
@@ -407,13 +413,15 @@ void ZMovie_FFmpeg::unlockPlay()
     decodeStateChanged();
 }
 
-void ZMovie_FFmpeg::clearAVData()
+void ZMovie_FFmpeg::clearAVData(double firstWanted)
 {
     for (FFVideoTrack *track : _ffVideoTracks)
-        track->clearQueue();
+        track->clearQueue(firstWanted);
     for (FFAudioTrack *track : _ffAudioTracks)
         if (track->isEnabled())
-            track->clearQueue();
+            track->clearQueue(firstWanted);
+    // The outputs are held off: nothing heard before the seek comes after it.
+    _soundClock.forget();
 }
 
 ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
@@ -425,7 +433,9 @@ ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
         return nullptr;
     MovieClock clock = _movieClock;
     if (!_dispatchNextImage) {
-        // Paused or idle: the clock is held at the last shown picture.
+        // Paused or idle: the clock is held at the last shown picture, and
+        // the sound heard before the pause no longer counts.
+        _soundClock.forget();
         if (hostTime)
             clock.holdAt(now, _currentTime);
         else
@@ -436,11 +446,14 @@ ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
     // Not playing, the picture of a landed seek or step is shown when the
     // view asks for it, however long ago the clock was held.
     const bool dueAtOnce = _command != playCommand;
-    ZPictureRef picture = enabledVideoTrack()->nextImage(now, _currentTime, clock, dueAtOnce);
-    if (picture) {
-        _seekPictureWaiting = false;
-        clock.correct(_avFineTuningTime);
+    if (hostTime) {
+        _refreshPace.refreshAt(now);
+        _soundClock.applyTo(clock);
     }
+    ZPictureRef picture =
+        enabledVideoTrack()->nextImage(now, _currentTime, clock, _refreshPace.lead(), dueAtOnce);
+    if (picture)
+        _seekPictureWaiting = false;
     else if (_command == noCommand)
         clock.holdAt(now, _currentTime);
     if (now < 0)

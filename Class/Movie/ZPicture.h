@@ -6,12 +6,30 @@
 #include <cstdint>
 #include <memory>
 
+// How a picture's Y'CbCr becomes R'G'B': the matrix of its stream and its
+// range (video range 16-235/240, or JPEG's full 0-255). A stream that does
+// not say which matrix takes BT.709 from 720 rows up and BT.601 below.
+struct PictureColors {
+    enum class Matrix : uint8_t { Untagged, BT601, BT709 };
+    Matrix matrix = Matrix::Untagged;
+    bool fullRange = false;
+
+    Matrix matrixAt(int height) const
+    {
+        if (matrix != Matrix::Untagged)
+            return matrix;
+        return height >= 720 ? Matrix::BT709 : Matrix::BT601;
+    }
+    bool operator==(const PictureColors &) const = default;
+};
+
 struct ZPicture {
     uint8_t *data = nullptr;
     int width = 0;     // pixels shown
     int height = 0;
     int stride = 0;    // bytes per row (2 x width rounded up to 32 pixels)
     double time = 0;   // presentation time in seconds, from the start of the movie
+    PictureColors colors;
 };
 
 using ZPictureRef = std::shared_ptr<const ZPicture>;

@@ -68,11 +68,11 @@ void main() {
 }
 )";
 
-// Limited-range Y'CbCr to R'G'B' for the luma weights kr and kb.
-QMatrix3x3 yuvToRgb(float kr, float kb)
+// Y'CbCr to R'G'B' for the luma weights kr and kb, video or full range.
+QMatrix3x3 yuvToRgb(float kr, float kb, bool fullRange)
 {
     const float kg = 1 - kr - kb;
-    const float y = 255.0f / 219, c = 255.0f / 224;
+    const float y = fullRange ? 1.0f : 255.0f / 219, c = fullRange ? 1.0f : 255.0f / 224;
     const float values[9] = {
         y, 0, 2 * (1 - kr) * c,
         y, -2 * kb * (1 - kb) / kg * c, -2 * kr * (1 - kr) / kg * c,
@@ -81,8 +81,15 @@ QMatrix3x3 yuvToRgb(float kr, float kb)
     return QMatrix3x3(values);
 }
 
-const QMatrix3x3 &bt601() { static const QMatrix3x3 m = yuvToRgb(0.299f, 0.114f); return m; }
-const QMatrix3x3 &bt709() { static const QMatrix3x3 m = yuvToRgb(0.2126f, 0.0722f); return m; }
+// The matrix for a picture's colours, made once for each of the four.
+const QMatrix3x3 &toRgb(const PictureColors &colors, int height)
+{
+    static const QMatrix3x3 matrices[2][2] = {
+        {yuvToRgb(0.299f, 0.114f, false), yuvToRgb(0.299f, 0.114f, true)},
+        {yuvToRgb(0.2126f, 0.0722f, false), yuvToRgb(0.2126f, 0.0722f, true)},
+    };
+    return matrices[colors.matrixAt(height) == PictureColors::Matrix::BT709][colors.fullRange];
+}
 
 void build(QOpenGLShaderProgram &program, const char *fragmentShader)
 {
@@ -187,8 +194,10 @@ void LayerRenderer::drawPicture(const UYVYTexture &picture, const QRectF &frame)
     _pictureProgram.setUniformValue("picture", 0);
     _pictureProgram.setUniformValue("texels", QVector2D(texels.width(), texels.height()));
     _pictureProgram.setUniformValue("lastPixel", float(picture.pictureWidth()) - 0.5f);
-    _pictureProgram.setUniformValue("toRgb", picture.isHighDefinition() ? bt709() : bt601());
-    _pictureProgram.setUniformValue("offset", QVector3D(16.0f / 255, 128.0f / 255, 128.0f / 255));
+    const PictureColors colors = picture.colors();
+    _pictureProgram.setUniformValue("toRgb", toRgb(colors, texels.height()));
+    _pictureProgram.setUniformValue("offset",
+                                    QVector3D(colors.fullRange ? 0.0f : 16.0f / 255, 128.0f / 255, 128.0f / 255));
     setColorUniforms(_pictureProgram);
     setQuad(_pictureProgram, frame, float(picture.pictureWidth()), float(texels.height()));
     gl->glDisable(GL_BLEND);

@@ -41,6 +41,7 @@ void UYVYTexture::upload(const ZPicture &picture)
         gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, data);
     }
     _pictureWidth = picture.width;
+    _colors = picture.colors;
 }
 
 void UYVYTexture::release()

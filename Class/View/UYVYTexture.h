@@ -22,11 +22,13 @@ public:
     unsigned texture() const { return _texture; }
     QSize textureSize() const { return _textureSize; }   // texels: stride / 4 by height
     int pictureWidth() const { return _pictureWidth; }
-    bool isHighDefinition() const { return _textureSize.height() >= 720; }
+    // The colours of the picture last uploaded.
+    const PictureColors &colors() const { return _colors; }
 
 private:
     unsigned _texture = 0;
     QSize _textureSize;
     int _pictureWidth = 0;
+    PictureColors _colors;
     QByteArray _rows;   // a picture whose rows are not whole texels, padded
 };

@@ -51,4 +51,12 @@ void printRatios(const char *label, const Timing &ours, const Timing &peer)
                 ours.processor / peer.processor, double(ours.peakKiB) / 1024, double(peer.peakKiB) / 1024);
 }
 
+void printPeakMemory()
+{
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("peak memory: ours %ld MB, the peer's %ld MB\n", self.ru_maxrss / 1024, children.ru_maxrss / 1024);
+}
+
 }

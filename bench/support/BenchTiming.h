@@ -38,5 +38,8 @@ void printTimingHeader(int nameWidth);
 void printTimingRow(int nameWidth, const char *name, const Timing &timing);
 // "<label> <wall ratio> (processor <processor ratio>), peak memory <ours> / <peer's> MB"
 void printRatios(const char *label, const Timing &ours, const Timing &peer);
+// The peak resident memory of this process (the engine's side) and of the
+// largest peer command it waited for.
+void printPeakMemory();
 
 }

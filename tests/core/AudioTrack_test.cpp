@@ -174,6 +174,30 @@ TEST(AudioTrack, StaysInStepWithThePictureOverAPlayAndAfterASeek)
     EXPECT_LE(std::fabs(all.back()), 0.04) << "after the seek";
 }
 
+TEST(AudioTrack, StaysInStepAtEveryRateAndBufferThroughAPauseARateChangeAndASeek)
+{
+    // The picture is shown at the refresh nearest its time: half a refresh
+    // either way, and the sound to the sample.
+    const double bound = AudioSyncProbe::refreshInterval / 2 + 0.0005;
+    for (const int rate : AudioClips::flashToneSampleRates) {
+        const QString clip = AudioClips::shortFlashToneClip(rate);
+        ASSERT_FALSE(clip.isEmpty()) << rate;
+        for (const int frames : {256, 1024, 4096}) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, buffers of " << frames << " frames");
+            AudioSyncProbe probe(clip, frames);
+            ASSERT_TRUE(probe.isOpen());
+            probe.playThroughAPauseARateChangeAndASeek();
+            std::vector<double> times;
+            const std::vector<double> offsets = probe.offsets(&times);
+            ASSERT_EQ(offsets.size(), 3u);
+            for (size_t i = 0; i < offsets.size(); ++i) {
+                EXPECT_NEAR(times[i], 2.0 + 5.0 * double(i), 0.05);
+                EXPECT_LE(std::fabs(offsets[i]), bound) << "flash at " << times[i] << " s";
+            }
+        }
+    }
+}
+
 TEST(AudioTrack, AFailedOutputDisablesTheTrackAndTheMoviePlaysOn)
 {
     const QString clip = AudioClips::sineClip();

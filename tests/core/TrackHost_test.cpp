@@ -28,7 +28,7 @@ public:
     void waitUntilVideoMayDecode() override {}
     WakeSignal &commandSignal() override { return signal; }
     void videoTrackDecodedTime(FFVideoTrack &, double) override {}
-    void audioTrackAvFineTuningTime(FFAudioTrack &, double) override {}
+    void audioTrackHeard(FFAudioTrack &, double, double) override {}
     void postNotification(const QString &) override {}
     std::unique_ptr<AudioSink> makeAudioSink() override
     {

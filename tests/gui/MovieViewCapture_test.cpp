@@ -54,10 +54,10 @@ const FfmpegFixture hflipFrame = referenceFrame("hflip", "hflip");
 const FfmpegFixture vflipFrame = referenceFrame("vflip", "vflip");
 const FfmpegFixture scaledFrame = referenceFrame("scaled", "scale=746:420");
 
-QImage readRgb(const FfmpegFixture &fixture, int width, int height)
+QImage readRgb(const QString &path, int width, int height)
 {
-    QFile file(fixture.path());
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(fixture.fileName());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
     const QByteArray pixels = file.readAll();
     EXPECT_EQ(pixels.size(), width * height * 3);
     return QImage(reinterpret_cast<const uchar *>(pixels.constData()), width, height, width * 3,
@@ -95,6 +95,39 @@ QImage mapped(const QImage &image, const ColorMatrix &map)
     }
     return result;
 }
+
+// Colour bars of each kind of stream the recorders and players write, with
+// the matrix and range ffmpeg is told to read them with: the matrix the
+// stream names, or for a stream that names none, BT.709 from 720 rows up and
+// BT.601 below (full-range JPEG: BT.601).
+struct ColourCase {
+    const char *name;
+    int width, height;
+    QStringList encoding;
+    const char *matrix, *range;
+};
+
+QStringList bars(int width, int height)
+{
+    return {"-f", "lavfi", "-i", QString("smptehdbars=size=%1x%2:rate=10").arg(width).arg(height), "-t", "1"};
+}
+
+const QStringList h264 = {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "4", "-pix_fmt", "yuv420p"};
+
+const ColourCase colourCases[] = {
+    {"colour-mjpeg-720p.avi", 1280, 720, bars(1280, 720) + QStringList{"-c:v", "mjpeg", "-q:v", "2", "-pix_fmt",
+                                                                        "yuvj422p"},
+     "bt601", "pc"},
+    {"colour-h264-709-1080p.mkv", 1920, 1080,
+     bars(1920, 1080) + h264 + QStringList{"-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709"},
+     "bt709", "tv"},
+    {"colour-h264-601-1080p.mkv", 1920, 1080,
+     bars(1920, 1080) + h264 + QStringList{"-colorspace", "smpte170m", "-color_primaries", "smpte170m", "-color_trc",
+                                           "smpte170m"},
+     "bt601", "tv"},
+    {"colour-mpeg4-480p.avi", 640, 480, bars(640, 480) + QStringList{"-c:v", "mpeg4", "-q:v", "2"}, "bt601", "tv"},
+    {"colour-h264-untagged-1080p.mkv", 1920, 1080, bars(1920, 1080) + h264, "bt709", "tv"},
+};
 
 class ScreenModes : public ZMovieViewDelegate {
 public:
@@ -170,7 +203,7 @@ TEST_F(MovieViewCaptureTest, ACaptureAtThePicturesSizeIsTheSourceFrame)
         c.flip(view);
         const QImage capture = view.getCurrentImage(false);
         ASSERT_EQ(capture.size(), QSize(1280, 720));
-        EXPECT_GE(psnr(capture, readRgb(c.reference, 1280, 720)), 40);
+        EXPECT_GE(psnr(capture, readRgb(c.reference.path(), 1280, 720)), 40);
     }
 }
 
@@ -183,7 +216,7 @@ TEST_F(MovieViewCaptureTest, AWindowCaptureIsTheScaledFrame)
     EXPECT_EQ(view.getCurrentImage(false).size(), QSize(750, 420));   // the whole view
     const QImage picture = view.getCurrentImage(true);                // the picture alone
     ASSERT_EQ(picture.size(), QSize(746, 420));
-    const QImage reference = readRgb(scaledFrame, 746, 420);
+    const QImage reference = readRgb(scaledFrame.path(), 746, 420);
     EXPECT_GE(psnr(picture, reference), 25);
     // The red bar, seventh of nine in the top row, is still red, top and bottom.
     for (const int y : {20, 200}) {
@@ -385,4 +418,34 @@ TEST_F(MovieViewCaptureTest, FullScreenRectanglesFollowTheChoices)
     view.setFullScreenFill(0);
     EXPECT_EQ(view.calcMovieRectForBoundingRect(QRectF(0, 0, 1600, 1200)), QRectF(0, 150, 1600, 900));
     view.setDelegate(nullptr);
+}
+
+// The first picture of each stream, captured at its own size, against
+// ffmpeg's RGB of the same decoded frame read with the stream's matrix and
+// range: the screen and the capture read each stream's colours as it says.
+TEST_F(ShownMovieViewTest, ACaptureHasTheColoursItsStreamNames)
+{
+    for (const ColourCase &c : colourCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = TestSupport::ffmpegFixture(c.name, c.encoding);
+        ASSERT_FALSE(path.isEmpty());
+        const QString reference = TestSupport::ffmpegFixture(
+            QString(c.name) + ".rgb",
+            {"-i", path, "-frames:v", "1", "-vf",
+             QString("scale=in_color_matrix=%1:in_range=%2:out_range=pc,format=rgb24").arg(c.matrix, c.range),
+             "-f", "rawvideo"});
+        ASSERT_FALSE(reference.isEmpty());
+        view.resize(c.width, c.height);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.grabFramebuffer().size() == QSize(c.width, c.height); }, 20000));
+        std::unique_ptr<ZMovie_FFmpeg> movie = openMovie(path, clock);
+        view.hideLogo();
+        view.setMovie(movie.get());
+        movie->gotoTime(0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.rootLayer()->movie()->picturesShown() > 0; }, 20000));
+        const QImage capture = view.getCurrentImage(false);
+        view.setMovie(nullptr);
+        movie->cleanup();
+        ASSERT_EQ(capture.size(), QSize(c.width, c.height));
+        EXPECT_GE(psnr(capture, readRgb(reference, c.width, c.height)), 30);
+    }
 }

@@ -2,23 +2,42 @@
 
 #include "support/MovieFixtures.h"
 
+#include <iterator>
+
 namespace AudioClips {
 
 namespace {
 
-const QString flashVideo = QString("color=c=black:s=64x48:r=30:d=32,"
-                                   "drawbox=t=fill:c=white:enable='eq(mod(n\\,%1)\\,%2)'")
-                               .arg(int(flashPeriod * 30))
-                               .arg(int(firstFlash * 30));
-const QString flashAudio = QString("aevalsrc='if(gte(mod(t\\,%1)\\,%2)*lt(mod(t\\,%1)\\,%3)\\,"
-                                   "%4*cos(2*PI*1000*t)\\,0)':s=48000:d=32")
-                               .arg(flashPeriod)
-                               .arg(firstFlash)
-                               .arg(firstFlash + 0.5)
-                               .arg(toneAmplitude);
-const TestSupport::FfmpegFixture flashTone("flash-tone.avi",
-                                           {"-f", "lavfi", "-i", flashVideo, "-f", "lavfi", "-i", flashAudio,
-                                            "-c:v", "mpeg4", "-q:v", "5", "-g", "30", "-c:a", "pcm_s16le"});
+QStringList flashToneArguments(int sampleRate, int seconds)
+{
+    const QString video = QString("color=c=black:s=64x48:r=30:d=%3,"
+                                  "drawbox=t=fill:c=white:enable='eq(mod(n\\,%1)\\,%2)'")
+                              .arg(int(flashPeriod * 30))
+                              .arg(int(firstFlash * 30))
+                              .arg(seconds);
+    const QString audio = QString("aevalsrc='if(gte(mod(t\\,%1)\\,%2)*lt(mod(t\\,%1)\\,%3)\\,"
+                                  "%4*cos(2*PI*1000*t)\\,0)':s=%5:d=%6")
+                              .arg(flashPeriod)
+                              .arg(firstFlash)
+                              .arg(firstFlash + 0.5)
+                              .arg(toneAmplitude)
+                              .arg(sampleRate)
+                              .arg(seconds);
+    return {"-f", "lavfi", "-i", video, "-f", "lavfi", "-i", audio, "-c:v", "mpeg4", "-q:v", "5", "-g", "30",
+            "-c:a", "pcm_s16le"};
+}
+
+const TestSupport::FfmpegFixture flashTone("flash-tone.avi", flashToneArguments(48000, 32));
+
+// The short clips, one for each rate of flashToneSampleRates.
+const TestSupport::FfmpegFixture shortFlashTones[] = {
+    {"flash-tone-8000.avi", flashToneArguments(8000, shortFlashToneSeconds)},
+    {"flash-tone-16000.avi", flashToneArguments(16000, shortFlashToneSeconds)},
+    {"flash-tone-22050.avi", flashToneArguments(22050, shortFlashToneSeconds)},
+    {"flash-tone-44100.avi", flashToneArguments(44100, shortFlashToneSeconds)},
+    {"flash-tone-48000.avi", flashToneArguments(48000, shortFlashToneSeconds)},
+};
+static_assert(std::size(shortFlashTones) == std::size(flashToneSampleRates));
 
 const QString sineTone =
     QString("aevalsrc='%1*sin(2*PI*1000*t)|%1*sin(2*PI*1000*t)':s=44100:d=3").arg(toneAmplitude);
@@ -31,6 +50,14 @@ const TestSupport::FfmpegFixture sine("sine-aac.mp4", {"-f", "lavfi", "-i", "col
 QString flashToneClip()
 {
     return flashTone.path();
+}
+
+QString shortFlashToneClip(int sampleRate)
+{
+    for (size_t i = 0; i < std::size(flashToneSampleRates); ++i)
+        if (flashToneSampleRates[i] == sampleRate)
+            return shortFlashTones[i].path();
+    return {};
 }
 
 QString sineClip()

@@ -18,6 +18,14 @@ constexpr double toneAmplitude = 0.5;
 // Empty when ffmpeg failed.
 QString flashToneClip();
 
+// The recorders' and the usual sample rates, and the length of the short clips.
+constexpr int flashToneSampleRates[] = {8000, 16000, 22050, 44100, 48000};
+constexpr int shortFlashToneSeconds = 14;
+// A clip as flashToneClip() but shortFlashToneSeconds long (flashes at 2, 7
+// and 12 s) with its sound at `sampleRate`, one of flashToneSampleRates.
+// Empty when ffmpeg failed or the rate is not one of them.
+QString shortFlashToneClip(int sampleRate);
+
 // 3 s MP4 (MPEG-4 video, AAC stereo at 44.1 kHz, planar float when decoded):
 // a 1 kHz sine of amplitude toneAmplitude from the first sample.
 QString sineClip();

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -19,8 +20,9 @@ bool isWhite(const ZPicture &picture)
 
 }
 
-AudioSyncProbe::AudioSyncProbe(const QString &path)
+AudioSyncProbe::AudioSyncProbe(const QString &path, int bufferFrames) : _bufferFrames(bufferFrames)
 {
+    _nextRefresh = _nextPull = _clock.nowSeconds();
     FFmpegEngineOptions options;
     // A deep picture queue lets the decoder run well ahead of the clock.
     options.videoQueueCapacity = FFmpegEngineOptions::maxVideoQueueCapacity;
@@ -51,9 +53,7 @@ AudioSyncProbe::~AudioSyncProbe()
 
 void AudioSyncProbe::idle(double seconds)
 {
-    const int steps = int(std::lround(seconds * 60));
-    for (int i = 0; i < steps; ++i)
-        step(false);
+    steps(seconds, false);
 }
 
 void AudioSyncProbe::play(double seconds)
@@ -64,9 +64,7 @@ void AudioSyncProbe::play(double seconds)
 
 void AudioSyncProbe::run(double seconds)
 {
-    const int steps = int(std::lround(seconds * 60));
-    for (int i = 0; i < steps; ++i)
-        step();
+    steps(seconds, true);
 }
 
 void AudioSyncProbe::seekAndPlay(double time, double seconds)
@@ -75,15 +73,46 @@ void AudioSyncProbe::seekAndPlay(double time, double seconds)
     run(seconds);
 }
 
-void AudioSyncProbe::step(bool showPictures)
+void AudioSyncProbe::playThroughAPauseARateChangeAndASeek()
 {
-    // The engine's threads run in real time: before the clock moves on they
-    // read and decode as far ahead as their queues let them.
-    if (!_movie->waitUntilIdle(std::chrono::seconds(30)))
-        ADD_FAILURE() << "the engine's threads did not settle";
-    _clock.advance(1.0 / 60);
-    const double now = _clock.nowSeconds();
-    if (ZPictureRef picture = showPictures ? _movie->nextImage(_clock.now()) : nullptr) {
+    play(3);
+    _movie->setRate(0);
+    run(0.7);
+    _movie->setRate(1);
+    run(1);
+    _movie->setRate(2);
+    run(4);
+    seekAndPlay(10.5, 2.5);
+}
+
+void AudioSyncProbe::steps(double seconds, bool showPictures)
+{
+    const double end = _clock.nowSeconds() + seconds;
+    const double pullInterval = double(_bufferFrames) / _sink->format().sampleRate;
+    for (;;) {
+        const double next = std::min(_nextRefresh, _nextPull);
+        if (next >= end)
+            break;
+        // The engine's threads run in real time: before the clock moves on
+        // they read and decode as far ahead as their queues let them.
+        if (!_movie->waitUntilIdle(std::chrono::seconds(30)))
+            ADD_FAILURE() << "the engine's threads did not settle";
+        _clock.advanceTo(uint64_t(std::llround(next * HostClock::ticksPerSecond)));
+        if (next == _nextRefresh) {
+            if (showPictures)
+                showPicture(next);
+            _nextRefresh += refreshInterval;
+        }
+        if (next == _nextPull) {
+            pullSound();
+            _nextPull += pullInterval;
+        }
+    }
+}
+
+void AudioSyncProbe::showPicture(double now)
+{
+    if (ZPictureRef picture = _movie->nextImage(_clock.now())) {
         const bool white = isWhite(*picture);
         if (white && !_white) {
             _flashes.push_back(now);
@@ -91,11 +120,15 @@ void AudioSyncProbe::step(bool showPictures)
         }
         _white = white;
     }
-    const std::vector<float> &samples = _sink->pull(bufferFrames);
+}
+
+void AudioSyncProbe::pullSound()
+{
+    const std::vector<float> &samples = _sink->pull(_bufferFrames);
     _output.insert(_output.end(), samples.begin(), samples.end());
     const int channels = _sink->format().channels;
     const double rate = _sink->format().sampleRate;
-    const double stamp = now + outputLatency;
+    const double stamp = _clock.nowSeconds() + outputLatency;
     for (size_t i = 0; i < samples.size(); i += size_t(channels)) {
         if (std::fabs(samples[i]) <= 0.1f)
             continue;

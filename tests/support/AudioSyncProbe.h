@@ -1,10 +1,10 @@
 #pragma once
-// Plays a movie on a clock of its own, faster than real time: each step
-// advances the clock by one audio buffer, takes the picture due at that
-// display refresh and pulls one buffer from a FakeAudioSink. It notes when
-// the shown picture turns white and when a tone begins after silence, both
-// in host seconds, so that the offset between picture and sound can be
-// measured on AudioClips::flashToneClip().
+// Plays a movie on a clock of its own, faster than real time: the clock moves
+// from event to event, a display refresh every 1/60 s taking the picture due
+// then and an audio callback every output buffer pulling one buffer from a
+// FakeAudioSink. It notes when the shown picture turns white and when a tone
+// begins after silence, both in host seconds, so that the offset between
+// picture and sound can be measured on AudioClips::flashToneClip().
 #include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/FakeAudioSink.h"
 #include "support/ManualClock.h"
@@ -18,12 +18,14 @@ class FFAudioTrack;
 
 class AudioSyncProbe {
 public:
-    // One audio buffer, and one display refresh: 1/60 s at 48 kHz.
-    static constexpr int bufferFrames = 800;
+    static constexpr double refreshInterval = 1.0 / 60;
+    // One audio buffer of 1/60 s at 48 kHz, unless another is asked for.
+    static constexpr int defaultBufferFrames = 800;
     static constexpr double outputLatency = 0.02;
 
-    // Opens the movie with its audio output playing into the probe's sink.
-    explicit AudioSyncProbe(const QString &path);
+    // Opens the movie with its audio output playing into the probe's sink,
+    // which is pulled `bufferFrames` frames at a time.
+    explicit AudioSyncProbe(const QString &path, int bufferFrames = defaultBufferFrames);
     ~AudioSyncProbe();
 
     bool isOpen() const { return _opened; }
@@ -34,10 +36,14 @@ public:
     void idle(double seconds);
     // Starts playing and steps through `seconds` of the clock.
     void play(double seconds);
-    // Steps through `seconds` of the clock as it plays on.
+    // Steps through `seconds` of the clock as it plays on (or stays paused).
     void run(double seconds);
     // Asks for a seek while playing, then steps through `seconds`.
     void seekAndPlay(double time, double seconds);
+    // On AudioClips::shortFlashToneClip(): plays over the flash at 2 s,
+    // pauses, plays on, changes the rate, plays over the flash at 7 s,
+    // seeks to 10.5 s and plays over the flash at 12 s.
+    void playThroughAPauseARateChangeAndASeek();
 
     // Every sample pulled from the output, interleaved, and its format.
     const std::vector<float> &output() const { return _output; }
@@ -50,13 +56,18 @@ public:
     std::vector<double> offsets(std::vector<double> *flashTimes = nullptr) const;
 
 private:
-    void step(bool showPictures = true);
+    void steps(double seconds, bool showPictures);
+    void showPicture(double now);
+    void pullSound();
 
     TestSupport::ManualClock _clock;
+    int _bufferFrames;
     FakeAudioSink *_sink = nullptr; // owned by the audio track while its output runs
     FFAudioTrack *_audioTrack = nullptr;
     std::unique_ptr<ZMovie_FFmpeg> _movie;
     bool _opened = false;
+    // Host seconds of the next display refresh and audio callback.
+    double _nextRefresh = 0, _nextPull = 0;
     bool _white = false;
     double _lastLoud = -1e9;          // host seconds of the last loud sample
     std::vector<double> _flashes;     // host seconds

@@ -11,6 +11,12 @@ class ManualClock : public HostClock {
 public:
     uint64_t now() const override { return _now; }
     void advance(double seconds) { _now += uint64_t(seconds * ticksPerSecond); }
+    // Moves on to `ticks`, when that is later than now.
+    void advanceTo(uint64_t ticks)
+    {
+        if (ticks > _now)
+            _now = ticks;
+    }
 
 private:
     std::atomic<uint64_t> _now{uint64_t(1000 * ticksPerSecond)};
