@@ -11,9 +11,12 @@
 namespace {
 
 // What tells one face at one size from another; a font as a value, so that
-// the outlines kept per thread outlive no font engine.
+// the outlines kept per thread outlive no font engine. The face is told by
+// its "head" table (its file's checksum, dates and revision): the family
+// name of the box face that stands in for a script no font covers cannot be
+// asked (Qt reads the first of its empty list of families).
 struct FaceKey {
-    QString family;
+    QByteArray head;
     QString style;
     double pixelSize;
     int weight;
@@ -23,7 +26,7 @@ struct FaceKey {
 
 size_t qHash(const FaceKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.family, key.style, key.pixelSize, key.weight, key.hinting);
+    return qHashMulti(seed, key.head, key.style, key.pixelSize, key.weight, key.hinting);
 }
 
 // The outlines of the glyphs of one face, kept per thread: loading them
@@ -33,7 +36,7 @@ size_t qHash(const FaceKey &key, size_t seed = 0)
 class GlyphOutlines {
 public:
     explicit GlyphOutlines(const QRawFont &font)
-        : _font(font), _outlines(outlinesOfFace(FaceKey{font.familyName(), font.styleName(), font.pixelSize(),
+        : _font(font), _outlines(outlinesOfFace(FaceKey{font.fontTable("head"), font.styleName(), font.pixelSize(),
                                                         font.weight(), int(font.hintingPreference())}))
     {
     }
