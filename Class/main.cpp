@@ -9,10 +9,14 @@
 
 int main(int argc, char **argv)
 {
+    const QStringList files = [&] {
+        QCoreApplication commandLine(argc, argv);
+        installPlayerTranslation();
+        return filesFromCommandLine(commandLine);
+    }();
     QApplication app(argc, argv);
     installPlayerTranslation();
     setApplicationIdentity(app);
-    const QStringList files = filesFromCommandLine(app);
     quitOnTerminationSignals();
     AppController::initialize();
     MainWindow mainWindow;

@@ -110,14 +110,19 @@ TEST(CommandLine, HelpAndVersionAnswerAndEnd)
         QString expected;
     } cases[] = {{"--help", "Usage: "}, {"--version", "Zelvik 1.0"}, {"--no-such-option", "Unknown option"}};
     for (const auto &c : cases) {
+        // They answer in a terminal without any display, where the window
+        // system would stop the program.
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
         program.setProcessEnvironment(environment);
         program.start(ZELVIK_PROGRAM, {c.option});
         ASSERT_TRUE(program.waitForFinished(60000)) << c.option.toStdString();
         const QString output = program.readAllStandardOutput() + program.readAllStandardError();
         EXPECT_TRUE(output.contains(c.expected)) << c.option.toStdString() << ": " << output.toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.option.toStdString();
         EXPECT_EQ(program.exitCode(), c.option == "--no-such-option" ? 1 : 0) << c.option.toStdString();
     }
 }
