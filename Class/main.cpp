@@ -6,6 +6,7 @@
 #include "Platform/TerminationSignals.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -22,6 +23,8 @@ int main(int argc, char **argv)
     MainWindow mainWindow;
     AppController controller;
     controller.setMainWindow(&mainWindow);
-    controller.launch(app, files);
+    // The launch runs in the event loop, so that a termination signal ends
+    // it too (an alert of a file that does not open, say).
+    QTimer::singleShot(0, &controller, [&] { controller.launch(app, files); });
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "ZelvikSettingsKeys.h"
 #include "Dashcam/TDrawView.h"
 #include "support/GeneratedCard.h"
+#include "support/TestSupport.h"
 #include "support/RecordingNames.h"
 #include "support/ViewFixtures.h"
 
@@ -159,4 +160,47 @@ TEST_F(ControllerTest, TheLastRecordingReopensOnceALargeGivenFolderIsListed)
     ASSERT_TRUE(waitFor([&] { return controller->movie() != nullptr; }, 30000));
     EXPECT_EQ(openedPath(), played);
     EXPECT_EQ(controller->movie()->rate(), 0) << "it reopens paused";
+}
+
+// The program itself, given a file that neither engine opens: while the
+// "Cannot open file" alert is up, a termination signal ends it at once, as
+// a quit does (the settings are written).
+TEST(Termination, ASignalEndsTheProgramWhileAnAlertIsUp)
+{
+    const QString path = QStringLiteral(ZELVIK_SOURCE_DIR "/../shared/corpus/matroska/langs.mkv");
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "no corpus file " << path.toStdString();
+    QTemporaryDir settings;
+    const QString folder = settings.path() + "/zelvik";
+    UserDefaults::standard().setStorageFolder(folder);
+    UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", settings.path());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    program.setProcessEnvironment(environment);
+    program.start(ZELVIK_PROGRAM, {path});
+    ASSERT_TRUE(program.waitForStarted());
+    // The alert is the program's window that belongs to another.
+    const QString pid = QString::number(program.processId());
+    auto alertIsUp = [&] {
+        QString windows;
+        TestSupport::runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid}, &windows);
+        for (const QString &window : windows.split(u'\n', Qt::SkipEmptyParts)) {
+            QString transient;
+            TestSupport::runProgram("xprop", {"-id", window, "WM_TRANSIENT_FOR"}, &transient);
+            if (transient.contains("window id"))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(alertIsUp, 60000));
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    // The last play is saved as at a quit.
+    const QByteArray written = TestSupport::readFileBytes(folder + "/settings.json");
+    EXPECT_TRUE(UserDefaults::valuesFromSettingsText(written).value_or(QVariantMap()).contains(ZKey::LastPlayedMovieTime))
+        << written.toStdString();
 }
