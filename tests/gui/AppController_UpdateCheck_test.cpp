@@ -8,7 +8,6 @@
 #include "ZelvikApp.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/ReplyServer.h"
-#include "support/TestSupport.h"
 #include "support/XKeys.h"
 
 #include <QAbstractButton>
@@ -199,12 +198,8 @@ TEST_F(UpdateAlertKeys, OnlyDownloadOpensTheDownloadAddress)
                 return;
             }
             for (QAbstractButton *button : box->buttons()) {
-                if (button->text() != c.answer)
-                    continue;
-                const QPoint centre = button->mapTo(box, button->rect().center());
-                EXPECT_TRUE(TestSupport::runProgram("xdotool", {"mousemove", "--sync", "--window", window,
-                                                                QString::number(centre.x()),
-                                                                QString::number(centre.y()), "click", "1"}));
+                if (button->text() == c.answer)
+                    EXPECT_TRUE(TestSupport::clickXPointer(window, button->mapTo(box, button->rect().center())));
             }
         });
         answer.start(20);
