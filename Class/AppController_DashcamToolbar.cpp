@@ -162,8 +162,9 @@ void AppController::setControlButtonsEnabled(bool enabled)
                                     mToolbar->mBtnVertical, mToolbar->mBtnHorizontal, mToolbar->mBtnPlayPre,
                                     mToolbar->mBtnPlayNext})
         button->setEnabled(enabled);
-    // Only a camera whose stream opened can be chosen.
-    if (enabled && _movie)
+    // A rear camera whose stream did not open cannot be chosen (a movie of
+    // one camera keeps the button, which leaves it as it is).
+    if (enabled && _movie && _movie->videoTracks().size() >= 2)
         mToolbar->mBtn2Ch->setEnabled(canShowCamera(_movie.get(), false));
 }
 
