@@ -178,6 +178,10 @@ TEST(Termination, ASignalEndsTheProgramWhileAnAlertIsUp)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", settings.path());
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    // Under the sanitizers the status told is the end's, not that of what
+    // the system player's plugins leave unfreed when they are unloaded.
+    if (environment.contains("ASAN_OPTIONS"))
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     program.setProcessEnvironment(environment);
     program.start(ZELVIK_PROGRAM, {path});
     ASSERT_TRUE(program.waitForStarted());

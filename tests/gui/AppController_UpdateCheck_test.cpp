@@ -198,8 +198,9 @@ TEST_F(UpdateAlertKeys, OnlyDownloadOpensTheDownloadAddress)
                 return;
             }
             for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == c.answer)
+                if (button->text() == c.answer) {
                     EXPECT_TRUE(TestSupport::clickXPointer(window, button->mapTo(box, button->rect().center())));
+                }
             }
         });
         answer.start(20);
