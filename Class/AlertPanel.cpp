@@ -37,10 +37,13 @@ int runMessageBox(QWidget *window, const QString &title, const QString &message,
     QPushButton *ok = box.addButton(defaultButton.isEmpty() ? ZLocalized("OK") : defaultButton,
                                     QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
-    box.setEscapeButton(alternate ? alternate : ok);
+    // Escape, closing the alert and quitting the program while it is up
+    // choose the last button (a "Cancel"), never one that acts.
+    QPushButton *escape = other ? other : alternate ? alternate : ok;
+    box.setEscapeButton(escape);
     box.exec();
 
-    const auto *chosen = box.clickedButton();
+    const auto *chosen = box.clickedButton() ? box.clickedButton() : escape;
     if (other && chosen == other)
         return ZAlertOtherReturn;
     if (alternate && chosen == alternate)

@@ -4,6 +4,8 @@
 // buttons.
 #include "AppController.h"
 
+#include "Platform/Localization.h"
+
 #include "Dashcam/ControlPanel.h"
 #include "Dashcam/DashcamAlert.h"
 #include "Dashcam/DashcamText.h"
@@ -18,6 +20,17 @@
 #include "ZMovieView.h"
 
 #include <QAbstractButton>
+
+namespace {
+
+// Whether the camera's video track opened, so that it can be shown.
+bool canShowCamera(const ZMovie *movie, bool front)
+{
+    const size_t index = front ? 0 : 1;
+    return movie && index < movie->videoTracks().size() && movie->videoTracks()[index]->impl()->canSetEnabled();
+}
+
+}
 
 void AppController::setDashcamToolbar(const DashcamToolbar &toolbar)
 {
@@ -149,6 +162,10 @@ void AppController::setControlButtonsEnabled(bool enabled)
                                     mToolbar->mBtnVertical, mToolbar->mBtnHorizontal, mToolbar->mBtnPlayPre,
                                     mToolbar->mBtnPlayNext})
         button->setEnabled(enabled);
+    // A rear camera whose stream did not open cannot be chosen (a movie of
+    // one camera keeps the button, which leaves it as it is).
+    if (enabled && _movie && _movie->videoTracks().size() >= 2)
+        mToolbar->mBtn2Ch->setEnabled(canShowCamera(_movie.get(), false));
 }
 
 void AppController::setVideoTrackAtIndex(int index, bool enabled)
@@ -180,9 +197,13 @@ void AppController::showCamera(bool front)
     }
     if (mIs1ChMode == front)
         return;
-    // A movie of one camera has no rear track to show.
-    if (!front && _movie->videoTracks().size() < 2)
+    // A movie of one camera has no rear track to show; a camera whose
+    // stream did not open cannot be shown either.
+    if (!canShowCamera(_movie.get(), front)) {
+        if (_movieView && _movie->videoTracks().size() >= 2)
+            _movieView->setMessage(ZLocalized(front ? "The front camera cannot be shown" : "The rear camera cannot be shown"));
         return;
+    }
     mIs1ChMode = front;
     refreshUIItem();
     // The switch follows half a second later, for the camera last chosen.
@@ -191,7 +212,7 @@ void AppController::showCamera(bool front)
 
 void AppController::switchToChosenCamera()
 {
-    if (!_movie || _movie->videoTracks().size() < 2)
+    if (!_movie || _movie->videoTracks().size() < 2 || !canShowCamera(_movie.get(), mIs1ChMode))
         return;
     const int shown = mIs1ChMode ? 0 : 1;
     if (_movie->videoTracks()[size_t(shown)]->isEnabled() && !_movie->videoTracks()[size_t(1 - shown)]->isEnabled())

@@ -121,6 +121,8 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
         // Superseded while it ran: its movie, if any, is not wanted.
         if (movie)
             movie->cleanup();
+        if (error)
+            *error = movieOpenCancelledError();
         return nullptr;
     }
     if (error)
@@ -144,6 +146,11 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
     const QStringList candidates =
         ZPlayback::movieClassCandidates(probed, movieClass, decoder);
 
+    // When every engine fails, the error names each one's reason; a probe
+    // that failed is the FFmpeg engine's.
+    QStringList reasons;
+    if (!probed && error)
+        reasons << QStringLiteral("%1: %2").arg(ZPlayback::ffmpegEngineName, error->description);
     for (const QString &name : candidates) {
         const ZMovieClass *candidate = movieClassNamed(name);
         if (!candidate || cancel.isCancelled())
@@ -162,7 +169,11 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
             return movie;
         }
         movie->cleanup();
+        if (error)
+            reasons << QStringLiteral("%1: %2").arg(name, error->description);
     }
+    if (error && reasons.size() > 1)
+        error->description = reasons.join(u'\n');
     return nullptr;
 }
 
@@ -176,6 +187,11 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     ZError error;
     QString newClass;
     std::unique_ptr<ZMovie> movie = movieFromURL(url, movieClass, &error, &newClass);
+    // An open superseded while it ran (a newer open or a close, from a
+    // timer or a notification handled meanwhile) leaves the movie to what
+    // superseded it: the newer open may have put its own movie in place.
+    if (error.is(movieOpenCancelledError().domain, movieOpenCancelledError().code))
+        return false;
     // A recording's own length makes the whole recording seekable.
     if (movie && mFrameWithTotalTime > 0) {
         movie->setDuration(mFrameWithTotalTime);
@@ -185,6 +201,9 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
 
     if (!movie) {
         clearRecordingDashboard();
+        // "Opening with ..." no longer holds.
+        if (_movieView)
+            _movieView->setMessage(QString());
         runOpenErrorAlert(_mainWindow, error, url);
         return false;
     }

@@ -15,7 +15,7 @@ void setApplicationIdentity(QApplication &application)
     application.setApplicationVersion(ZApp::appVersion());
 }
 
-QStringList filesFromCommandLine(const QApplication &application)
+QStringList filesFromCommandLine(const QCoreApplication &application)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -29,8 +29,7 @@ QStringList filesFromCommandLine(const QApplication &application)
                                  QStringLiteral("[files or folder...]"));
     parser.process(application);
     if (parser.isSet(version)) {
-        QTextStream(stdout) << QGuiApplication::applicationDisplayName() << ' ' << application.applicationVersion()
-                            << Qt::endl;
+        QTextStream(stdout) << ZApp::localizedAppName() << ' ' << ZApp::appVersion() << Qt::endl;
         std::exit(EXIT_SUCCESS);
     }
     return parser.positionalArguments();

@@ -4,11 +4,14 @@
 #include <QStringList>
 
 class QApplication;
+class QCoreApplication;
 
 // Sets the display name ("Zelvik", the title of every window and alert) and
 // the version of the running application.
 void setApplicationIdentity(QApplication &application);
 
 // The movie files or card folder given. "--help" and "--version" print their
-// text and end the program, as does an unknown option (with the usage).
-QStringList filesFromCommandLine(const QApplication &application);
+// text and end the program, as does an unknown option (with the usage). It
+// runs on an application object without a window system, made before the
+// window system's one, so that those options answer without a display.
+QStringList filesFromCommandLine(const QCoreApplication &application);

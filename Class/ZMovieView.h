@@ -124,6 +124,10 @@ public:
     bool activateOnDragging() const { return _activateOnDragging; }
     bool isDraggingTimerActive() const { return _draggingTimer.isActive(); }
     void draggingTimerElapsed();
+    // A drag over the picture's surface, handed straight to the handlers
+    // below: sent to the view as an event, it would go to the surface's
+    // container, which hands it back to the surface, without end.
+    void surfaceDragEvent(QEvent *event);
 
     // Picture geometry: the rectangle the picture is drawn in (view points,
     // origin at the bottom left), recomputed from the movie's size, the

@@ -63,7 +63,7 @@ bool ZMovieViewSurface::event(QEvent *event)
     case QEvent::DragMove:
     case QEvent::DragLeave:
     case QEvent::Drop:
-        toView(event);
+        _view.surfaceDragEvent(event);
         return true;
     default:
         return QOpenGLWindow::event(event);

@@ -138,6 +138,17 @@ void ZMovieView::dropEvent(QDropEvent *event)
     }
 }
 
+void ZMovieView::surfaceDragEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter: dragEnterEvent(static_cast<QDragEnterEvent *>(event)); break;
+    case QEvent::DragMove: dragMoveEvent(static_cast<QDragMoveEvent *>(event)); break;
+    case QEvent::DragLeave: dragLeaveEvent(static_cast<QDragLeaveEvent *>(event)); break;
+    case QEvent::Drop: dropEvent(static_cast<QDropEvent *>(event)); break;
+    default: break;
+    }
+}
+
 void ZMovieView::concludeDrag()
 {
     _dragAction = ZDragActionNone;

@@ -6,6 +6,7 @@
 #include "Platform/TerminationSignals.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -23,15 +24,21 @@ constexpr int MallocArenas = 2;
 int main(int argc, char **argv)
 {
     mallopt(M_ARENA_MAX, MallocArenas);
+    const QStringList files = [&] {
+        QCoreApplication commandLine(argc, argv);
+        installPlayerTranslation();
+        return filesFromCommandLine(commandLine);
+    }();
     QApplication app(argc, argv);
     installPlayerTranslation();
     setApplicationIdentity(app);
-    const QStringList files = filesFromCommandLine(app);
     quitOnTerminationSignals();
     AppController::initialize();
     MainWindow mainWindow;
     AppController controller;
     controller.setMainWindow(&mainWindow);
-    controller.launch(app, files);
+    // The launch runs in the event loop, so that a termination signal ends
+    // it too (an alert of a file that does not open, say).
+    QTimer::singleShot(0, &controller, [&] { controller.launch(app, files); });
     return app.exec();
 }

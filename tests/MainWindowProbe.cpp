@@ -8,15 +8,24 @@
 // has opened and after each command it prints the X window id of the
 // window that holds the movie view and the view's place in it
 // ("0x2a00007 8 48 750 422").
+//
+// "--drops CLIP": the controller opens the clip and prints the X window id
+// of the main window and the centre of the movie view in it ("0x2a00007
+// 383 278"); the command "state" on standard input prints what drops change:
+// the full playlist's files and the open movie's subtitle files
+// ("playlist /a.avi,/b.avi subtitles /a.srt").
 #include "AppController.h"
 #include "MainWindow.h"
 #include "Playlist/Playlist.h"
+#include "Playlist/PlaylistItem.h"
+#include "Subtitle/ZSubtitle.h"
 #include "ZMovieView.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -29,7 +38,28 @@ void printMovieViewPlace(const ZMovieView &view)
     std::fflush(stdout);
 }
 
-int runScreenModes(QApplication &app, const QString &clip)
+void printMovieViewCentre(const ZMovieView &view)
+{
+    const QPoint centre = view.mapTo(view.window(), view.rect().center());
+    std::printf("0x%llx %d %d\n", static_cast<unsigned long long>(view.window()->winId()), centre.x(), centre.y());
+    std::fflush(stdout);
+}
+
+void printDropState(AppController &controller)
+{
+    QStringList movies, subtitles;
+    for (int i = 0; i < controller.playlist().count(); ++i)
+        movies << controller.playlist().itemAtIndex(i)->movieURL().toLocalFile();
+    for (const ZSubtitlePtr &track : controller.subtitles().value_or(ZSubtitleList()))
+        subtitles << track->url().toLocalFile();
+    std::printf("playlist %s subtitles %s\n", qPrintable(movies.join(u',')), qPrintable(subtitles.join(u',')));
+    std::fflush(stdout);
+}
+
+// The controller with the clip open, running the commands read from
+// standard input one a line; the end of the input quits.
+int runWithClip(QApplication &app, const QString &clip, const std::function<void(MainWindow &, AppController &)> &opened,
+                const std::function<void(MainWindow &, AppController &, const QString &)> &command)
 {
     AppController::initialize();
     MainWindow window;
@@ -39,7 +69,7 @@ int runScreenModes(QApplication &app, const QString &clip)
     window.show();
     if (!controller.openFiles({clip}, Playlist::InsertFileAlone) || !controller.openCurrentPlaylistItem())
         return 1;
-    printMovieViewPlace(*window.movieView());
+    opened(window, controller);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char line[64] = {};
@@ -48,7 +78,15 @@ int runScreenModes(QApplication &app, const QString &clip)
             app.quit();
             return;
         }
-        const QString command = QString::fromLatin1(line, int(size)).trimmed();
+        command(window, controller, QString::fromLatin1(line, int(size)).trimmed());
+    });
+    return app.exec();
+}
+
+int runScreenModes(QApplication &app, const QString &clip)
+{
+    auto printPlace = [](MainWindow &window, AppController &) { printMovieViewPlace(*window.movieView()); };
+    return runWithClip(app, clip, printPlace, [&](MainWindow &window, AppController &controller, const QString &command) {
         if (command == QLatin1String("full"))
             controller.beginFullScreen();
         else if (command == QLatin1String("desktop"))
@@ -57,9 +95,18 @@ int runScreenModes(QApplication &app, const QString &clip)
             controller.endFullScreen();
         else
             controller.endDesktopBackground();
-        printMovieViewPlace(*window.movieView());
+        printPlace(window, controller);
     });
-    return app.exec();
+}
+
+int runDrops(QApplication &app, const QString &clip)
+{
+    return runWithClip(
+        app, clip, [](MainWindow &window, AppController &) { printMovieViewCentre(*window.movieView()); },
+        [](MainWindow &, AppController &controller, const QString &command) {
+            if (command == QLatin1String("state"))
+                printDropState(controller);
+        });
 }
 
 }
@@ -70,6 +117,8 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments();
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--screen-modes")); at >= 0 && at + 1 < arguments.size())
         return runScreenModes(app, arguments.at(at + 1));
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--drops")); at >= 0 && at + 1 < arguments.size())
+        return runDrops(app, arguments.at(at + 1));
     MainWindow window;
     if (arguments.contains(QStringLiteral("--on-top")))
         window.setAlwaysOnTop(true);

@@ -2,10 +2,19 @@
 // Cancels the opening of a movie that runs on a worker thread: it sets the
 // flag the probe reads and tells the movie being opened, if there is one,
 // to give up (ZMovie::cancelOpening).
+#include "Platform/ZError.h"
+
 #include <atomic>
 #include <mutex>
 
 class ZMovie;
+
+// The error of an open superseded by a newer open or a close: no failure
+// to tell the user of.
+inline ZError movieOpenCancelledError()
+{
+    return ZError{QStringLiteral("ZelvikMovieOpenDomain"), 1, QString()};
+}
 
 class MovieOpenCancel {
 public:

@@ -188,10 +188,13 @@ void ZMovie_FFmpeg::trackDisabled(ZTrack &track)
             return;
         {
             std::lock_guard lock(_trackMutex);
+            // With no other track to show (the other camera's stream did
+            // not open), the shown one stays.
             if (video == _mainVideoTrack) {
-                FFVideoTrack *vTrack = firstEnabled(_ffVideoTracks);
-                Z_ASSERT(vTrack != 0);
-                _mainVideoTrack = vTrack;
+                if (FFVideoTrack *vTrack = firstEnabled(_ffVideoTracks))
+                    _mainVideoTrack = vTrack;
+                else
+                    video->setEnabled(true);
             }
         }
         // The track shown now starts at the current picture, and the seek

@@ -28,7 +28,9 @@ void quitOnTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char byte;
         [[maybe_unused]] ssize_t read = ::read(signalSockets[1], &byte, 1);
-        QCoreApplication::quit();
+        // Not quit(): that asks the windows to close, and a modal alert's
+        // loop or a window that stays would keep the program up.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;

@@ -14,11 +14,14 @@ namespace {
 constexpr int Phases = 16;
 
 // What tells one face at one size from another; a font as a value, so that
-// what is kept per thread outlives no font engine. A face without a family
-// name (a fallback Qt could not name) cannot be told from another such one:
-// its glyphs are drawn without keeping them.
+// what is kept per thread outlives no font engine. The face is told by its
+// "head" table (its file's checksum, dates and revision): the family name of
+// the box face that stands in for a script no font covers cannot be asked
+// (Qt reads the first of its empty list of families). A face without that
+// table cannot be told from another such one: its glyphs are drawn without
+// keeping them.
 struct FaceKey {
-    QString family;
+    QByteArray head;
     QString style;
     double pixelSize;
     int weight;
@@ -28,12 +31,12 @@ struct FaceKey {
 
 size_t qHash(const FaceKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.family, key.style, key.pixelSize, key.weight, key.hinting);
+    return qHashMulti(seed, key.head, key.style, key.pixelSize, key.weight, key.hinting);
 }
 
 FaceKey faceKeyOf(const QRawFont &font)
 {
-    return {font.familyName(), font.styleName(), font.pixelSize(), font.weight(), int(font.hintingPreference())};
+    return {font.fontTable("head"), font.styleName(), font.pixelSize(), font.weight(), int(font.hintingPreference())};
 }
 
 struct MaskKey {
@@ -72,7 +75,7 @@ QHash<quint32, QPainterPath> &outlinesOfFace(const FaceKey &key)
 
 QPainterPath outlineOf(const QRawFont &font, const FaceKey &face, quint32 glyph)
 {
-    if (face.family.isEmpty())
+    if (face.head.isEmpty())
         return font.pathForGlyph(glyph);
     QHash<quint32, QPainterPath> &outlines = outlinesOfFace(face);
     if (const auto found = outlines.constFind(glyph); found != outlines.constEnd())
@@ -110,7 +113,7 @@ const Mask &maskOf(const QRawFont &font, const MaskKey &key)
     thread_local QHash<MaskKey, Mask> masks;
     thread_local qsizetype maskBytes = 0;
     thread_local Mask uncached;
-    if (key.face.family.isEmpty())
+    if (key.face.head.isEmpty())
         return uncached = makeMask(font.pathForGlyph(key.glyph), key);
     if (const auto found = masks.constFind(key); found != masks.constEnd())
         return *found;

@@ -190,6 +190,16 @@ subtitle_mkv)
         -metadata:s:s:1 title=Korean "$dir/two-languages.mkv"
     ffmpeg -v error -y -i "$work/a.ass" -c:s copy -f matroska "$dir/subtitles-only.mks"
     ;;
+osd_text)
+    # The font and size bytes come first, then UTF-16LE text: scripts of many
+    # fonts, and the Korean SAMI file of the corpus read as UTF-16.
+    sample='Zelvik 1:23 자막 한국어 テスト 字幕 Ünïcödé Привет ދިވެހި ไทย'
+    { printf '\x00\x10'; printf '%s' "$sample" | iconv -f UTF-8 -t UTF-16LE; } >"$dir/scripts"
+    corpus="$top/../shared/corpus/subtitles/sami/cp949_01_Hanbange.smi"
+    if [ -f "$corpus" ]; then
+        { printf '\x03\x10'; head -c 4000 "$corpus"; } >"$dir/cp949-as-utf16"
+    fi
+    ;;
 vobsub_index)
     cp "$(vobsub)/set.idx" "$dir/"
     ;;

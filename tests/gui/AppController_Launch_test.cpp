@@ -9,6 +9,7 @@
 #include "ZelvikSettingsKeys.h"
 #include "Dashcam/TDrawView.h"
 #include "support/GeneratedCard.h"
+#include "support/TestSupport.h"
 #include "support/RecordingNames.h"
 #include "support/ViewFixtures.h"
 
@@ -158,14 +159,19 @@ TEST(CommandLine, HelpAndVersionAnswerAndEnd)
         QString expected;
     } cases[] = {{"--help", "Usage: "}, {"--version", "Zelvik 1.0"}, {"--no-such-option", "Unknown option"}};
     for (const auto &c : cases) {
+        // They answer in a terminal without any display, where the window
+        // system would stop the program.
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
         program.setProcessEnvironment(environment);
         program.start(ZELVIK_PROGRAM, {c.option});
         ASSERT_TRUE(program.waitForFinished(60000)) << c.option.toStdString();
         const QString output = program.readAllStandardOutput() + program.readAllStandardError();
         EXPECT_TRUE(output.contains(c.expected)) << c.option.toStdString() << ": " << output.toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.option.toStdString();
         EXPECT_EQ(program.exitCode(), c.option == "--no-such-option" ? 1 : 0) << c.option.toStdString();
     }
 }
@@ -202,4 +208,51 @@ TEST_F(ControllerTest, TheLastRecordingReopensOnceALargeGivenFolderIsListed)
     ASSERT_TRUE(waitFor([&] { return controller->movie() != nullptr; }, 30000));
     EXPECT_EQ(openedPath(), played);
     EXPECT_EQ(controller->movie()->rate(), 0) << "it reopens paused";
+}
+
+// The program itself, given a file that neither engine opens: while the
+// "Cannot open file" alert is up, a termination signal ends it at once, as
+// a quit does (the settings are written).
+TEST(Termination, ASignalEndsTheProgramWhileAnAlertIsUp)
+{
+    const QString path = QStringLiteral(ZELVIK_SOURCE_DIR "/../shared/corpus/matroska/langs.mkv");
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "no corpus file " << path.toStdString();
+    QTemporaryDir settings;
+    const QString folder = settings.path() + "/zelvik";
+    UserDefaults::standard().setStorageFolder(folder);
+    UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", settings.path());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    // Under the sanitizers the status told is the end's, not that of what
+    // the system player's plugins leave unfreed when they are unloaded.
+    if (environment.contains("ASAN_OPTIONS"))
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    program.setProcessEnvironment(environment);
+    program.start(ZELVIK_PROGRAM, {path});
+    ASSERT_TRUE(program.waitForStarted());
+    // The alert is the program's window that belongs to another.
+    const QString pid = QString::number(program.processId());
+    auto alertIsUp = [&] {
+        QString windows;
+        TestSupport::runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid}, &windows);
+        for (const QString &window : windows.split(u'\n', Qt::SkipEmptyParts)) {
+            QString transient;
+            TestSupport::runProgram("xprop", {"-id", window, "WM_TRANSIENT_FOR"}, &transient);
+            if (transient.contains("window id"))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(alertIsUp, 60000));
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    // The last play is saved as at a quit.
+    const QByteArray written = TestSupport::readFileBytes(folder + "/settings.json");
+    EXPECT_TRUE(UserDefaults::valuesFromSettingsText(written).value_or(QVariantMap()).contains(ZKey::LastPlayedMovieTime))
+        << written.toStdString();
 }

@@ -99,6 +99,30 @@ TEST_F(ControllerTest, AFileTheProbeCannotReadFailsAtOnceWithTheLibavEngineAndIs
     EXPECT_TRUE(alerts.first().contains(path));
 }
 
+// Files of the corpus that neither engine opens: a Matroska file of
+// subtitles only and a camera AVI of headers only. The alert names each
+// engine's reason, and the message line no longer says "Opening with".
+TEST_F(ControllerTest, AFileNeitherEngineOpensNamesBothReasons)
+{
+    const QString corpus = QStringLiteral(ZELVIK_SOURCE_DIR "/../shared/corpus/");
+    for (const QString name : {"matroska/langs.mkv", "avi/RIFF.avi"}) {
+        const QString path = corpus + name;
+        if (!QFile::exists(path))
+            GTEST_SKIP() << "no corpus file " << path.toStdString();
+        alerts.clear();
+        messages.clear();
+        EXPECT_FALSE(controller->openMovie(QUrl::fromLocalFile(path), QString(), {}, -1));
+        ASSERT_TRUE(waitFor([&] { return !alerts.isEmpty(); })) << name.toStdString();
+        const QString reasons = alerts.first().section(u'|', 1).section(QStringLiteral("\n\n"), 0, 0);
+        const QStringList lines = reasons.split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << reasons.toStdString();
+        EXPECT_TRUE(lines[0].startsWith("FFmpeg: ") || lines[0].startsWith("QuickTime: ")) << reasons.toStdString();
+        EXPECT_NE(lines[0].section(u':', 0, 0), lines[1].section(u':', 0, 0)) << reasons.toStdString();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.last(), "") << messages.join(" | ").toStdString();
+    }
+}
+
 TEST_F(ControllerTest, ARecordingsLengthBecomesItsDurationAndIndexedDuration)
 {
     const QString folder = openCard.path();

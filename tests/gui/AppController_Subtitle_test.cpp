@@ -225,3 +225,30 @@ TEST_F(SubtitleLoadingTest, DroppedFilesAreTakenOnlyWhenAllAreSubtitles)
     controller->closeMovie();
     EXPECT_FALSE(controller->openSubtitleFiles({subtitle}));
 }
+
+// Korean and Japanese SAMI text in CP949, read with the encoding setting as
+// it comes: some of the text takes a script that no installed font has, and
+// the render thread lays it out with the stand-in face of boxes.
+TEST_F(SubtitleLoadingTest, TheRenderThreadDrawsCuesNoFontCovers)
+{
+    const QString corpusFile = QStringLiteral(ZELVIK_SOURCE_DIR "/../shared/corpus/subtitles/sami/cp949_01_Hanbange.smi");
+    if (!QFile::exists(corpusFile))
+        GTEST_SKIP() << "no corpus file " << corpusFile.toStdString();
+    // The movie and, beside it by the same name, the corpus file (linked).
+    const QString movie = folder.filePath("inf0_subs_083000_0001_key.avi");
+    ASSERT_TRUE(QFile::copy(clip("subs", 2), movie));
+    ASSERT_TRUE(QFile::link(corpusFile, folder.filePath("inf0_subs_083000_0001_key.smi")));
+    setDisplayPlaylist({movie});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    ASSERT_EQ(trackCount(), 1);
+    const ZSubtitle &track = *controller->subtitles()->front();
+    ASSERT_GT(track.itemCount(), 10);
+    // The thread makes the images of the first cues, ahead of the play
+    // position.
+    EXPECT_TRUE(waitFor([&] {
+        for (int i = 0; i < 4; ++i)
+            if (track.itemAt(i)->texImage().isNull())
+                return false;
+        return true;
+    })) << track.itemAt(0)->string()->string().toStdString();
+}

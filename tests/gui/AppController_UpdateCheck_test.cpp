@@ -8,6 +8,10 @@
 #include "ZelvikApp.h"
 #include "ZelvikSettingsKeys.h"
 #include "support/ReplyServer.h"
+#include "support/XKeys.h"
+
+#include <QAbstractButton>
+#include <QTest>
 
 #include <QLabel>
 
@@ -39,6 +43,10 @@ protected:
     QList<QUrl> opened;
 };
 
+// The update alert answered with keys and clicks of the X server, which
+// need the display's focus.
+class UpdateAlertKeys : public UpdateCheckTest {};
+
 }
 
 TEST_F(UpdateCheckTest, ManualResultsShowTheirAlerts)
@@ -51,9 +59,8 @@ TEST_F(UpdateCheckTest, ManualResultsShowTheirAlerts)
         QString alert;
         QList<QUrl> opened;
     } cases[] = {
-        // The dismissed alert answers with its alternate button, "Download".
-        {200, "999.0 https://example.com/zelvik-999.tar.gz\n", "New version 999.0 is available.|",
-         {QUrl("https://example.com/zelvik-999.tar.gz")}},
+        // The closed alert answers "Cancel": nothing opens.
+        {200, "999.0 https://example.com/zelvik-999.tar.gz\n", "New version 999.0 is available.|", {}},
         {200, (own + " https://example.com/same").toUtf8(), "No update available.|", {}},
         {503, "Service Unavailable", "Cannot check for update.|No response received from update server", {}},
         {200, "999.0 file:///etc/passwd", "Cannot check for update.|Could not understand update server response", {}},
@@ -162,4 +169,44 @@ TEST_F(UpdateCheckTest, TheAdvancedPaneShowsTheNewCheckTime)
     ASSERT_TRUE(waitForCheckToEnd());
     EXPECT_TRUE(field->text().contains(QLocale().toString(now.toLocalTime(), QLocale::LongFormat)))
         << field->text().toStdString();
+}
+
+// The alert as the user answers it through the X server: Escape cancels,
+// the Download button opens the download address.
+TEST_F(UpdateAlertKeys, OnlyDownloadOpensTheDownloadAddress)
+{
+    TestSupport::ReplyServer server(200, "999.0 https://example.com/zelvik-999.tar.gz\n");
+    useServer(server);
+    alertDismisser.stop();
+    const struct {
+        QString answer;
+        QList<QUrl> opened;
+    } cases[] = {{"Escape", {}}, {"Download", {QUrl("https://example.com/zelvik-999.tar.gz")}}};
+    for (const auto &c : cases) {
+        opened.clear();
+        // The alert runs its own loop: it is answered from a timer there.
+        bool answered = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (answered || !box || !QTest::qWaitForWindowExposed(box))
+                return;
+            answered = true;
+            const QString window = QString::number(box->winId());
+            if (c.answer == "Escape") {
+                EXPECT_TRUE(TestSupport::typeXKeys(window, "Escape"));
+                return;
+            }
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == c.answer) {
+                    EXPECT_TRUE(TestSupport::clickXPointer(window, button->mapTo(box, button->rect().center())));
+                }
+            }
+        });
+        answer.start(20);
+        controller->checkForUpdates(true);
+        ASSERT_TRUE(waitFor([&] { return answered && !QApplication::activeModalWidget(); })) << c.answer.toStdString();
+        EXPECT_EQ(opened, c.opened) << c.answer.toStdString();
+        ASSERT_TRUE(waitForCheckToEnd());
+    }
 }

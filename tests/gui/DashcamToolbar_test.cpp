@@ -10,7 +10,9 @@
 #include "MoviePictureControls.h"
 #include "ZMovieView.h"
 #include "support/GeneratedCard.h"
+#include "support/MovieFixtures.h"
 #include "support/TestSupport.h"
+#include "support/XKeys.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -256,4 +258,46 @@ TEST_F(DashcamToolbarTest, ListMapAndSpeedUnitShowTheirStateAtOnce)
     EXPECT_EQ(toolbar().mBtnSetup->toolTip(), dashcamText("cam_conf"));
     EXPECT_EQ(toolbar().mBtnVertical->toolTip(), dashcamText("horizontal"));
     EXPECT_FALSE(toolbar().mBtnZoom->isVisibleTo(&window));
+}
+
+namespace {
+
+// A recording of two cameras whose rear stream has a codec tag no decoder
+// takes: only the front camera opens.
+QString brokenRearRecording()
+{
+    const QStringList camera{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=6"};
+    return TestSupport::ffmpegFixture("inf0_brokenrear_083000_0001_key.avi",
+                                      camera + camera + QStringList{"-map", "0", "-map", "1", "-c:v", "mpeg4", "-g",
+                                                                    "1", "-tag:v:1", "ZZZZ", "-strict", "-2"});
+}
+
+// The toolbar clicked through the X server, which needs the display's
+// pointer and focus.
+class DashcamToolbarClicks : public DashcamToolbarTest {};
+
+}
+
+TEST_F(DashcamToolbarClicks, ACameraWhoseStreamDidNotOpenIsNotShown)
+{
+    const QString recording = brokenRearRecording();
+    ASSERT_FALSE(recording.isEmpty());
+    setDisplayPlaylist({recording});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    ASSERT_EQ(controller->movie()->videoTracks().size(), 2u);
+    // The camera buttons come on once play passes 0.3 s; the rear one stays off.
+    ASSERT_TRUE(waitFor([&] { return toolbar().mBtn1Ch->isEnabled(); }));
+    EXPECT_FALSE(toolbar().mBtn2Ch->isEnabled());
+    const QAbstractButton &rear = *toolbar().mBtn2Ch;
+    EXPECT_TRUE(TestSupport::clickXPointer(QString::number(window.winId()), rear.mapTo(&window, rear.rect().center())));
+    // The viewer-settings panel asks for the rear camera as well.
+    controller->touchBtn2ch();
+    EXPECT_EQ(messages.last(), "The rear camera cannot be shown");
+    EXPECT_EQ(image(toolbar().mBtn1Ch), "1ch_on");
+    // Well past the half second a switch waits, the front camera plays on.
+    const float at = currentTime();
+    ASSERT_TRUE(waitForTime(at + 1));
+    ASSERT_TRUE(controller->movie());
+    EXPECT_TRUE(trackEnabled(0));
+    EXPECT_EQ(controller->movie()->getSelectVideoTrack(), 0);
 }

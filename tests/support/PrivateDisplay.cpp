@@ -8,12 +8,32 @@
 
 namespace TestSupport {
 
+namespace {
+
+QProcessEnvironment displayEnvironment(const QString &display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    return environment;
+}
+
+bool waitForLine(QProcess &process, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!process.canReadLine()) {
+        if (deadline.hasExpired() || !process.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+    }
+    return true;
+}
+
+}
+
 QString runX(const QString &display, const QString &program, const QStringList &arguments)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", display);
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(displayEnvironment(display));
     process.start(program, arguments);
     process.waitForFinished(20000);
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -37,9 +57,7 @@ bool PrivateDisplay::start(const QString &screen, bool windowManager, const QStr
     if (!waitForLine(_server, 30000))
         return false;
     display = ":" + QString::fromUtf8(_server.readLine()).trimmed();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", display);
-    environment.insert("QT_QPA_PLATFORM", "xcb");
+    QProcessEnvironment environment = displayEnvironment(display);
     if (windowManager) {
         _manager.setProcessEnvironment(environment);
         _manager.start("openbox", {});
@@ -66,27 +84,28 @@ PrivateDisplay::~PrivateDisplay()
     }
 }
 
+void startOnDisplay(QProcess &process, const QString &display, const QString &program, const QStringList &arguments)
+{
+    process.setProcessEnvironment(displayEnvironment(display));
+    process.start(program, arguments);
+}
+
+QString readLine(QProcess &process, int timeoutMs)
+{
+    if (!waitForLine(process, timeoutMs))
+        return QString();
+    return QString::fromUtf8(process.readLine()).trimmed();
+}
+
 QString PrivateDisplay::readLine(int timeoutMs)
 {
-    if (!waitForLine(_program, timeoutMs))
-        return QString();
-    return QString::fromUtf8(_program.readLine()).trimmed();
+    return TestSupport::readLine(_program, timeoutMs);
 }
 
 void PrivateDisplay::write(const QByteArray &line)
 {
     _program.write(line + '\n');
     _program.waitForBytesWritten(10000);
-}
-
-bool PrivateDisplay::waitForLine(QProcess &process, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!process.canReadLine()) {
-        if (deadline.hasExpired() || !process.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
-    }
-    return true;
 }
 
 }

@@ -12,6 +12,10 @@ namespace TestSupport {
 QString runX(const QString &display, const QString &program, const QStringList &arguments);
 // The X tools' view of a window: "WxH+X+Y" of its client area.
 QString xGeometry(const QString &display, const QString &window);
+// Starts a Qt program on the display.
+void startOnDisplay(QProcess &process, const QString &display, const QString &program, const QStringList &arguments);
+// The next line a process prints; empty after the timeout.
+QString readLine(QProcess &process, int timeoutMs = 30000);
 
 class PrivateDisplay {
 public:
@@ -29,8 +33,6 @@ public:
     QString window;
 
 private:
-    static bool waitForLine(QProcess &process, int timeoutMs);
-
     QProcess _server, _manager, _program;
 };
 

@@ -12,4 +12,10 @@ bool typeXKeys(const QString &windowId, const QString &keys)
     return QProcess::execute("xdotool", arguments) == 0;
 }
 
+bool clickXPointer(const QString &windowId, const QPoint &point)
+{
+    return QProcess::execute("xdotool", {"mousemove", "--sync", "--window", windowId, QString::number(point.x()),
+                                         QString::number(point.y()), "click", "1"}) == 0;
+}
+
 }
