@@ -4,6 +4,7 @@
 
 #include "AlertPanel.h"
 #include "Dashcam/ControlPanel.h"
+#include "Dashcam/RecordingReader.h"
 #include "Dashcam/RecordingTableView.h"
 #include "Dashcam/TRLanguageManager.h"
 #include "Interface/FullScreener.h"
@@ -84,7 +85,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
-                                                    QString *madeBy)
+                                                    QString *madeBy, std::optional<RecordingData> *recording)
 {
     zLog("99-1. Movie open..");
     // A binding edited in the settings file counts from this open.
@@ -102,9 +103,12 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     std::unique_ptr<ZMovie> movie;
     ZError workerError;
     QString name;
+    RecordingData recordingData;
     std::atomic<bool> done{false};
     QEventLoop loop;
     std::thread worker([&] {
+        if (recording)
+            recordingData = RecordingReader::readRecording(url.toLocalFile());
         movie = openMovieOnWorker(url, movieClass, digitalAudioOut, *cancel, &workerError, &name);
         done = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -120,6 +124,8 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
             movie->cleanup();
         return nullptr;
     }
+    if (recording)
+        *recording = std::move(recordingData);
     if (error)
         *error = workerError;
     if (movie && madeBy)
@@ -155,6 +161,7 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
         cancel.setOpeningMovie(nullptr);
         if (opened) {
             zLog("Movie opened with %s", qUtf8Printable(name));
+            movie->prepareAudioOutput();
             *madeBy = name;
             return movie;
         }
@@ -164,7 +171,7 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
 }
 
 bool AppController::openMovie(const QUrl &url, const QString &movieClass, const QList<QUrl> &subtitleURLs,
-                              int subtitleEncoding)
+                              int subtitleEncoding, bool withRecordingData)
 {
     if (url.isEmpty()) {
         closeMovie();
@@ -172,7 +179,11 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     }
     ZError error;
     QString newClass;
-    std::unique_ptr<ZMovie> movie = movieFromURL(url, movieClass, &error, &newClass);
+    std::optional<RecordingData> recording;
+    std::unique_ptr<ZMovie> movie =
+        movieFromURL(url, movieClass, &error, &newClass, withRecordingData ? &recording : nullptr);
+    if (recording)
+        showRecordingData(std::move(*recording));
     // A recording's own length makes the whole recording seekable.
     if (movie && mFrameWithTotalTime > 0) {
         movie->setDuration(mFrameWithTotalTime);
@@ -232,6 +243,8 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     }
 
     updateUIForOpenedMovieAndSubtitle(subtitleMessage);
+    if (_defaults.boolForKey(ZKey::SubtitleEnable))
+        searchOpenedMovieForScript(url, subtitleEncoding);
     _checkForAltVolumeChange = true;
     // A movie that has not started needs no pause; a play asked now is
     // carried out after the seek to the last position.
