@@ -44,7 +44,8 @@ void AppController::initialize()
 AppController::AppController()
     : _defaults(UserDefaults::standard()),
       _playlist(std::make_unique<Playlist>()),
-      _folderListing(std::make_unique<WorkerThread>())
+      _folderListing(std::make_unique<WorkerThread>()),
+      _scriptSearch(std::make_unique<WorkerThread>())
 {
     initialize();
     zLog("[AppController] init..");
@@ -203,8 +204,10 @@ bool AppController::applicationShouldTerminateAfterLastWindowClosed() const
 void AppController::applicationWillTerminate()
 {
     closeMovie();
-    // Every change of the settings is already on disk.
     saveLastPlayedMovieInfo();
+    // The changes of the last moments are written before the program ends.
+    if (!_defaults.synchronize())
+        zLog("applicationWillTerminate: %s", qUtf8Printable(_defaults.lastError().description));
 }
 
 bool AppController::application(const QString &openFile)

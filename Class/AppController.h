@@ -125,14 +125,18 @@ public:
     // an engine's name ("FFmpeg"); none means: the one the codec binding
     // chooses first. A subtitle encoding of -1 means: the "SubtitleEncoding"
     // setting. *madeBy (may be null) is set to the name of the engine that
-    // made the movie.
+    // made the movie. With `recording`, the recorder's own data of the file
+    // is read as well, on the same worker, and put there unless the open was
+    // superseded.
     std::unique_ptr<ZMovie> movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
-                                         QString *madeBy = nullptr);
+                                         QString *madeBy = nullptr, std::optional<RecordingData> *recording = nullptr);
     // The part of movieFromURL that reads the file, on a worker thread.
     std::unique_ptr<ZMovie> openMovieOnWorker(const QUrl &url, const QString &movieClass, bool digitalAudioOut,
                                               MovieOpenCancel &cancel, ZError *error, QString *madeBy);
+    // A recording's own data (length, GPS, G-sensor) is read with the movie
+    // when asked for, and shown before the movie's first picture.
     bool openMovie(const QUrl &movieURL, const QString &movieClass, const QList<QUrl> &subtitleURLs,
-                   int subtitleEncoding);
+                   int subtitleEncoding, bool withRecordingData = false);
     void updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage);
     bool reopenMovieWithMovieClass(const QString &movieClass);
     // Closes the open movie and clears its recorder data from the dashboard.
@@ -676,6 +680,11 @@ private:
     // message says what went wrong, empty when nothing did.
     ZSubtitleList subtitlesForOpenedMovie(const QUrl &movieURL, const QList<QUrl> &subtitleURLs, int encoding,
                                           QString *message);
+    // An AVI movie just opened is searched for a script stored in it on a
+    // worker, its picture already up; a script found joins the movie's
+    // tracks, first, as though read at the open.
+    void searchOpenedMovieForScript(const QUrl &movieURL, int encoding);
+    void addOpenedMovieScript(const ZSubtitleList &script);
     // The file chooser of the two subtitle panels; the chosen URLs.
     QList<QUrl> chooseSubtitleFiles();
     // A movie plays: the mark of a reopen under way at start-up goes.
@@ -750,6 +759,9 @@ private:
     // The graph gets the X, Y and Z samples of the recording's data (none
     // without index entries) and redraws.
     void refreshGraphWithRecordingData();
+    // The recorder's data of the recording being opened: its length for the
+    // movie, its G-sensor samples in the graph.
+    void showRecordingData(RecordingData data);
 
     // Settings store.
     UserDefaults &_defaults;
@@ -807,6 +819,8 @@ private:
     // Lists large folders; declared after the playlist its results fill, so
     // that it goes first.
     std::unique_ptr<WorkerThread> _folderListing;
+    // Searches the open AVI movie for its script.
+    std::unique_ptr<WorkerThread> _scriptSearch;
     std::function<void()> _afterFolderListing;
     std::set<int> _audioTrackIndexSet;
     QSet<QString> _subtitleNameSet;

@@ -4,6 +4,7 @@
 
 #include "AlertPanel.h"
 #include "Dashcam/ControlPanel.h"
+#include "Dashcam/RecordingReader.h"
 #include "Dashcam/RecordingTableView.h"
 #include "Dashcam/TRLanguageManager.h"
 #include "Interface/FullScreener.h"
@@ -87,7 +88,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
-                                                    QString *madeBy)
+                                                    QString *madeBy, std::optional<RecordingData> *recording)
 {
     zLog("99-1. Movie open..");
     // A binding edited in the settings file counts from this open.
@@ -105,9 +106,12 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     std::unique_ptr<ZMovie> movie;
     ZError workerError;
     QString name;
+    RecordingData recordingData;
     std::atomic<bool> done{false};
     QEventLoop loop;
     std::thread worker([&] {
+        if (recording)
+            recordingData = RecordingReader::readRecording(url.toLocalFile());
         movie = openMovieOnWorker(url, movieClass, digitalAudioOut, *cancel, &workerError, &name);
         done = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -125,6 +129,8 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
             *error = movieOpenCancelledError();
         return nullptr;
     }
+    if (recording)
+        *recording = std::move(recordingData);
     if (error)
         *error = workerError;
     if (movie && madeBy)
@@ -165,6 +171,7 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
         cancel.setOpeningMovie(nullptr);
         if (opened) {
             zLog("Movie opened with %s", qUtf8Printable(name));
+            movie->prepareAudioOutput();
             *madeBy = name;
             return movie;
         }
@@ -178,7 +185,7 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
 }
 
 bool AppController::openMovie(const QUrl &url, const QString &movieClass, const QList<QUrl> &subtitleURLs,
-                              int subtitleEncoding)
+                              int subtitleEncoding, bool withRecordingData)
 {
     if (url.isEmpty()) {
         closeMovie();
@@ -186,12 +193,16 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     }
     ZError error;
     QString newClass;
-    std::unique_ptr<ZMovie> movie = movieFromURL(url, movieClass, &error, &newClass);
+    std::optional<RecordingData> recording;
+    std::unique_ptr<ZMovie> movie =
+        movieFromURL(url, movieClass, &error, &newClass, withRecordingData ? &recording : nullptr);
     // An open superseded while it ran (a newer open or a close, from a
     // timer or a notification handled meanwhile) leaves the movie to what
     // superseded it: the newer open may have put its own movie in place.
     if (error.is(movieOpenCancelledError().domain, movieOpenCancelledError().code))
         return false;
+    if (recording)
+        showRecordingData(std::move(*recording));
     // A recording's own length makes the whole recording seekable.
     if (movie && mFrameWithTotalTime > 0) {
         movie->setDuration(mFrameWithTotalTime);
@@ -254,6 +265,8 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     }
 
     updateUIForOpenedMovieAndSubtitle(subtitleMessage);
+    if (_defaults.boolForKey(ZKey::SubtitleEnable))
+        searchOpenedMovieForScript(url, subtitleEncoding);
     _checkForAltVolumeChange = true;
     // A movie that has not started needs no pause; a play asked now is
     // carried out after the seek to the last position.

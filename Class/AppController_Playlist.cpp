@@ -2,7 +2,6 @@
 // state saved at quit and restored at start-up.
 #include "AppController.h"
 
-#include "Dashcam/RecordingReader.h"
 #include "Dashcam/TDrawView.h"
 #include "LastPlayedState.h"
 #include "Platform/Localization.h"
@@ -20,12 +19,9 @@ bool AppController::openCurrentPlaylistItem()
     const PlaylistItemPtr item = mDisplayPlaylist->currentItem();
     if (!item)
         return false;
-    // The recorder's own data first: its length, GPS records and G-sensor
+    // With the recorder's own data: its length, GPS records and G-sensor
     // samples (none without index entries).
-    mRecordingData = RecordingReader::readRecording(item->movieURL().toLocalFile());
-    mFrameWithTotalTime = mRecordingData.mFrameWithTotalTime;
-    refreshGraphWithRecordingData();
-    if (!openMovie(item->movieURL(), QString(), item->subtitleURLs(), -1)) {
+    if (!openMovie(item->movieURL(), QString(), item->subtitleURLs(), -1, true)) {
         mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(item);
         markTableCurrentRow(true);
         return false;
@@ -39,6 +35,13 @@ bool AppController::openCurrentPlaylistItem()
     initGPSData();
     refreshGPSUIItem();
     return true;
+}
+
+void AppController::showRecordingData(RecordingData data)
+{
+    mRecordingData = std::move(data);
+    mFrameWithTotalTime = mRecordingData.mFrameWithTotalTime;
+    refreshGraphWithRecordingData();
 }
 
 void AppController::refreshGraphWithRecordingData()
@@ -153,7 +156,9 @@ void AppController::reopenLastPlayedMovie()
         return;
     }
     _reopenMarked = true;
-    if (!_defaults.setObject(true, ZKey::ReopenLastPlayedMovieUnderWay))
+    // The mark is on disk before the open, which may not come back.
+    _defaults.setObject(true, ZKey::ReopenLastPlayedMovieUnderWay);
+    if (!_defaults.synchronize())
         zLog("reopenLastPlayedMovie: %s", qUtf8Printable(_defaults.lastError().description));
     // The last movie opens paused at its saved time.
     const float rate = _playRate;

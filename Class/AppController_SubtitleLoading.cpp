@@ -11,6 +11,7 @@
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/WorkerThread.h"
 #include "ZelvikSettingsKeys.h"
 #include "Subtitle/ZSubtitleParser_MKV.h"
 #include "Subtitle/ZSubtitleParser_SMI.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <initializer_list>
 
 namespace {
@@ -284,11 +286,8 @@ ZSubtitleList AppController::subtitlesForOpenedMovie(const QUrl &movieURL, const
                                                      int encoding, QString *message)
 {
     ZSubtitleList tracks;
-    const QString extension = lowerExtension(movieURL);
-    if (_defaults.boolForKey(ZKey::AutoLoadMKVEmbeddedSubtitles) &&
-        (extension == QLatin1String("mkv") || extension == QLatin1String("avi"))) {
-        if (extension == QLatin1String("avi"))
-            zLog("avi subtitle encoding...");
+    // An AVI movie's script is searched for after the open.
+    if (_defaults.boolForKey(ZKey::AutoLoadMKVEmbeddedSubtitles) && lowerExtension(movieURL) == QLatin1String("mkv")) {
         ZError error;
         if (const std::optional<ZSubtitleList> embedded = subtitleFromURL(movieURL, encoding, &error))
             append(tracks, *embedded);
@@ -307,6 +306,40 @@ ZSubtitleList AppController::subtitlesForOpenedMovie(const QUrl &movieURL, const
         append(tracks, *loaded);
     }
     return tracks;
+}
+
+void AppController::searchOpenedMovieForScript(const QUrl &movieURL, int encoding)
+{
+    if (!_defaults.boolForKey(ZKey::AutoLoadMKVEmbeddedSubtitles) || lowerExtension(movieURL) != QLatin1String("avi")
+        || !movieURL.isLocalFile())
+        return;
+    zLog("avi subtitle encoding...");
+    if (encoding == -1)
+        encoding = int(_defaults.integerForKey(ZKey::SubtitleEncoding));
+    auto found = std::make_shared<std::optional<ZSubtitleList>>();
+    _scriptSearch->start(
+        [movieURL, encoding, found] {
+            ZSubtitleParser_SSA parser(movieURL);
+            *found = parser.parseWithOptions({{ZSubtitleOptionStringEncoding, encoding}}, nullptr);
+        },
+        [this, found, serial = _movieSerial] {
+            // Found for a movie that is still open.
+            if (serial == _movieSerial && _movie && *found && !(*found)->empty())
+                addOpenedMovieScript(**found);
+        });
+}
+
+void AppController::addOpenedMovieScript(const ZSubtitleList &script)
+{
+    ZSubtitleList tracks = script;
+    append(tracks, _subtitles.value_or(ZSubtitleList()));
+    _subtitles = std::move(tracks);
+    updateExternalSubtitleTrackNames();
+    autoenableSubtitles();
+    updateSubtitleLanguageMenuItems();
+    updateMovieViewSubtitles();
+    showMessage(ZPlayback::openedMovieMessage(_movieClass, true, subtitleInfoMessageString().value_or(QString()),
+                                              QString()));
 }
 
 void AppController::observeSubtitleLoading()

@@ -2,6 +2,8 @@
 
 #include "Platform/FatalAssert.h"
 
+#include <utility>
+
 FFAudioTrack::FFAudioTrack(AVStream *stream, int streamIndex) : FFTrack(stream, streamIndex) {}
 
 FFAudioTrack::~FFAudioTrack() = default;
@@ -49,13 +51,24 @@ bool FFAudioTrack::isAc3Dts() const
     return codec == AV_CODEC_ID_AC3 || codec == AV_CODEC_ID_DTS;
 }
 
+bool FFAudioTrack::initOutput()
+{
+    int errorCode = 0;
+    return _passThrough ? initDigitalAudio(&errorCode) : initAnalogAudio(&errorCode);
+}
+
+void FFAudioTrack::prepareAudio()
+{
+    if (!_running && !_prepared)
+        _prepared = initOutput();
+}
+
 void FFAudioTrack::startAudio()
 {
     if (_running)
         return;
     _running = true;
-    int errorCode = 0;
-    if (!(_passThrough ? initDigitalAudio(&errorCode) : initAnalogAudio(&errorCode))) {
+    if (!std::exchange(_prepared, false) && !initOutput()) {
         _enabled = false;
         _running = false;
         return;
@@ -74,6 +87,11 @@ void FFAudioTrack::stopAudio()
     } else if (_running) {
         stopAnalogAudio();
         cleanupAnalogAudio();
+    } else if (std::exchange(_prepared, false)) {
+        if (_passThrough)
+            cleanupDigitalAudio();
+        else
+            cleanupAnalogAudio();
     }
     Z_ASSERT(!_running);
 }

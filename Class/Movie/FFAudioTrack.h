@@ -54,6 +54,10 @@ public:
     // the track disabled and not running.
     void startAudio();
     void stopAudio();
+    // Sets the output up without starting it, off the main thread before the
+    // movie is handed to it; the next startAudio starts it, the next
+    // stopAudio (the track disabled) closes it.
+    void prepareAudio();
 
     float volume() const override { return _volume; }
     void setVolume(float volume) override { _volume = volume; }
@@ -77,6 +81,8 @@ public:
     uint64_t droppedFrames() const { return _droppedFrames; }
 
 private:
+    // The output of the track's mode; false when it does not set up.
+    bool initOutput();
     // Analog mode (FFAudioTrack_Analog.cpp).
     bool initAudioUnit();
     bool initAnalogAudio(int *errorCode);
@@ -113,6 +119,7 @@ private:
 
     std::atomic<float> _volume{1.0f};
     bool _passThrough = false;
+    bool _prepared = false;  // set up by prepareAudio, not started
     double PTS_TO_SEC = 0;
     std::unique_ptr<AudioSink> _audioUnit;
     std::unique_ptr<AudioDataQueue> _dataQueue;

@@ -71,6 +71,10 @@ public:
                              ZError *error);
     // Ends the movie; called once by its owner before it goes.
     virtual void cleanup();
+    // On the thread that opened the movie, before its owner takes it: the
+    // sound output of the track that plays first is set up ahead, since
+    // opening a sound device can take long. Engines without one ignore it.
+    virtual void prepareAudioOutput() {}
     // From any thread while initWithURL runs on another: an engine whose
     // opening can wait long (the system player's discovery) gives up at once
     // and initWithURL fails. Engines that open quickly ignore it.

@@ -159,6 +159,13 @@ void ZMovie_FFmpeg::indexedDurationUpdated(float duration)
     ZMovie::indexedDurationUpdated(std::max(duration, _indexedDurationFloor.load()));
 }
 
+void ZMovie_FFmpeg::prepareAudioOutput()
+{
+    // The first track is the one enabled unless other choices are remembered.
+    if (!_ffAudioTracks.empty())
+        _ffAudioTracks.front()->prepareAudio();
+}
+
 void ZMovie_FFmpeg::trackEnabled(ZTrack &track)
 {
     if (FFVideoTrack *video = videoTrackOf(track)) {

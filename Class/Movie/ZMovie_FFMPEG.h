@@ -55,6 +55,7 @@ public:
     // Stops every thread of the movie, then closes decoders and the file.
     void cleanup() override;
 
+    void prepareAudioOutput() override;
     void trackEnabled(ZTrack &track) override;
     void trackDisabled(ZTrack &track) override;
     bool supportsAC3DigitalOut() const override { return true; }

@@ -202,13 +202,58 @@ UserDefaults &UserDefaults::standard()
 UserDefaults::UserDefaults() : _folder(defaultFolder())
 {
     load();
+    _writer = std::thread([this] { runWriter(); });
+}
+
+UserDefaults::~UserDefaults()
+{
+    {
+        std::lock_guard guard(_mutex);
+        _stopping = true;
+    }
+    _changed.notify_all();
+    _writer.join();
 }
 
 void UserDefaults::setStorageFolder(const QString &folder)
 {
-    std::lock_guard guard(_mutex);
+    std::unique_lock lock(_mutex);
+    // Moving the settings (tests) tells no one of a failed write.
+    if (folder == _folder)
+        save(lock, false);
+    else
+        _unwritten.clear();
+    // A write under way finishes in the folder it began in.
+    _changed.wait(lock, [&] { return !_writing; });
     _folder = folder;
     load();
+}
+
+void UserDefaults::setWriteDelay(std::chrono::milliseconds delay)
+{
+    std::lock_guard guard(_mutex);
+    _writeDelay = delay;
+    _changed.notify_all();
+}
+
+void UserDefaults::runWriter()
+{
+    std::unique_lock lock(_mutex);
+    uint64_t seen = 0;  // the serial at construction
+    while (!_stopping) {
+        _changed.wait(lock, [&] { return _stopping || _changeSerial != seen; });
+        // Each change pushes the write back until the values rest.
+        for (uint64_t serial = _changeSerial; !_stopping; serial = _changeSerial) {
+            if (!_changed.wait_until(lock, _lastChange + _writeDelay,
+                                     [&] { return _stopping || _changeSerial != serial; }))
+                break;
+        }
+        // At exit the program has written what it keeps (synchronize).
+        if (_stopping)
+            return;
+        seen = _changeSerial;
+        save(lock, true);
+    }
 }
 
 QString UserDefaults::filePath() const
@@ -229,7 +274,8 @@ UserDefaults::FileStamp UserDefaults::currentFileStamp() const
 void UserDefaults::reloadIfChangedOnDisk()
 {
     std::lock_guard guard(_mutex);
-    if (currentFileStamp() == _fileStamp)
+    // While the writer replaces the file, the change on disk is its own.
+    if (_writing || currentFileStamp() == _fileStamp)
         return;
     zLog("UserDefaults: %s changed on disk; read again", qUtf8Printable(filePath()));
     load();
@@ -245,14 +291,17 @@ void UserDefaults::load()
     SafeFileWrite::removeStaleTemporaryFiles(path);
     _fileStamp = currentFileStamp();
     QFile file(path);
-    if (!file.exists())
+    if (!file.exists()) {
+        applyUnwrittenChanges();
         return;
+    }
     // A file far larger than any settings this program writes is not read.
     if (file.size() > kMaximumFileSize) {
         keepDamagedFile(QStringLiteral("%1 bytes, more than the %2 a settings file may have")
                             .arg(file.size())
                             .arg(kMaximumFileSize));
         _fileStamp = currentFileStamp();
+        applyUnwrittenChanges();
         return;
     }
     // A file that is there but cannot be read is not replaced either.
@@ -262,6 +311,7 @@ void UserDefaults::load()
         zLog("UserDefaults: cannot read %s: %s; the settings are not saved in this run", qUtf8Printable(path),
              qUtf8Printable(file.errorString()));
         _writesBlocked = true;
+        applyUnwrittenChanges();
         return;
     }
     file.close();
@@ -271,6 +321,17 @@ void UserDefaults::load()
     else
         keepDamagedFile(reason);
     _fileStamp = currentFileStamp();
+    applyUnwrittenChanges();
+}
+
+void UserDefaults::applyUnwrittenChanges()
+{
+    for (auto it = _unwritten.begin(); it != _unwritten.end(); ++it) {
+        if (it.value().isValid())
+            _values.insert(it.key(), it.value());
+        else
+            _values.remove(it.key());
+    }
 }
 
 std::optional<QVariantMap> UserDefaults::valuesFromSettingsText(const QByteArray &text, QString *reason)
@@ -320,23 +381,66 @@ void UserDefaults::keepDamagedFile(const QString &reason)
                              .replace(QLatin1String("%@"), QFileInfo(kept).fileName());
 }
 
-bool UserDefaults::save()
+bool UserDefaults::save(std::unique_lock<std::recursive_mutex> &lock, bool postFailure)
 {
+    _changed.wait(lock, [&] { return !_writing; });
+    // An edit made by hand since the last read is kept, under the changes.
+    reloadIfChangedOnDisk();
+    if (_unwritten.isEmpty())
+        return !_lastWriteFailed;
+    // setObject has told of a file that must not be replaced.
     if (_writesBlocked) {
-        _lastError = ZError{"UserDefaults", 2, filePath() + ": damaged or unreadable, left as it is"};
+        _lastError = blockedWriteError();
+        _lastWriteFailed = true;
         return false;
     }
     QJsonObject root;
     for (auto it = _values.begin(); it != _values.end(); ++it)
         root.insert(it.key(), encode(it.value()));
-    QDir().mkpath(_folder);
-    if (const std::optional<QString> failure =
-            SafeFileWrite::replaceFileContents(filePath(), QJsonDocument(root).toJson())) {
+    const uint64_t serial = _changeSerial;
+    const QString folder = _folder;
+    const QString path = filePath();
+    // Readers and writers of values go on while the copy is flushed.
+    _writing = true;
+    lock.unlock();
+    QDir().mkpath(folder);
+    const std::optional<QString> failure = SafeFileWrite::replaceFileContents(path, QJsonDocument(root).toJson());
+    lock.lock();
+    _writing = false;
+    _changed.notify_all();
+    const bool firstFailure = failure && !_lastWriteFailed;
+    _lastWriteFailed = failure.has_value();
+    if (failure) {
         _lastError = ZError{"UserDefaults", 1, *failure};
-        return false;
+    } else {
+        _fileStamp = currentFileStamp();
+        if (serial == _changeSerial)
+            _unwritten.clear();
     }
-    _fileStamp = currentFileStamp();
-    return true;
+    if (firstFailure && postFailure) {
+        lock.unlock();
+        postWriteFailure(*failure);
+        lock.lock();
+    }
+    return !failure;
+}
+
+ZError UserDefaults::blockedWriteError() const
+{
+    return ZError{"UserDefaults", 2, filePath() + ": damaged or unreadable, left as it is"};
+}
+
+void UserDefaults::postWriteFailure(const QString &reason)
+{
+    zLog("UserDefaults: %s", qUtf8Printable(reason));
+    NotificationCenter::defaultCenter().post(UserDefaultsWriteFailedNotification, this,
+                                             {{QStringLiteral("Description"), reason}});
+}
+
+bool UserDefaults::synchronize()
+{
+    std::unique_lock lock(_mutex);
+    return save(lock, true);
 }
 
 void UserDefaults::registerDefaults(const QVariantMap &defaults)
@@ -436,9 +540,9 @@ QVariantMap UserDefaults::dictionaryForKey(const QString &key) const
 
 bool UserDefaults::setObject(const QVariant &value, const QString &key)
 {
-    bool written;
-    bool firstFailure;
+    bool blockedFirst;
     QString reason;
+    bool writable;
     {
         std::lock_guard guard(_mutex);
         reloadIfChangedOnDisk();
@@ -446,17 +550,22 @@ bool UserDefaults::setObject(const QVariant &value, const QString &key)
             _values.remove(key);
         else
             _values.insert(key, value);
-        written = save();
-        firstFailure = !written && !_lastWriteFailed;
-        _lastWriteFailed = !written;
+        _unwritten.insert(key, value);
+        ++_changeSerial;
+        _lastChange = std::chrono::steady_clock::now();
+        _changed.notify_all();
+        // A file that must not be replaced fails at once, without a write.
+        blockedFirst = _writesBlocked && !_lastWriteFailed;
+        if (_writesBlocked) {
+            _lastError = blockedWriteError();
+            _lastWriteFailed = true;
+        }
+        writable = !_lastWriteFailed;
         reason = _lastError.description;
     }
-    if (firstFailure) {
-        zLog("UserDefaults: %s", qUtf8Printable(reason));
-        NotificationCenter::defaultCenter().post(UserDefaultsWriteFailedNotification, this,
-                                                 {{QStringLiteral("Description"), reason}});
-    }
-    return written;
+    if (blockedFirst)
+        postWriteFailure(reason);
+    return writable;
 }
 
 bool UserDefaults::removeObjectForKey(const QString &key)

@@ -1,8 +1,11 @@
 #pragma once
 // The user's settings. Registered defaults live in memory only and are never
 // written; user values are kept, typed, in one JSON file in the XDG config
-// folder, replaced on each change by a complete, flushed copy. A value
-// written by hand without its type tag reads as its JSON type.
+// folder. A change is seen by every reader at once; the file is replaced by
+// a complete, flushed copy on a writer thread of its own once the values
+// have stayed unchanged for the write delay, so that a slider dragged for a
+// while writes once, and at quit by synchronize. A value written by hand
+// without its type tag reads as its JSON type.
 //
 // A settings file that does not read as a whole JSON object (cut short, with
 // garbage after it) is kept aside as "settings.json.damaged" (with a time
@@ -15,12 +18,16 @@
 
 #include <QVariant>
 #include <QVariantMap>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 
-// Posted (sender: the defaults, on the thread that changed a value) when a
-// change could not be written after the last one was; "Description" in the
-// user info says why. The next failures are not posted until a write works.
+// Posted (sender: the defaults, on the thread that changed a value or on the
+// writer thread) when a change could not be written after the last one was;
+// "Description" in the user info says why. The next failures are not posted
+// until a write works.
 inline const QString UserDefaultsWriteFailedNotification = QStringLiteral("UserDefaultsWriteFailedNotification");
 
 class UserDefaults {
@@ -28,7 +35,9 @@ public:
     static UserDefaults &standard();
 
     // The folder of the settings file: $ZELVIK_CONFIG_DIR when set, else the
-    // XDG config folder's "zelvik". Setting it (tests) reloads the values.
+    // XDG config folder's "zelvik". Setting it (tests) reloads the values:
+    // the same folder after writing the changes not yet written, another one
+    // without them.
     void setStorageFolder(const QString &folder);
     QString filePath() const;
 
@@ -54,11 +63,20 @@ public:
     QVariantList arrayForKey(const QString &key) const;
     QVariantMap dictionaryForKey(const QString &key) const;
 
-    // An invalid value removes the key. Returns false when the file could
-    // not be written (the value is kept in memory; lastError says why).
+    // An invalid value removes the key; the file is written later. Returns
+    // false when the file cannot be written or its last write failed (the
+    // value is kept in memory; lastError says why).
     bool setObject(const QVariant &value, const QString &key);
     bool removeObjectForKey(const QString &key);
     ZError lastError() const;
+
+    // Writes the changes not yet written now, on the calling thread (at quit,
+    // and where a value must be on disk before going on). True when the file
+    // holds every value.
+    bool synchronize();
+    // How long the values stay unchanged before the writer writes them.
+    static constexpr std::chrono::milliseconds defaultWriteDelay{500};
+    void setWriteDelay(std::chrono::milliseconds delay);
 
     // Once after a damaged settings file was kept aside: what to tell the
     // user. Empty otherwise and on later calls.
@@ -70,9 +88,17 @@ public:
 
 private:
     UserDefaults();
+    ~UserDefaults();
     void load();
+    void applyUnwrittenChanges();
     void keepDamagedFile(const QString &reason);
-    bool save();
+    // Writes the values as they are when called; the lock is held on entry
+    // and exit but not while the file is written. Posts the first failure
+    // when asked to.
+    bool save(std::unique_lock<std::recursive_mutex> &lock, bool postFailure);
+    void postWriteFailure(const QString &reason);
+    ZError blockedWriteError() const;
+    void runWriter();
 
     // What tells one version of the settings file from another.
     struct FileStamp {
@@ -87,6 +113,17 @@ private:
     QString _folder;
     QVariantMap _registered;
     QVariantMap _values;
+    // The changes not yet on disk (an invalid value: removed), applied again
+    // over the file when it is read again before they are written.
+    QVariantMap _unwritten;
+    uint64_t _changeSerial = 0;  // counts the changes
+    std::chrono::steady_clock::time_point _lastChange;
+    std::chrono::milliseconds _writeDelay = defaultWriteDelay;
+    bool _writing = false;  // a write runs without the lock
+    bool _stopping = false;
+    std::condition_variable_any _changed;
+    std::mutex _writeMutex;  // one write at a time
+    std::thread _writer;
     ZError _lastError;
     bool _lastWriteFailed = false;
     bool _writesBlocked = false;

@@ -1,8 +1,8 @@
 #include "ZSubtitleParser_SSA.h"
 
 #include "Platform/Localization.h"
+#include "Subtitle/AviScriptChunk.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -48,10 +48,6 @@ qsizetype nextSectionStart(const QString &text, qsizetype from)
     return text.size();
 }
 
-// Where a script stored in a movie file begins: the first of its section
-// headers.
-const char *const scriptHeaders[] = {"[Script Info]", "[V4 Styles]", "[V4+ Styles]"};
-
 }
 
 ZSubtitleParser_SSA::ZSubtitleParser_SSA(const QUrl &subtitleURL) : ZSubtitleParser(subtitleURL) {}
@@ -70,40 +66,17 @@ std::optional<ZSubtitleList> ZSubtitleParser_SSA::parseWithOptions(const QVarian
     const QString path = subtitleURL().toLocalFile();
     if (QFileInfo(path).suffix().compare(QLatin1String("avi"), Qt::CaseInsensitive) != 0)
         return ZSubtitleParser::parseWithOptions(options, error);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString reason;
+    const std::optional<QByteArray> script = AviScriptChunk::scriptInMovie(path, &reason);
+    if (!script) {
         if (error)
-            *error = ZError{QStringLiteral("File"), int(file.error()), path + QStringLiteral(": ") + file.errorString()};
+            *error = ZError{QStringLiteral("File"), 0, reason};
         return std::nullopt;
     }
-    // The script is stored whole in one chunk, ended by the chunk's
-    // padding or the next chunk's binary header; read from its first
-    // header up to the first character 0.
-    constexpr qint64 blockSize = 1 << 20;
-    constexpr qsizetype overlap = 16;
-    QByteArray window;
-    qsizetype scriptStart = -1;
-    while (scriptStart < 0) {
-        const QByteArray block = file.read(blockSize);
-        if (block.isEmpty())
-            return ZSubtitleList();
-        window = window.right(overlap) + block;
-        for (const char *header : scriptHeaders) {
-            const qsizetype found = window.indexOf(header);
-            if (found >= 0 && (scriptStart < 0 || found < scriptStart))
-                scriptStart = found;
-        }
-    }
-    QByteArray script = window.mid(scriptStart);
-    while (!script.contains('\0') && script.size() < MaximumFileSize) {
-        const QByteArray block = file.read(blockSize);
-        if (block.isEmpty())
-            break;
-        script += block;
-    }
-    script.truncate(script.indexOf('\0') < 0 ? script.size() : script.indexOf('\0'));
+    if (script->isEmpty())
+        return ZSubtitleList();
     const int encoding = options.value(ZSubtitleOptionStringEncoding, -1).toInt();
-    return parseString(decodeText(script, encoding), options, error);
+    return parseString(decodeText(*script, encoding), options, error);
 }
 
 std::optional<ZSubtitleList> ZSubtitleParser_SSA::parseString(const QString &text, const QVariantMap &, ZError *)

@@ -19,6 +19,7 @@ QByteArray savedSettings(const QString &folder)
     defaults.setStorageFolder(folder);
     defaults.setObject(true, "RememberLastPlay");
     defaults.setObject(QString("DejaVu Sans"), "SubtitleFontName");
+    defaults.synchronize();
     return TestSupport::readFileBytes(defaults.filePath());
 }
 

@@ -5,6 +5,8 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/PropertyList.h"
 #include "Platform/UserDefaults.h"
+#include "support/SettingsWrites.h"
+#include "support/TestSupport.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -70,9 +72,60 @@ TEST(UserDefaults, AFailedWriteKeepsTheOldFileAndReportsIt)
     QFile blocker(dir.path() + "/blocked");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(defaults.setObject(1, "Key"));
+    int told = 0;
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const ObserverRegistration failures(center, center.addObserver(UserDefaultsWriteFailedNotification, &defaults,
+                                                                   [&](const Notification &) { ++told; }));
+    defaults.setObject(1, "Key");
+    EXPECT_FALSE(defaults.synchronize());
     EXPECT_FALSE(defaults.lastError().description.isEmpty());
     EXPECT_EQ(defaults.integerForKey("Key"), 1);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(defaults.setObject(2, "Key")) << "the last write failed";
+}
+
+TEST(UserDefaults, ChangesAreReadAtOnceAndWrittenOnceTheyRest)
+{
+    QTemporaryDir dir;
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setStorageFolder(dir.path());
+    TestSupport::SettingsWrites writes(dir.path());
+    // As a dragged slider sets them, as quickly as it can.
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 1; i <= 200; ++i) {
+        ASSERT_TRUE(defaults.setObject(i / 200.0, "Volume"));
+        ASSERT_DOUBLE_EQ(defaults.doubleForKey("Volume"), i / 200.0);
+    }
+    const double changing = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return TestSupport::settingsOnDisk(defaults.filePath()).value("Volume") == 1.0; }));
+    // At most twice a second while they change, and once after.
+    const int written = writes.count();
+    EXPECT_LE(written, 1 + int(changing / 0.5));
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(writes.count(), written) << "nothing left to write";
+}
+
+TEST(UserDefaults, ChangesNotYetWrittenAreWrittenWhenSynchronized)
+{
+    QTemporaryDir dir;
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setStorageFolder(dir.path());
+    defaults.setWriteDelay(std::chrono::hours(1));
+    TestSupport::SettingsWrites writes(dir.path());
+    defaults.setObject(0.25, "Volume");
+    defaults.setObject(true, "Removed");
+    defaults.removeObjectForKey("Removed");
+    EXPECT_FALSE(QFile::exists(defaults.filePath()));
+    // Edited by hand meanwhile: the edit stays, under the changes.
+    TestSupport::writeFileBytes(defaults.filePath(), R"({"Edited": 3, "Volume": 0.75})");
+    EXPECT_TRUE(defaults.synchronize());
+    defaults.setWriteDelay(UserDefaults::defaultWriteDelay);
+    EXPECT_EQ(writes.count(), 1);
+    const QVariantMap onDisk = TestSupport::settingsOnDisk(defaults.filePath());
+    EXPECT_EQ(onDisk.value("Volume"), 0.25);
+    EXPECT_EQ(onDisk.value("Edited"), 3);
+    EXPECT_FALSE(onDisk.contains("Removed"));
 }
 
 TEST(NotificationCenter, DeliversByNameAndSender)

@@ -1,6 +1,7 @@
 #include "Subtitle/ZSubtitleParser_SSA.h"
 #include "TextEncodings.h"
 #include "support/SubtitleCue.h"
+#include "support/AviScriptFixtures.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -187,24 +188,25 @@ TEST(ZSubtitleParser_SSA, ScriptStoredInAnAviMovie)
     const QString plain = folder.filePath("plain.avi");
     ASSERT_TRUE(TestSupport::runProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=s=16x16:r=2:d=1",
                                                    "-c:v", "mpeg4", plain}));
-    QFile movie(plain);
-    ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
-    const QByteArray bytes = movie.readAll();
-    movie.close();
-    // A subtitle chunk as some muxers store the script: a binary header,
-    // the script, padding.
-    const QString withScript = folder.filePath("script.avi");
-    QFile script(withScript);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(bytes);
-    script.write(QByteArray("02txGAB2\0\x02\0", 12));
-    script.write((assHeader + event("0:00:00.50,0:00:01.00", "in the movie")).toUtf8());
-    script.write(QByteArray("\0\0\0\0binary", 10));
-    script.close();
-
+    const QByteArray bytes = TestSupport::readFileBytes(plain);
+    // Ended by the chunk's end, or by a 0 byte before binary padding.
+    const QByteArray script = (assHeader + event("0:00:00.50,0:00:01.00", "in the movie")).toUtf8();
+    const struct {
+        const char *layout;
+        QByteArray movie;
+    } cases[] = {
+        {"an indexed text chunk", TestSupport::aviWithIndexedTextChunk(bytes, script)},
+        {"the header's padding", TestSupport::aviWithScriptInJunk(bytes, script + QByteArray("\0\0binary", 8))},
+    };
     const QVariantMap options{{ZSubtitleOptionStringEncoding, TextEncodings::UTF8}};
-    ZSubtitleParser_SSA found(QUrl::fromLocalFile(withScript));
-    EXPECT_EQ(cuesOf(*found.parseWithOptions(options, nullptr)), (std::vector<Cue>{{"in the movie", 0.5, 1}}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.layout);
+        ASSERT_FALSE(c.movie.isEmpty());
+        const QString withScript = folder.filePath("script.avi");
+        TestSupport::writeFileBytes(withScript, c.movie);
+        ZSubtitleParser_SSA found(QUrl::fromLocalFile(withScript));
+        EXPECT_EQ(cuesOf(*found.parseWithOptions(options, nullptr)), (std::vector<Cue>{{"in the movie", 0.5, 1}}));
+    }
     ZSubtitleParser_SSA none(QUrl::fromLocalFile(plain));
     EXPECT_TRUE(none.parseWithOptions(options, nullptr)->empty());
     ZError error;

@@ -6,6 +6,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Subtitle/ZSubtitle.h"
 #include "ZelvikSettingsKeys.h"
+#include "support/AviScriptFixtures.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -173,14 +174,16 @@ TEST_F(EmbeddedSubtitlesTest, TheSettingLeavesTheMovieFileUnread)
 
 TEST_F(EmbeddedSubtitlesTest, AnAviMovieOpensWithTheScriptStoredInIt)
 {
-    // A subtitle chunk as some muxers store the script: a binary header, the
-    // script, padding.
+    // Stored as muxers store a script: a subtitle stream's chunk named by the
+    // index. The movie opens without it; the track joins once found.
     QTemporaryDir movies;
     const QString movie = movies.filePath("with-script.avi");
-    TestSupport::writeFileBytes(movie, TestSupport::readFileBytes(aviMovie.path()) +
-                                           QByteArray("02txGAB2\0\x02\0", 12) + script + QByteArray(4, '\0'));
+    const QByteArray withScript =
+        TestSupport::aviWithIndexedTextChunk(TestSupport::readFileBytes(aviMovie.path()), script);
+    ASSERT_FALSE(withScript.isEmpty());
+    TestSupport::writeFileBytes(movie, withScript);
     ASSERT_TRUE(controller->openMovie(QUrl::fromLocalFile(movie), QString(), {}, -1));
-    ASSERT_TRUE(controller->subtitles());
+    ASSERT_TRUE(waitFor([&] { return controller->subtitles() && !controller->subtitles()->empty(); }));
     ASSERT_EQ(controller->subtitles()->size(), 1u);
     const ZSubtitle &track = *controller->subtitles()->front();
     EXPECT_EQ(track.type(), "SSA");

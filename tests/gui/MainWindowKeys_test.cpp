@@ -4,9 +4,17 @@
 #include "ControllerTestFixture.h"
 
 #include "XDrivenWindow.h"
+#include "Interface/TRSlider.h"
+#include "ZelvikSettingsKeys.h"
 #include "support/GeneratedCard.h"
+#include "support/SettingsWrites.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QWindow>
 
 namespace {
 
@@ -89,4 +97,34 @@ TEST_F(MainWindowKeys, SpaceAndEscapeWorkAfterADoubleClickOnARowAndAClickedButto
     EXPECT_TRUE(waitForRate(true)) << "Space plays";
     for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->text().toStdString();
+
+    // The volume slider dragged across by the pointer: meanwhile the settings
+    // file is written at most twice a second; a change not yet written when
+    // the program quits is written then.
+    UserDefaults &defaults = UserDefaults::standard();
+    TestSupport::SettingsWrites writes(settings.path());
+    TRSlider *slider = window.volumeSlider();
+    const QPoint left = slider->mapToGlobal(QPoint(2, slider->height() / 2));
+    const auto moveTo = [&](int x) {
+        xdotool({"mousemove", "--sync", QString::number(x), QString::number(left.y())});
+    };
+    moveTo(left.x());
+    xdotool({"mousedown", "1"});
+    QElapsedTimer dragging;
+    dragging.start();
+    const float before = defaults.floatForKey(ZKey::Volume);
+    for (int step = 1; step <= 20; ++step)
+        moveTo(left.x() + (slider->width() - 4) * step / 20);
+    xdotool({"mouseup", "1"});
+    const double dragged = double(dragging.elapsed()) / 1000;
+    EXPECT_NE(defaults.floatForKey(ZKey::Volume), before) << "the drag changed the volume";
+    EXPECT_LE(writes.count(), 1 + int(dragged / 0.5)) << "dragged for " << dragged << " s";
+
+    defaults.setWriteDelay(std::chrono::hours(1));
+    clickOn(slider);
+    const double chosen = defaults.doubleForKey(ZKey::Volume);
+    EXPECT_NE(TestSupport::settingsOnDisk(defaults.filePath()).value(ZKey::Volume).toDouble(), chosen);
+    controller->applicationWillTerminate();
+    defaults.setWriteDelay(UserDefaults::defaultWriteDelay);
+    EXPECT_EQ(TestSupport::settingsOnDisk(defaults.filePath()).value(ZKey::Volume).toDouble(), chosen);
 }

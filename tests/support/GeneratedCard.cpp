@@ -28,7 +28,8 @@ QString generatedCard(const QString &name, const QStringList &arguments)
         return folder;
     QDir(folder).removeRecursively();
     QString output;
-    if (!runProgram(tool, QStringList{folder} + arguments, &output)) {
+    // A card of long 1080p recordings (the benchmarks') takes minutes to encode.
+    if (!runProgram(tool, QStringList{folder} + arguments, &output, 30 * 60 * 1000)) {
         QTextStream(stderr) << output;
         return {};
     }

@@ -59,9 +59,9 @@ std::optional<std::vector<EncodedFrame>> encodePicture(const QString &source, in
 
 }
 
-std::optional<EncodedStreams> encodeStreams(int seconds, QString *error)
+std::optional<EncodedStreams> encodeStreams(int seconds, const EncodedStreams &sizes, QString *error)
 {
-    EncodedStreams streams;
+    EncodedStreams streams = sizes;
     const auto picture = [&](const char *pattern, int width, int height) {
         return encodePicture(QString("%1=size=%2x%3:rate=%4").arg(pattern).arg(width).arg(height).arg(EncodedStreams::framesPerSecond),
                              seconds, error);

@@ -22,6 +22,6 @@ struct EncodedStreams {
     QByteArray sound;
 };
 
-// Encodes `seconds` of both cameras and of sound; on failure returns nothing
-// and sets `error`.
-std::optional<EncodedStreams> encodeStreams(int seconds, QString *error);
+// Encodes `seconds` of both cameras, at the sizes `sizes` gives, and of
+// sound; on failure returns nothing and sets `error`.
+std::optional<EncodedStreams> encodeStreams(int seconds, const EncodedStreams &sizes, QString *error);

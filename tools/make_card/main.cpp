@@ -100,6 +100,17 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
     return true;
 }
 
+bool pictureSize(const QString &text, int *width, int *height)
+{
+    const QStringList parts = text.split('x');
+    bool ok[2] = {false, false};
+    if (parts.size() == 2) {
+        *width = parts[0].toInt(&ok[0]);
+        *height = parts[1].toInt(&ok[1]);
+    }
+    return ok[0] && ok[1] && *width >= 16 && *height >= 16 && *width % 2 == 0 && *height % 2 == 0;
+}
+
 int fail(const QString &message)
 {
     QTextStream(stderr) << "make_card: " << message << "\n";
@@ -121,7 +132,9 @@ int main(int argc, char **argv)
                                    "seconds", "0");
     const QCommandLineOption withoutIndex("without-index",
                                           "The last recordings that have an index chunk without entries.", "count", "0");
-    parser.addOptions({perKind, seconds, noFix, withoutIndex});
+    const QCommandLineOption frontSize("front-size", "The front camera's picture size.", "WxH", "640x360");
+    const QCommandLineOption rearSize("rear-size", "The rear camera's picture size.", "WxH", "480x272");
+    parser.addOptions({perKind, seconds, noFix, withoutIndex, frontSize, rearSize});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         return fail("give one card folder");
@@ -136,8 +149,12 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(folder))
         return fail(folder + ": cannot make the folder");
 
+    EncodedStreams sizes;
+    if (!pictureSize(parser.value(frontSize), &sizes.frontWidth, &sizes.frontHeight)
+        || !pictureSize(parser.value(rearSize), &sizes.rearWidth, &sizes.rearHeight))
+        return fail("picture sizes are given as WxH, both even and at least 16");
     QString error;
-    const std::optional<EncodedStreams> streams = encodeStreams(length, &error);
+    const std::optional<EncodedStreams> streams = encodeStreams(length, sizes, &error);
     if (!streams)
         return fail(error);
 
