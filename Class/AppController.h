@@ -177,6 +177,9 @@ public:
     // when the setting's encoding yields nothing); none when nothing loaded
     // and some URL failed.
     std::optional<ZSubtitleList> subtitleFromURLs(const QList<QUrl> &urls, int encoding, ZError *error);
+    // Stops what still reads or decodes the current subtitle tracks in the
+    // background (Matroska walks, VobSub decoding) before they are let go.
+    void stopSubtitleBackgroundWork();
     // The names of the enabled tracks; none without tracks.
     std::optional<QString> subtitleInfoMessageString() const;
     // Replaces the tracks by those of the URLs; true when they were replaced.

@@ -376,8 +376,7 @@ void AppController::releaseMovie()
     }
     _movie->cleanup();
     _movie.reset();
-    if (_subtitles)
-        ZSubtitleParser_SUB::stopDecoding(*_subtitles);
+    stopSubtitleBackgroundWork();
     _subtitles.reset();
     updateSubtitleLanguageMenuItems();
     _movieClass.clear();

@@ -135,6 +135,14 @@ std::optional<ZSubtitleList> AppController::subtitleFromURLs(const QList<QUrl> &
     return tracks;
 }
 
+void AppController::stopSubtitleBackgroundWork()
+{
+    if (!_subtitles)
+        return;
+    ZSubtitleParser_SUB::stopDecoding(*_subtitles);
+    ZSubtitleParser_MKV::quitThreadsOfTracks(*_subtitles);
+}
+
 std::optional<QString> AppController::subtitleInfoMessageString() const
 {
     if (!_subtitles)
@@ -153,8 +161,7 @@ bool AppController::openSubtitles(const QList<QUrl> &urls, int encoding)
     ZError error;
     const std::optional<ZSubtitleList> tracks = subtitleFromURLs(urls, encoding, &error);
     if (tracks && (encoding == -1 || !tracks->empty())) {
-        if (_subtitles)
-            ZSubtitleParser_SUB::stopDecoding(*_subtitles);
+        stopSubtitleBackgroundWork();
         _subtitles = *tracks;
         if (const PlaylistItemPtr item = _playlist->currentItem())
             item->setSubtitleURLs(urls);

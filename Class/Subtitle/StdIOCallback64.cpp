@@ -9,7 +9,8 @@
 #include <cstring>
 #include <limits>
 
-StdIOCallback64::StdIOCallback64(const QString &path) : _buffer(std::make_unique<char[]>(BufferSize))
+StdIOCallback64::StdIOCallback64(const QString &path, const std::atomic<bool> *stop)
+    : _stop(stop), _buffer(std::make_unique<char[]>(BufferSize))
 {
     do
         _fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
@@ -37,7 +38,7 @@ size_t StdIOCallback64::readAt(char *destination, size_t size, uint64 position)
 
 uint32 StdIOCallback64::read(void *buffer, size_t size)
 {
-    if (_fd < 0)
+    if (_fd < 0 || (_stop && _stop->load(std::memory_order_relaxed)))
         return 0;
     size = std::min<size_t>(size, std::numeric_limits<uint32>::max());
     auto *destination = static_cast<char *>(buffer);

@@ -261,7 +261,7 @@ private:
 bool MatroskaSubtitleWalk::openStream()
 {
     NotificationCenter::defaultCenter().post(ZSubtitleTrackWillLoadNotification, _sender);
-    _file = std::make_unique<StdIOCallback64>(_url.toLocalFile());
+    _file = std::make_unique<StdIOCallback64>(_url.toLocalFile(), &quitRequested);
     if (!_file->isOpen()) {
         _file.reset();
         return false;
@@ -560,6 +560,13 @@ std::optional<ZSubtitleList> ZSubtitleParser_MKV::parseWithOptions(const QVarian
 void ZSubtitleParser_MKV::quitThreadForSubtitleURL(const QUrl &url)
 {
     WalkRegistry::shared().quitURL(url);
+}
+
+void ZSubtitleParser_MKV::quitThreadsOfTracks(const ZSubtitleList &tracks)
+{
+    for (const ZSubtitlePtr &track : tracks)
+        if (track->isEmbedded())
+            quitThreadForSubtitleURL(track->url());
 }
 
 void ZSubtitleParser_MKV::quitThread()

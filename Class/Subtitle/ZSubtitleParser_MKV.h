@@ -32,6 +32,9 @@ public:
     // Asks every background read of the file to stop after the cluster it
     // is reading; the controller calls it when it closes a Matroska movie.
     static void quitThreadForSubtitleURL(const QUrl &url);
+    // Asks the background reads of the files these tracks come from to
+    // stop, a movie's own and its external ".mks" files alike.
+    static void quitThreadsOfTracks(const ZSubtitleList &tracks);
     // Asks this parser's background read to stop.
     void quitThread();
     // True while this parser's background read runs.

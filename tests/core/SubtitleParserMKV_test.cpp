@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -274,6 +275,36 @@ TEST(ZSubtitleParser_MKV, ClosingTheMovieEndsEveryReadOfTheFile)
     EXPECT_TRUE(second.waitUntilLoaded(30000));
     EXPECT_EQ(firstObserver.didLoad(), 1);
     EXPECT_EQ(secondObserver.didLoad(), 1);
+}
+
+// A subtitle file ffmpeg writes as a stream does (a Segment of unknown size,
+// one cluster a cue) followed by 2 GiB of zeros, a hole in the file: after
+// the last cluster the walk searches the zeros for the next element. A stop
+// ends it there within a second, with the cues read before.
+TEST(ZSubtitleParser_MKV, AStopEndsTheReadInsideGigabytesOfZeros)
+{
+    QTemporaryDir folder;
+    const QString srt = sourceFile(folder, "cues.srt",
+                                   "1\n00:00:01,000 --> 00:00:02,000\nHello\n\n"
+                                   "2\n00:00:20,000 --> 00:00:21,000\nLater\n");
+    const QString path = folder.filePath("zeros.mks");
+    ASSERT_TRUE(TestSupport::runProgram(
+        "ffmpeg", {"-v", "error", "-y", "-i", srt, "-c:s", "copy", "-live", "1", "-f", "matroska", path}));
+    ASSERT_TRUE(QFile::resize(path, qint64(2) << 30));
+    ZSubtitleParser_MKV parser(QUrl::fromLocalFile(path));
+    LoadingObserver observer(&parser);
+    const std::optional<ZSubtitleList> tracks = parser.parseWithOptions({}, nullptr);
+    ASSERT_TRUE(tracks);
+    ASSERT_EQ(tracks->size(), 1u);
+    // Both clusters read: the walk is in the zeros.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return observer.isLoading() >= 2; }, 30000));
+    QElapsedTimer stopping;
+    stopping.start();
+    parser.quitThread();
+    ASSERT_TRUE(parser.waitUntilLoaded(60000));
+    EXPECT_LT(stopping.elapsed(), 1000);
+    EXPECT_EQ(observer.didLoad(), 1);
+    EXPECT_EQ(tracks->front()->items().size(), 2u);
 }
 
 TEST(ZSubtitleParser_MKV, DamagedFilesEndTheReadWithWhatWasRead)

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <condition_variable>
 #include <mutex>
@@ -163,6 +164,34 @@ TEST_F(EmbeddedSubtitlesTest, ClosingTheMovieEndsTheReadOfItsTracks)
     ASSERT_TRUE(read.waitUntilEnded());
     EXPECT_EQ(read.clusters(), 1);
     EXPECT_TRUE(tracks[0]->isEmpty());
+}
+
+// A Matroska subtitle file of the movie (as the list finds it beside the
+// movie) is read on in the background as well; closing the movie stops that
+// read too.
+TEST_F(EmbeddedSubtitlesTest, ClosingTheMovieEndsTheReadOfTheMatroskaFileBesideIt)
+{
+    const QString source = aviMovie.path();
+    ASSERT_FALSE(source.isEmpty());
+    QTemporaryDir folder;
+    const QString movie = folder.filePath("movie.avi");
+    ASSERT_TRUE(QFile::link(source, movie));
+    const QString subtitles = folder.filePath("movie.mks");
+    ASSERT_TRUE(TestSupport::runProgram("ffmpeg", {"-v", "error", "-y", "-f", "srt", "-i", dataURI(subRip), "-c:s",
+                                                   "copy", "-f", "matroska", subtitles}));
+    HeldRead read;
+    ASSERT_TRUE(controller->openMovie(QUrl::fromLocalFile(movie), QString(), {QUrl::fromLocalFile(subtitles)}, -1));
+    ASSERT_TRUE(controller->subtitles());
+    const ZSubtitleList tracks = *controller->subtitles();
+    ASSERT_EQ(tracks.size(), 1u);
+    ASSERT_TRUE(read.waitUntilHeld());
+
+    // Two cues far apart are two clusters: the read stops after the first.
+    controller->closeMovie();
+    read.release();
+    ASSERT_TRUE(read.waitUntilEnded());
+    EXPECT_EQ(read.clusters(), 1);
+    EXPECT_EQ(tracks[0]->items().size(), 1u);
 }
 
 TEST_F(EmbeddedSubtitlesTest, TheSettingLeavesTheMovieFileUnread)

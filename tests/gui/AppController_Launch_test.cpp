@@ -9,6 +9,7 @@
 #include "ZelvikSettingsKeys.h"
 #include "Dashcam/TDrawView.h"
 #include "support/GeneratedCard.h"
+#include "support/MovieFixtures.h"
 #include "support/TestSupport.h"
 #include "support/RecordingNames.h"
 #include "support/ViewFixtures.h"
@@ -17,6 +18,9 @@
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -31,6 +35,31 @@ const TestSupport::CardFixture otherCardFixture("card-launch-other", {"--per-kin
 QString launchCard()
 {
     return launchCardFixture.path();
+}
+
+// Starts the program itself on the arguments, its settings in a folder of
+// the given one.
+void startProgram(QProcess &program, const QTemporaryDir &settings, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", settings.path());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    // Under the sanitizers the status told is the end's, not that of what
+    // the system player's plugins leave unfreed when they are unloaded.
+    if (environment.contains("ASAN_OPTIONS"))
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    program.setProcessEnvironment(environment);
+    program.start(ZELVIK_PROGRAM, arguments);
+}
+
+// True when the program has a visible window whose name holds the text.
+bool hasWindowNamed(const QProcess &program, const QString &text)
+{
+    QString windows;
+    return TestSupport::runProgram("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId()),
+                                               "--name", text},
+                                   &windows)
+           && !windows.trimmed().isEmpty();
 }
 
 }
@@ -223,15 +252,7 @@ TEST(Termination, ASignalEndsTheProgramWhileAnAlertIsUp)
     UserDefaults::standard().setStorageFolder(folder);
     UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.path());
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    // Under the sanitizers the status told is the end's, not that of what
-    // the system player's plugins leave unfreed when they are unloaded.
-    if (environment.contains("ASAN_OPTIONS"))
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-    program.setProcessEnvironment(environment);
-    program.start(ZELVIK_PROGRAM, {path});
+    startProgram(program, settings, {path});
     ASSERT_TRUE(program.waitForStarted());
     // The alert is the program's window that belongs to another.
     const QString pid = QString::number(program.processId());
@@ -255,4 +276,64 @@ TEST(Termination, ASignalEndsTheProgramWhileAnAlertIsUp)
     const QByteArray written = TestSupport::readFileBytes(folder + "/settings.json");
     EXPECT_TRUE(UserDefaults::valuesFromSettingsText(written).value_or(QVariantMap()).contains(ZKey::LastPlayedMovieTime))
         << written.toStdString();
+}
+
+// The program itself playing a movie with a huge subtitle file beside it:
+// one SubRip cue of 200,000 lines, or a Matroska subtitle file of 2 GiB
+// whose clusters end in a hole of zeros that the reader is still searching.
+// A termination signal ends it as a quit does, without waiting on the
+// render thread or the read.
+TEST(Termination, ASignalEndsTheProgramBesideAHugeSubtitleFile)
+{
+    struct Case { const char *name; std::function<bool(const QString &)> make; } cases[] = {
+        {"movie.srt",
+         [](const QString &path) {
+             QFile file(path);
+             if (!file.open(QIODevice::WriteOnly))
+                 return false;
+             file.write("1\n00:00:00,500 --> 00:00:19,000\n");
+             for (int line = 0; line < 200000; ++line)
+                 file.write(QByteArray("line ") + QByteArray::number(line) + " of one long cue\n");
+             return file.flush();
+         }},
+        {"movie.mks",
+         [](const QString &path) {
+             QTemporaryDir sources;
+             QFile srt(sources.filePath("cues.srt"));
+             if (!srt.open(QIODevice::WriteOnly))
+                 return false;
+             for (int cue = 1; cue <= 40; ++cue)
+                 srt.write(QStringLiteral("%1\n00:00:%2,000 --> 00:00:%2,500\nCue %1\n\n")
+                               .arg(cue)
+                               .arg(cue / 2, 2, 10, QChar(u'0'))
+                               .toUtf8());
+             srt.close();
+             return TestSupport::runProgram("ffmpeg", {"-v", "error", "-y", "-i", srt.fileName(), "-c:s", "copy",
+                                                       "-live", "1", "-f", "matroska", path})
+                    && QFile::resize(path, qint64(2) << 30);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString movie = folder.filePath("movie.mkv");
+        ASSERT_TRUE(TestSupport::runProgram(
+            "ffmpeg", QStringList{"-v", "error", "-y"} + TestSupport::testSource("160x120", 10, 20, 1)
+                          + QStringList{"-c:v", "mpeg4", "-c:a", "aac", movie}));
+        ASSERT_TRUE(c.make(folder.filePath(c.name)));
+        QTemporaryDir settings;
+        QProcess program;
+        startProgram(program, settings, {movie});
+        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return hasWindowNamed(program, "movie"); }, 60000));
+        program.terminate();
+        // Without the stops the program ran for minutes.
+        EXPECT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
 }
