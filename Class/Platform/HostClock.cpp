@@ -16,8 +16,10 @@ public:
 };
 }
 
+// Kept to the end of the process, as the system log that reads it: threads
+// still logging while the process exits (the settings' writer) find it.
 HostClock &HostClock::system()
 {
-    static SystemHostClock clock;
-    return clock;
+    static HostClock *const clock = new SystemHostClock;
+    return *clock;
 }
