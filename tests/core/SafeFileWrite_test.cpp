@@ -59,6 +59,17 @@ struct WriteFailures {
                                           })};
 };
 
+// Holds the settings' own writer back, so that the file is written only
+// where the test synchronizes.
+struct WritesOnlyWhenSynchronized {
+    explicit WritesOnlyWhenSynchronized(UserDefaults &defaults) : defaults(defaults)
+    {
+        defaults.setWriteDelay(std::chrono::hours(1));
+    }
+    ~WritesOnlyWhenSynchronized() { defaults.setWriteDelay(UserDefaults::defaultWriteDelay); }
+    UserDefaults &defaults;
+};
+
 // A tmpfs of 64 KiB mounted on a temporary folder (root only); fill() takes
 // its last free page.
 class SmallDisk {
@@ -169,13 +180,17 @@ TEST(FullDisk, SettingsOnAFullTmpfsKeepTheOldFileAndTellOnce)
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setStorageFolder(disk.path());
+    const WritesOnlyWhenSynchronized writes(defaults);
     ASSERT_TRUE(defaults.setObject(1, "FullDiskKey"));
+    ASSERT_TRUE(defaults.synchronize());
     const QByteArray saved = TestSupport::readFileBytes(defaults.filePath());
     ASSERT_TRUE(disk.fill());
 
     WriteFailures failures;
-    EXPECT_FALSE(defaults.setObject(QString(5000, 'x'), "FullDiskKey"));
-    EXPECT_FALSE(defaults.setObject(3, "FullDiskKey"));
+    defaults.setObject(QString(4000, 'x'), "FullDiskKey");
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_FALSE(defaults.setObject(3, "FullDiskKey")) << "the last write failed";
+    EXPECT_FALSE(defaults.synchronize());
     EXPECT_EQ(failures.count, 1);
     EXPECT_TRUE(failures.description.contains(strerror(ENOSPC))) << failures.description.toStdString();
     EXPECT_EQ(TestSupport::readFileBytes(defaults.filePath()), saved);
@@ -204,22 +219,28 @@ TEST(FailingDisk, SettingsKeepTheOldFileAndTellOncePerFailure)
         QTemporaryDir dir;
         UserDefaults &defaults = UserDefaults::standard();
         defaults.setStorageFolder(dir.path());
+        const WritesOnlyWhenSynchronized writes(defaults);
         ASSERT_TRUE(defaults.setObject(1, "FailingDiskKey"));
+        ASSERT_TRUE(defaults.synchronize());
         const QByteArray saved = TestSupport::readFileBytes(defaults.filePath());
         WriteFailures failures;
         {
             InjectedFault injected(fault);
-            EXPECT_FALSE(defaults.setObject(2, "FailingDiskKey"));
-            EXPECT_FALSE(defaults.setObject(3, "FailingDiskKey"));
+            defaults.setObject(2, "FailingDiskKey");
+            EXPECT_FALSE(defaults.synchronize());
+            EXPECT_FALSE(defaults.setObject(3, "FailingDiskKey")) << "the last write failed";
+            EXPECT_FALSE(defaults.synchronize());
         }
         EXPECT_EQ(failures.count, 1);
         EXPECT_EQ(TestSupport::readFileBytes(defaults.filePath()), saved);
         EXPECT_EQ(filesIn(dir.path()), QStringList{"settings.json"});
         // A write that works again, then the next failure is told again.
-        EXPECT_TRUE(defaults.setObject(4, "FailingDiskKey"));
+        defaults.setObject(4, "FailingDiskKey");
+        EXPECT_TRUE(defaults.synchronize());
         {
             InjectedFault injected(fault);
-            EXPECT_FALSE(defaults.setObject(5, "FailingDiskKey"));
+            defaults.setObject(5, "FailingDiskKey");
+            EXPECT_FALSE(defaults.synchronize());
         }
         EXPECT_EQ(failures.count, 2);
     }
