@@ -12,10 +12,11 @@
 // "--drops CLIP": the controller opens the clip and prints the X window id
 // of the main window and the centre of the movie view in it ("0x2a00007
 // 383 278"); the command "state" on standard input prints what drops change:
-// the full playlist's files and the open movie's subtitle files
-// ("playlist /a.avi,/b.avi subtitles /a.srt").
+// the full playlist's files, the open movie and its subtitle files
+// ("playlist /a.avi,/b.avi movie /a.avi subtitles /a.srt").
 #include "AppController.h"
 #include "MainWindow.h"
+#include "Movie/ZMovie.h"
 #include "Playlist/Playlist.h"
 #include "Playlist/PlaylistItem.h"
 #include "Subtitle/ZSubtitle.h"
@@ -52,7 +53,9 @@ void printDropState(AppController &controller)
         movies << controller.playlist().itemAtIndex(i)->movieURL().toLocalFile();
     for (const ZSubtitlePtr &track : controller.subtitles().value_or(ZSubtitleList()))
         subtitles << track->url().toLocalFile();
-    std::printf("playlist %s subtitles %s\n", qPrintable(movies.join(u',')), qPrintable(subtitles.join(u',')));
+    const QString movie = controller.movie() ? controller.movie()->url().toLocalFile() : QString();
+    std::printf("playlist %s movie %s subtitles %s\n", qPrintable(movies.join(u',')), qPrintable(movie),
+                qPrintable(subtitles.join(u',')));
     std::fflush(stdout);
 }
 

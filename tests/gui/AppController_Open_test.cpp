@@ -5,6 +5,7 @@
 #include "Dashcam/RecordingReader.h"
 #include "Interface/SeekSlider.h"
 #include "Platform/DisplaySleepInhibitor.h"
+#include "ZMovieView.h"
 #include "ZelvikSettings.h"
 #include "support/GeneratedCard.h"
 #include "ZelvikSettingsKeys.h"
@@ -118,8 +119,7 @@ TEST_F(ControllerTest, AFileNeitherEngineOpensNamesBothReasons)
         ASSERT_EQ(lines.size(), 2) << reasons.toStdString();
         EXPECT_TRUE(lines[0].startsWith("FFmpeg: ") || lines[0].startsWith("QuickTime: ")) << reasons.toStdString();
         EXPECT_NE(lines[0].section(u':', 0, 0), lines[1].section(u':', 0, 0)) << reasons.toStdString();
-        ASSERT_FALSE(messages.isEmpty());
-        EXPECT_EQ(messages.last(), "") << messages.join(" | ").toStdString();
+        EXPECT_FALSE(window.movieView()->isMessageShown()) << messages.join(" | ").toStdString();
     }
 }
 

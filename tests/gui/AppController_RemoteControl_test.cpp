@@ -162,13 +162,15 @@ TEST_F(RemoteControlTest, HoldingPlayQuitsThroughTheNormalShutDownWhichSavesTheS
 {
     UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
     const QStringList files{clip("quit", 2)};
+    // The launch runs in the event loop, as the program's own does: the open
+    // waits for its probe in a loop of its own, which a quit ends too.
     QTimer::singleShot(0, controller.get(), [&] {
+        controller->launch(*qApp, files);
         controller->applicationWillBecomeActive();
         remote()->press(RemoteButton::PlayHold);
         // Runs only when the event loop did not end.
         QMetaObject::invokeMethod(controller.get(), [] { QCoreApplication::exit(7); }, Qt::QueuedConnection);
     });
-    controller->launch(*qApp, files);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(UserDefaults::standard().hasUserValue(ZKey::Playlist));
 }

@@ -2,8 +2,8 @@
 // window, through an X server of its own: the pointer is moved and its
 // button pressed and released by xdotool, the other program starts the drag
 // on the press, and the X server carries the drag to the window as it does
-// a file manager's. A dropped movie joins the playlist, a dropped subtitle
-// file is read for the open movie.
+// a file manager's. A dropped movie takes the playlist's place and plays, a
+// dropped subtitle file is read for the open movie.
 #include "support/MovieFixtures.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
@@ -74,9 +74,9 @@ TEST(MovieViewDropDisplay, FilesDraggedOntoThePictureReachThePlaylistAndTheSubti
         QString state;
     } drops[] = {
         // A subtitle file is read for the open movie, which stays listed.
-        {subtitle, "link", QString("playlist %1 subtitles %2").arg(open, subtitle)},
-        // A movie replaces the playlist; the open movie keeps its subtitles.
-        {dropped, "link", QString("playlist %1 subtitles %2").arg(dropped, subtitle)},
+        {subtitle, "link", QString("playlist %1 movie %1 subtitles %2").arg(open, subtitle)},
+        // A movie given by itself replaces the playlist and plays at once.
+        {dropped, "link", QString("playlist %1 movie %1 subtitles").arg(dropped)},
     };
     for (const auto &drop : drops) {
         QProcess source;
