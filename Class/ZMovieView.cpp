@@ -208,7 +208,14 @@ void ZMovieView::hideLogo()
 
 void ZMovieView::initializeGL()
 {
-    _renderer = std::make_unique<LayerRenderer>();
+    ZError error;
+    _renderer = LayerRenderer::make(&error);
+    // Without a renderer nothing is drawn: the tree, the movie and the
+    // messages go on, and the message line says why the picture is missing.
+    if (!_renderer) {
+        setMessage(error.description);
+        return;
+    }
     connect(_surface->context(), &QOpenGLContext::aboutToBeDestroyed, this, &ZMovieView::releaseGL,
             Qt::UniqueConnection);
 }

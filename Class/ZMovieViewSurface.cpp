@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 ZMovieViewSurface::ZMovieViewSurface(ZMovieView &view) : QOpenGLWindow(NoPartialUpdate), _view(view)
@@ -56,6 +58,21 @@ void ZMovieViewSurface::wheelEvent(QWheelEvent *event)
     toView(event);
 }
 
+// QOpenGLWindow makes its context at its first resize or paint and then
+// paints in it without looking whether it could make it: it would crash.
+// The context is tried once, made first when no resize has made it.
+bool ZMovieViewSurface::canDraw()
+{
+    if (!_canDraw) {
+        if (!context()) {
+            QResizeEvent resize(size(), size());
+            QOpenGLWindow::resizeEvent(&resize);
+        }
+        _canDraw = context() && context()->makeCurrent(this);
+    }
+    return *_canDraw;
+}
+
 bool ZMovieViewSurface::event(QEvent *event)
 {
     switch (event->type()) {
@@ -65,6 +82,12 @@ bool ZMovieViewSurface::event(QEvent *event)
     case QEvent::Drop:
         _view.surfaceDragEvent(event);
         return true;
+    case QEvent::Expose:
+    case QEvent::UpdateRequest:
+    case QEvent::Paint:
+        if (!canDraw())
+            return true;
+        return QOpenGLWindow::event(event);
     default:
         return QOpenGLWindow::event(event);
     }

@@ -3,8 +3,11 @@
 // native child window. Its drawing goes straight to its own surface and is
 // shown by one buffer swap: the other widgets of the view's window are not
 // composed with OpenGL along with it, and their repaints cost it nothing.
-// Its input goes to the view.
+// Its input goes to the view. Without an OpenGL context that can be made
+// current (a window system without OpenGL) it draws nothing.
 #include <QOpenGLWindow>
+
+#include <optional>
 
 class ZMovieView;
 
@@ -21,11 +24,13 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
-    // Drags over the surface go to the view.
+    // Drags over the surface go to the view; paints need the context.
     bool event(QEvent *event) override;
 
 private:
     void toView(QEvent *event);
+    bool canDraw();
 
     ZMovieView &_view;
+    std::optional<bool> _canDraw;   // whether the context could be made current
 };

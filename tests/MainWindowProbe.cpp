@@ -14,9 +14,15 @@
 // 383 278"); the command "state" on standard input prints what drops change:
 // the full playlist's files, the open movie and its subtitle files
 // ("playlist /a.avi,/b.avi movie /a.avi subtitles /a.srt").
+//
+// "--messages CLIP": the controller opens the clip; every message the movie
+// view shows is printed as it comes ("message a.avi (FFmpeg)"). The command
+// "time" prints the movie's time and rate ("time 1.52 rate 1"), "play" is
+// the Space key's play or pause.
 #include "AppController.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
+#include "Platform/SystemLog.h"
 #include "Playlist/Playlist.h"
 #include "Playlist/PlaylistItem.h"
 #include "Subtitle/ZSubtitle.h"
@@ -81,7 +87,8 @@ int runWithClip(QApplication &app, const QString &clip, const std::function<void
             app.quit();
             return;
         }
-        command(window, controller, QString::fromLatin1(line, int(size)).trimmed());
+        for (const QString &each : QString::fromLatin1(line, int(size)).split(u'\n', Qt::SkipEmptyParts))
+            command(window, controller, each.trimmed());
     });
     return app.exec();
 }
@@ -112,6 +119,28 @@ int runDrops(QApplication &app, const QString &clip)
         });
 }
 
+int runMessages(QApplication &app, const QString &clip)
+{
+    setLogSink([](const QString &line) {
+        static const QString prefix = QStringLiteral("setAttributedMessage: ");
+        if (line.startsWith(prefix)) {
+            std::printf("message %s\n", qPrintable(line.mid(prefix.size())));
+            std::fflush(stdout);
+        }
+    });
+    return runWithClip(
+        app, clip, [](MainWindow &, AppController &) {},
+        [](MainWindow &, AppController &controller, const QString &command) {
+            if (command == QLatin1String("play")) {
+                controller.playAction();
+            } else if (command == QLatin1String("time") && controller.movie()) {
+                std::printf("time %.2f rate %g\n", double(controller.movie()->currentTime()),
+                            double(controller.movie()->rate()));
+                std::fflush(stdout);
+            }
+        });
+}
+
 }
 
 int main(int argc, char **argv)
@@ -122,6 +151,8 @@ int main(int argc, char **argv)
         return runScreenModes(app, arguments.at(at + 1));
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--drops")); at >= 0 && at + 1 < arguments.size())
         return runDrops(app, arguments.at(at + 1));
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--messages")); at >= 0 && at + 1 < arguments.size())
+        return runMessages(app, arguments.at(at + 1));
     MainWindow window;
     if (arguments.contains(QStringLiteral("--on-top")))
         window.setAlwaysOnTop(true);

@@ -1,6 +1,7 @@
 #include "View/LayerRenderer.h"
 
-#include "Platform/FatalAssert.h"
+#include "Platform/Localization.h"
+#include "Platform/SystemLog.h"
 #include "View/UYVYTexture.h"
 
 #include <QGenericMatrix>
@@ -91,21 +92,36 @@ const QMatrix3x3 &toRgb(const PictureColors &colors, int height)
     return matrices[colors.matrixAt(height) == PictureColors::Matrix::BT709][colors.fullRange];
 }
 
-void build(QOpenGLShaderProgram &program, const char *fragmentShader)
+bool build(QOpenGLShaderProgram &program, const char *fragmentShader)
 {
-    const bool built = program.addShaderFromSourceCode(QOpenGLShader::Vertex, vertexShader)
-                       && program.addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentShader)
-                       && (program.bindAttributeLocation("position", 0),
-                           program.bindAttributeLocation("texCoord", 1), program.link());
-    Z_ASSERT(built);
+    return program.addShaderFromSourceCode(QOpenGLShader::Vertex, vertexShader)
+           && program.addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentShader)
+           && (program.bindAttributeLocation("position", 0), program.bindAttributeLocation("texCoord", 1),
+               program.link());
 }
 
 }
 
-LayerRenderer::LayerRenderer()
+const QString LayerRenderer::errorDomain = QStringLiteral("LayerRenderer");
+
+std::unique_ptr<LayerRenderer> LayerRenderer::make(ZError *error)
 {
-    build(_imageProgram, imageShader);
-    build(_pictureProgram, pictureShader);
+    auto fail = [error](ErrorCode code, const char *description, const QString &details) {
+        zLogLine(QStringLiteral("[LayerRenderer] no picture: ") + details);
+        if (error)
+            *error = ZError{errorDomain, code, ZLocalized(description)};
+        return nullptr;
+    };
+    if (!QOpenGLContext::currentContext())
+        return fail(NoContext, "No picture: OpenGL is not available", QStringLiteral("no OpenGL context"));
+    std::unique_ptr<LayerRenderer> renderer(new LayerRenderer);
+    for (auto [program, shader] : {std::pair{&renderer->_imageProgram, imageShader},
+                                   std::pair{&renderer->_pictureProgram, pictureShader}}) {
+        if (!build(*program, shader))
+            return fail(NoShaders, "No picture: the OpenGL shaders cannot be built",
+                        QStringLiteral("shaders not built: ") + program->log().trimmed());
+    }
+    return renderer;
 }
 
 void LayerRenderer::begin(const QSizeF &rootSize, PictureFlip flip, const ColorMatrix &color)

@@ -3,6 +3,7 @@
 // with premultiplied alpha, and UYVY pictures converted to RGB by a shader;
 // both pass through the colour controls, and the whole frame may be flipped.
 // Made and used only while that context is current.
+#include "Platform/ZError.h"
 #include "View/ColorControls.h"
 
 #include <QColor>
@@ -11,11 +12,19 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <memory>
+
 class UYVYTexture;
 
 class LayerRenderer {
 public:
-    LayerRenderer();
+    static const QString errorDomain;
+    enum ErrorCode { NoContext = 1, NoShaders = 2 };
+
+    // Builds the shaders in the current context. None when no context is
+    // current or a shader cannot be built there: `error` then tells the user
+    // which, and the log line has the driver's own words.
+    static std::unique_ptr<LayerRenderer> make(ZError *error);
 
     // Starts a frame: clears to black and maps points of a root layer of the
     // given size (origin bottom left) onto the viewport, turned by the flip;
@@ -33,6 +42,7 @@ public:
     void drawBorder(float width, const QColor &color);
 
 private:
+    LayerRenderer() = default;
     void setColorUniforms(QOpenGLShaderProgram &program);
     void setQuad(QOpenGLShaderProgram &program, const QRectF &frame, float s, float t);
 
