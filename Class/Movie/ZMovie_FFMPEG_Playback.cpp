@@ -422,6 +422,11 @@ void ZMovie_FFmpeg::clearAVData(double firstWanted)
             track->clearQueue(firstWanted);
     // The outputs are held off: nothing heard before the seek comes after it.
     _soundClock.forget();
+    // The clock stops until the seek's first picture starts it again: the
+    // sound waits for that picture instead of being dropped as late against
+    // the time before the seek.
+    std::lock_guard lock(_trackMutex);
+    _movieClock = MovieClock{};
 }
 
 ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
