@@ -108,16 +108,17 @@ TEST_F(MainWindowKeys, SpaceAndEscapeWorkAfterADoubleClickOnARowAndAClickedButto
     const auto moveTo = [&](int x) {
         xdotool({"mousemove", "--sync", QString::number(x), QString::number(left.y())});
     };
+    const float before = defaults.floatForKey(ZKey::Volume);
     moveTo(left.x());
     xdotool({"mousedown", "1"});
     QElapsedTimer dragging;
     dragging.start();
-    const float before = defaults.floatForKey(ZKey::Volume);
     for (int step = 1; step <= 20; ++step)
         moveTo(left.x() + (slider->width() - 4) * step / 20);
     xdotool({"mouseup", "1"});
+    // The window takes the pointer's events once the test's loop runs again.
+    EXPECT_TRUE(waitFor([&] { return defaults.floatForKey(ZKey::Volume) != before; })) << "the drag changed the volume";
     const double dragged = double(dragging.elapsed()) / 1000;
-    EXPECT_NE(defaults.floatForKey(ZKey::Volume), before) << "the drag changed the volume";
     EXPECT_LE(writes.count(), 1 + int(dragged / 0.5)) << "dragged for " << dragged << " s";
 
     defaults.setWriteDelay(std::chrono::hours(1));
