@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -52,14 +53,28 @@ void startProgram(QProcess &program, const QTemporaryDir &settings, const QStrin
     program.start(ZELVIK_PROGRAM, arguments);
 }
 
+// The visible windows of the program (and, given a text, whose name holds
+// it). Only the window numbers of xdotool's output: it also tells of windows
+// of other tests that went away while it searched.
+QStringList visibleWindows(const QProcess &program, const QString &text = QString())
+{
+    QStringList arguments{"search", "--onlyvisible", "--pid", QString::number(program.processId())};
+    if (!text.isEmpty())
+        arguments << "--name" << text;
+    QString output;
+    TestSupport::runProgram("xdotool", arguments, &output);
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    QStringList windows;
+    for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts))
+        if (number.match(line.trimmed()).hasMatch())
+            windows << line.trimmed();
+    return windows;
+}
+
 // True when the program has a visible window whose name holds the text.
 bool hasWindowNamed(const QProcess &program, const QString &text)
 {
-    QString windows;
-    return TestSupport::runProgram("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId()),
-                                               "--name", text},
-                                   &windows)
-           && !windows.trimmed().isEmpty();
+    return !visibleWindows(program, text).isEmpty();
 }
 
 }
@@ -255,14 +270,11 @@ TEST(Termination, ASignalEndsTheProgramWhileAnAlertIsUp)
     startProgram(program, settings, {path});
     ASSERT_TRUE(program.waitForStarted());
     // The alert is the program's window that belongs to another.
-    const QString pid = QString::number(program.processId());
     auto alertIsUp = [&] {
-        QString windows;
-        TestSupport::runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid}, &windows);
-        for (const QString &window : windows.split(u'\n', Qt::SkipEmptyParts)) {
+        for (const QString &window : visibleWindows(program)) {
             QString transient;
             TestSupport::runProgram("xprop", {"-id", window, "WM_TRANSIENT_FOR"}, &transient);
-            if (transient.contains("window id"))
+            if (transient.contains("WM_TRANSIENT_FOR(WINDOW): window id #"))
                 return true;
         }
         return false;
