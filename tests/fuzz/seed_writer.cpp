@@ -70,7 +70,8 @@ int writeSettings(const QString &folder, const QString &card)
     const std::unique_ptr<Playlist> playlist = cardPlaylist(card);
     playlist->setCurrentItemAtIndex(0);
     defaults.setObject(true, ZKey::RememberLastPlay);
-    if (!saveLastPlayedState(defaults, {playlist->archivedData(), 42.5f, {3, 7}})) {
+    // Values are written after a quiet time: synchronize writes them now.
+    if (!saveLastPlayedState(defaults, {playlist->archivedData(), 42.5f, {3, 7}}) || !defaults.synchronize()) {
         QTextStream(stderr) << "fuzz_seed_writer: " << defaults.lastError().description << "\n";
         return 1;
     }
