@@ -1,6 +1,7 @@
 #include "CaptureFile.h"
 
 #include "Platform/GifWriter.h"
+#include "Platform/FolderPath.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -42,7 +43,7 @@ QString capturePathAtDirectory(const QString &directory, const QString &base, co
     QString folder = directory;
     if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
         folder = QDir::homePath() + folder.mid(1);
-    const QString stem = QDir(folder).filePath(base);
+    const QString stem = pathInFolder(folder, base);
     for (int n = 1;; ++n) {
         // Concatenated: the movie's name may hold "%1" and the like.
         const QString path = stem + u' ' + QString::number(n) + u'.' + extension;

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Platform/Localization.h"
+#include "Platform/FolderPath.h"
 #include "ZelvikApp.h"
 
 #include <QApplication>
@@ -32,5 +33,8 @@ QStringList filesFromCommandLine(const QCoreApplication &application)
         QTextStream(stdout) << ZApp::localizedAppName() << ' ' << ZApp::appVersion() << Qt::endl;
         std::exit(EXIT_SUCCESS);
     }
-    return parser.positionalArguments();
+    QStringList files;
+    for (const QString &file : parser.positionalArguments())
+        files.append(absolutePathFromWorkingFolder(file));
+    return files;
 }

@@ -1,6 +1,7 @@
 #include "FullNavItem.h"
 
 #include "Platform/UserDefaults.h"
+#include "Platform/FolderPath.h"
 #include "ZelvikApp.h"
 #include "ZelvikFiles.h"
 #include "ZelvikSettingsKeys.h"
@@ -39,7 +40,7 @@ FullNavURLItem::FullNavURLItem(const QUrl &url, const QString &name)
 
 QString resolvedLinkTarget(const QString &folder, const QString &target)
 {
-    return QDir::cleanPath(QDir(folder).absoluteFilePath(target));
+    return QDir::cleanPath(target.startsWith(u'/') ? target : pathInFolder(folder, target));
 }
 
 FullNavItems FullNavDirectoryItem::subContents(const FullNavListing &listing) const
@@ -48,9 +49,8 @@ FullNavItems FullNavDirectoryItem::subContents(const FullNavListing &listing) co
     const std::optional<QStringList> names = ZFileManager::sortedDirectoryContentsAtPath(path());
     if (!names)
         return items;
-    const QDir folder(path());
     for (const QString &entry : *names) {
-        QString entryPath = folder.filePath(entry);
+        QString entryPath = pathInFolder(path(), entry);
         QString linkName;
         if (const std::optional<QString> target = ZFileManager::pathContentOfLinkAtPath(entryPath)) {
             entryPath = resolvedLinkTarget(path(), *target);

@@ -1,4 +1,5 @@
 #include "Playlist/MovieFolder.h"
+#include "Platform/FolderPath.h"
 
 #include "Playlist/PlaylistItem.h"
 #include "ZelvikFiles.h"
@@ -67,7 +68,7 @@ QList<QUrl> MovieFolder::subtitleURLsForMovieName(const QString &movieName) cons
     QList<QUrl> urls;
     urls.reserve(qsizetype(entries.size()));
     for (qsizetype entry : entries)
-        urls.append(QUrl::fromLocalFile(_folder.filePath(_names[entry])));
+        urls.append(QUrl::fromLocalFile(pathInFolder(_folder.path(), _names[entry])));
     sortSubtitleURLs(urls);
     return urls;
 }

@@ -1,4 +1,5 @@
 #include "Playlist/PlaylistInsertion.h"
+#include "Platform/FolderPath.h"
 
 #include "Playlist/MovieFolder.h"
 #include "Playlist/Playlist.h"
@@ -88,7 +89,7 @@ std::vector<PlaylistOffer> PlaylistInsertion::offers() const
                 continue;
             if (source.kind == Source::Series && !isMovieSeriesName(source.name, name))
                 continue;
-            offers.push_back({QUrl::fromLocalFile(source.folder.filePath(name)), folder.subtitleURLsForMovieName(name),
+            offers.push_back({QUrl::fromLocalFile(pathInFolder(source.folder.path(), name)), folder.subtitleURLsForMovieName(name),
                               !source.name.isEmpty() && name == source.name});
         }
     }

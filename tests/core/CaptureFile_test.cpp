@@ -99,7 +99,8 @@ TEST(CaptureFile, AMovieNameHoldingFormatMarksIsKeptAsItIs)
 {
     QTemporaryDir folder;
     const QString dir = folder.path();
-    for (const char *name : {"a%1b%2c%3d", "x%L1y", "100%%", "%1%2%3%4"})
+    // A name beginning with ":" stays in the folder, not in Qt's resources.
+    for (const char *name : {"a%1b%2c%3d", "x%L1y", "100%%", "%1%2%3%4", ":clip"})
         EXPECT_EQ(capturePathAtDirectory(dir, name, "png"), dir + "/" + name + " 1.png") << name;
 }
 

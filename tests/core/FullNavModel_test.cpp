@@ -6,7 +6,10 @@
 #include "support/NavigationFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +78,23 @@ TEST(FullNavModel, TheActualPathOfALinkFollowsItsMarker)
     ASSERT_NE(itemNamed(items, shared), nullptr);
     EXPECT_EQ(itemNamed(items, films)->nameWithoutLinkMarker(), "Films");
     EXPECT_EQ(itemNamed(items, films)->linkMarker(), "@  " + folder.filmsPath());
+}
+
+// Qt reads a name beginning with ":" as one of its resources; such entries,
+// and a relative link to one, are still the folder's own.
+TEST(FullNavModel, NamesBeginningWithAColonAreEntriesOfTheFolder)
+{
+    QTemporaryDir top;
+    ASSERT_TRUE(QDir(top.path()).mkpath("browse/:Trips"));
+    QFile movie(top.path() + "/browse/:clip.avi");
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+    ASSERT_EQ(symlink(":Trips", QFile::encodeName(top.path() + "/browse/Trips").constData()), 0);
+    const QString browse = top.path() + "/browse";
+    const FullNavItems items = FullNavDirectoryItem(browse).subContents(movieListing());
+    ASSERT_EQ(names(items), (QStringList{":clip.avi", ":Trips", "Trips@"}));
+    const QString paths[] = {browse + "/:clip.avi", browse + "/:Trips", browse + "/:Trips"};
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(dynamic_cast<const FullNavFileItem &>(*items[i]).path(), paths[i]) << i;
 }
 
 TEST(FullNavModel, AMissingOrUnreadableFolderListsNothing)

@@ -70,6 +70,21 @@ TEST_F(PlaylistTest, AFolderAddsItsMovieFilesInNumericOrder)
     EXPECT_EQ(updates, 1);  // the folder's movies go in at once
 }
 
+// Qt reads a name beginning with ":" as one of its resources: such a movie
+// and its subtitle are still the folder's own files.
+TEST_F(PlaylistTest, NamesBeginningWithAColonAreFilesOfTheFolder)
+{
+    const QString movie = make("cards/:clip.avi");
+    make("cards/:clip.srt");
+    EXPECT_EQ(playlist.insertFile(root.filePath("cards"), 0, Playlist::InsertFileAlone), 1);
+    ASSERT_EQ(playlist.count(), 1);
+    EXPECT_EQ(playlist.itemAtIndex(0)->movieURL().toLocalFile(), movie);
+    const QList<QUrl> subtitles = playlist.itemAtIndex(0)->subtitleURLs();
+    ASSERT_EQ(subtitles.size(), 1);
+    EXPECT_EQ(subtitles.first().toLocalFile(), root.filePath("cards") + "/:clip.srt");
+    EXPECT_TRUE(QFileInfo::exists(subtitles.first().toLocalFile()));
+}
+
 TEST_F(PlaylistTest, AFileAloneOrWithItsSeriesOrWithItsFolder)
 {
     for (const char *name : {"Drive01.avi", "Drive02.avi", "drive03.avi", "other.avi", "Drive04.txt"})

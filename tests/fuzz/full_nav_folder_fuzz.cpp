@@ -6,6 +6,7 @@
 // absolute target is taken inside them, and a relative one climbs one
 // level at most.
 #include "Interface/FullNavItem.h"
+#include "Platform/FolderPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ void checkItems(const FullNavItems &items)
 {
     for (const FullNavItemPtr &item : items) {
         const auto *file = dynamic_cast<const FullNavFileItem *>(item.get());
-        check(file && QDir::isAbsolutePath(file->path()) && QDir::cleanPath(file->path()) == file->path());
+        check(file && file->path().startsWith(u'/') && QDir::cleanPath(file->path()) == file->path());
         check(QFileInfo(file->path()).isDir() == item->hasSubContents());
         check(!item->name().isEmpty());
     }
@@ -47,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString name = line.mid(1).section(u'\t', 0, 0);
         if (name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)) || name == "." || name == "..")
             continue;
-        const QString path = folder.filePath(name);
+        const QString path = pathInFolder(folder.path(), name);
         switch (line.at(0).unicode()) {
         case 'd':
-            folder.mkdir(name);
+            QDir().mkdir(path);
             break;
         case 'f': {
             QFile file(path);
