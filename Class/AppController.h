@@ -4,21 +4,21 @@
 // answers the system's open requests. Its member functions are spread over
 // AppController_*.cpp files by concern; the fields below are grouped the
 // same way.
-#include "Dashcam/RecordingKind.h"
 #include "Dashcam/GpsDashboard.h"
+#include "Dashcam/RecordingKind.h"
 #include "Dashcam/RecordingRecords.h"
-#include "Movie/MovieOpenCancel.h"
 #include "MenuValidation.h"
+#include "Movie/MovieOpenCancel.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/RemoteControl.h"
 #include "Platform/RunLoopTimer.h"
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
+#include "Shared/ZelvikString.h"
 #include "Subtitle/ZSubtitle.h"
-#include "SubtitleAttributes.h"
 #include "SubtitleMenu.h"
-#include "ZMovieViewDelegate.h"
-#include "ZelvikString.h"
+#include "View/SubtitleAttributes.h"
+#include "View/ZMovieViewDelegate.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -5,8 +5,8 @@
 #include "Interface/PlaylistController.h"
 #include "MainWindow.h"
 #include "Platform/UserDefaults.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QAction>
 #include <QGuiApplication>

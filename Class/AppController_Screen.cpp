@@ -7,18 +7,18 @@
 
 #include "Interface/FullNavDelegate.h"
 #include "Interface/FullScreener.h"
+#include "Interface/ScreenModeRules.h"
 #include "Interface/ScreenTransition.h"
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
 #include "MenuItem.h"
 #include "Movie/ZMovie.h"
-#include "PlaybackRules.h"
 #include "Platform/Localization.h"
 #include "Platform/TimerScheduler.h"
 #include "Platform/UserDefaults.h"
-#include "ScreenModeRules.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "PlaybackRules.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QAction>
 #include <QGuiApplication>

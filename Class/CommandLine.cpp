@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "Platform/Localization.h"
-#include "ZelvikApp.h"
+#include "Shared/ZelvikApp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

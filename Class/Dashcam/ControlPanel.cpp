@@ -8,12 +8,12 @@
 #include "Interface/SliderScale.h"
 #include "Interface/TRSlider.h"
 #include "Movie/ZMovie.h"
-#include "MoviePictureControls.h"
 #include "PictureColorControl.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikApp.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/MoviePictureControls.h"
 
 extern "C" {
 #include <libavutil/avutil.h>

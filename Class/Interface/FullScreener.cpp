@@ -8,8 +8,8 @@
 #include "Platform/UserDefaults.h"
 #include "ScreenFader.h"
 #include "ScreenTransition.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -11,7 +11,7 @@
 #include "Platform/UserDefaults.h"
 #include "Playlist/Playlist.h"
 #include "Playlist/PlaylistRowDrag.h"
-#include "ZelvikFunctions.h"
+#include "Shared/ZelvikFunctions.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

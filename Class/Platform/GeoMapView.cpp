@@ -2,7 +2,7 @@
 
 #include "Platform/ImageLoader.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>

@@ -1,8 +1,8 @@
 #include "Playlist/MovieFolder.h"
 
 #include "Playlist/PlaylistItem.h"
-#include "ZelvikFiles.h"
-#include "ZelvikString.h"
+#include "Shared/ZelvikFiles.h"
+#include "Shared/ZelvikString.h"
 
 #include <QFileInfo>
 

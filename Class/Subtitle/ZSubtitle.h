@@ -8,8 +8,8 @@
 // The item list has a lock of its own: a parser may keep appending on its
 // own thread while the main thread looks cues up. Items are shared, so an
 // item handed out stays valid after the list changes.
+#include "Shared/ZAttributedString.h"
 #include "Subtitle/ZSubtitleItem.h"
-#include "ZAttributedString.h"
 
 #include <QImage>
 #include <QPoint>

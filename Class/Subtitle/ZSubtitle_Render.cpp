@@ -5,7 +5,7 @@
 #include "Subtitle/ZSubtitle.h"
 
 #include "Platform/SystemLog.h"
-#include "ZMovieOSD.h"
+#include "View/ZMovieOSD.h"
 
 #include <algorithm>
 #include <chrono>

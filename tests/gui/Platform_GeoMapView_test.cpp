@@ -1,7 +1,7 @@
 #include "Platform/GeoMapView.h"
 #include "Platform/UserDefaults.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "support/TestSupport.h"
-#include "ZelvikSettingsKeys.h"
 
 #include <QBuffer>
 #include <QDir>

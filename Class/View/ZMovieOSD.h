@@ -7,8 +7,8 @@
 // the shown track's render thread: style setters and the two rendering
 // operations meet under one recursive lock, so a cue is never drawn with
 // half a style. Images are drawn one pixel a point.
+#include "Shared/ZAttributedString.h"
 #include "View/ShadowPasses.h"
-#include "ZAttributedString.h"
 
 #include <QColor>
 #include <QImage>
