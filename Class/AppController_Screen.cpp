@@ -36,8 +36,10 @@ void AppController::changeScreenMode(const std::function<void()> &change)
 
 void AppController::makeFullScreener(const QUrl &movieURL)
 {
-    _fullScreener = std::make_unique<FullScreener>(*_mainWindow, *_fullNavDelegate, _fullScreenPlayPanel, _defaults,
-                                                   TimerScheduler::main());
+    MainWindow *mainWindow = _mainWindow;
+    _fullScreener = std::make_unique<FullScreener>(
+        *mainWindow, mainWindow->movieView(), [mainWindow] { mainWindow->takeBackMovieView(); }, *_fullNavDelegate,
+        _fullScreenPlayPanel, _defaults, TimerScheduler::main());
     if (!movieURL.isEmpty())
         _fullScreener->setMovieURL(movieURL);
 }
