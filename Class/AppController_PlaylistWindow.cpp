@@ -23,6 +23,11 @@ bool AppController::playlistWindowIsKey() const
     return playlistWindowVisible() && _playlistController->window() && _playlistController->window()->isActiveWindow();
 }
 
+QWidget *AppController::playlistWindowOwner() const
+{
+    return _mainWindow;
+}
+
 void AppController::showPlaylistWindow()
 {
     if (!_playlistController)
