@@ -1,8 +1,7 @@
 // Start-up and shut-down of the application controller.
 #include "AppController.h"
-#include "ZMovieView.h"
+#include "View/ZMovieView.h"
 
-#include "AlertPanel.h"
 #include "Dashcam/ControlPanel.h"
 #include "Dashcam/SetupPanel.h"
 #include "Dashcam/TRLanguageManager.h"
@@ -20,9 +19,10 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/WorkerThread.h"
 #include "RemoteScreenModes.h"
-#include "ZelvikFunctions.h"
-#include "ZelvikSettings.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/AlertPanel.h"
+#include "Shared/ZelvikFunctions.h"
+#include "Shared/ZelvikSettings.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QApplication>
 #include <QPrinter>

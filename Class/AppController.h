@@ -4,21 +4,23 @@
 // answers the system's open requests. Its member functions are spread over
 // AppController_*.cpp files by concern; the fields below are grouped the
 // same way.
-#include "Dashcam/RecordingKind.h"
+#include "Dashcam/ControlPanelDelegate.h"
 #include "Dashcam/GpsDashboard.h"
+#include "Dashcam/RecordingKind.h"
 #include "Dashcam/RecordingRecords.h"
-#include "Movie/MovieOpenCancel.h"
+#include "Interface/PlaylistControllerDelegate.h"
 #include "MenuValidation.h"
+#include "Movie/MovieOpenCancel.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/RemoteControl.h"
 #include "Platform/RunLoopTimer.h"
 #include "Platform/ZError.h"
 #include "Playlist/Playlist.h"
+#include "Shared/ZelvikString.h"
 #include "Subtitle/ZSubtitle.h"
-#include "SubtitleAttributes.h"
 #include "SubtitleMenu.h"
-#include "ZMovieViewDelegate.h"
-#include "ZelvikString.h"
+#include "View/SubtitleAttributes.h"
+#include "View/ZMovieViewDelegate.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -75,7 +77,10 @@ class FullScreenPlayPanel;
 class FullScreener;
 class ZMovieView;
 
-class AppController : public QObject, public ZMovieViewDelegate {
+class AppController : public QObject,
+                      public ZMovieViewDelegate,
+                      public PlaylistControllerDelegate,
+                      public ControlPanelDelegate {
     Q_OBJECT
 public:
     // Class initialisation: the OS version class and the registered
@@ -190,7 +195,7 @@ public:
     // subtitle file and a movie is open.
     bool openSubtitleFiles(const QStringList &paths) override;
     void addSubtitleFiles(const QStringList &paths) override;
-    void reopenSubtitles();
+    void reopenSubtitles() override;
     void openSubtitleFileAction();
     void addSubtitleFileAction();
     // The tag is the encoding chosen in an encodings menu.
@@ -235,7 +240,7 @@ public:
 
     // Playlist navigation and the last played state.
     // Reads the display playlist's current recording's own data, then opens it.
-    bool openCurrentPlaylistItem();
+    bool openCurrentPlaylistItem() override;
     void openPrevPlaylistItem();
     void openNextPlaylistItem();
     // The playlist ran out: the screen modes end and the movie view shows its logo.
@@ -252,12 +257,13 @@ public:
     bool playlistWindowIsKey() const;
     void showPlaylistWindow() override;
     void hidePlaylistWindow() override;
+    QWidget *playlistWindowOwner() const override;
     void playlistAction();
     // The display playlist changed: the playlist window shows it again.
     void playlistUpdated();
     // The display playlist's repeat mode (0 off, 1 all, 2 one; the repeat
     // menu items' tags), shown in the message line, the menu and the window.
-    void setRepeatMode(uint32_t mode);
+    void setRepeatMode(uint32_t mode) override;
     void updateRepeatUI();
     void repeatAction(int tag);
     PlaylistController *playlistController() const { return _playlistController.get(); }
@@ -295,7 +301,7 @@ public:
     void stepBackward();
     void stepForward();
     void setSeekInterval(float interval, int atIndex);
-    void setPlayRate(float rate);
+    void setPlayRate(float rate) override;
     void changePlayRate(int step);
     void setRangeRepeatRange(const ZRange &range);
     void setRangeRepeatBeginning(float time);
@@ -335,7 +341,7 @@ public:
     // ticks the always-on-top item); items of no action are left alone.
     bool validateMenuItem(QAction *item);
     MenuState menuState() const;
-    void setAlwaysOnTopEnabled(bool enabled);
+    void setAlwaysOnTopEnabled(bool enabled) override;
     void updateAlwaysOnTop(bool flag);
     void alwaysOnTopAction();
     void viewDurationAction();
@@ -533,7 +539,7 @@ public:
     // The state images of the camera, list, map, kind, speed-unit and flip
     // buttons, and the folder of the current recording on the file-open button.
     void setButtonItem();
-    void setButtonToolTipItem();
+    void setButtonToolTipItem() override;
     // After files were opened: the full playlist's current item becomes the
     // current recording, whose folder holds setup.cfg.
     void refreshAfterFileOpenUIItem();
@@ -544,8 +550,8 @@ public:
     void setVideoTrackAtIndex(int index, bool enabled);
     // The cameras: without a movie an alert; the chosen camera is shown half
     // a second later. A movie of one camera keeps it.
-    void touchBtn1ch();
-    void touchBtn2ch();
+    void touchBtn1ch() override;
+    void touchBtn2ch() override;
     void touchBtnFileList();
     void touchBtnMap();
     // The tag chooses the alternative capture size.
@@ -554,8 +560,8 @@ public:
     void touchBtnZoom();
     void touchBtnFileOpen();
     // One mirroring at a time; a second click restores the picture.
-    void touchBtnRightLeftTurn();
-    void touchBtnTopBottomTurn();
+    void touchBtnRightLeftTurn() override;
+    void touchBtnTopBottomTurn() override;
     // Closes the movie; the view shows its logo, the GPS items their defaults.
     void touchBtnStop();
     void touchBtnVelocity();
@@ -563,10 +569,10 @@ public:
     void initSliderItem();
     void tarvioVideoColorControlsAction(int tag);
     void tarvioVideoColorControlsDefaultsAction(int tag);
-    void resetColorSliderItem();
-    void setSliderBrightness(double value);
-    void setSliderContrast(double value);
-    void setSliderSaturation(double value);
+    void resetColorSliderItem() override;
+    void setSliderBrightness(double value) override;
+    void setSliderContrast(double value) override;
+    void setSliderSaturation(double value) override;
     // The print settings every print uses.
     QPrinter &sharedPrinter();
     // The settings panels (AppController_DashcamPanels.cpp): the recorder
@@ -576,20 +582,20 @@ public:
     void touchBtnSetup();
     void touchBtnViewer();
     void controlPanelAction();
-    void touchBtnViewerSettingOk();
-    void showMovieMessage(const QString &message);
+    void touchBtnViewerSettingOk() override;
+    void showMovieMessage(const QString &message) override;
     // The movie view's picture controls (tests may give others); none while
     // the view has none.
-    MoviePictureControls *pictureControls() const;
+    MoviePictureControls *pictureControls() const override;
     void setPictureControls(MoviePictureControls *controls) { mPictureControls = controls; }
     // State shared with the viewer-settings panel.
-    bool getmIs1ChMode() const { return mIs1ChMode; }
+    bool getmIs1ChMode() const override { return mIs1ChMode; }
     void setmIs1ChMode(bool front) { mIs1ChMode = front; }
-    bool getmAlwaysOnTop() const;
+    bool getmAlwaysOnTop() const override;
     void setmAlwaysOnTop(bool enabled);
-    bool getmIsTopBottomTurn() const { return mIsTopBottomTurn; }
+    bool getmIsTopBottomTurn() const override { return mIsTopBottomTurn; }
     void setmIsTopBottomTurn(bool turned) { mIsTopBottomTurn = turned; }
-    bool getmIsRightLeftTurn() const { return mIsRightLeftTurn; }
+    bool getmIsRightLeftTurn() const override { return mIsRightLeftTurn; }
     void setmIsRightLeftTurn(bool turned) { mIsRightLeftTurn = turned; }
     bool isMapMode() const { return mIsMapMode; }
     bool isKmMode() const { return mIsKmMode; }
@@ -639,9 +645,9 @@ public:
     void updateAspectRatioMenu();
 
     // State read by tests and by the other concerns.
-    Playlist &playlist() { return *_playlist; }
+    Playlist &playlist() override { return *_playlist; }
     Playlist &displayPlaylist() { return *mDisplayPlaylist; }
-    ZMovie *movie() const { return _movie.get(); }
+    ZMovie *movie() const override { return _movie.get(); }
     // The name of the engine that made the open movie; empty without one.
     const QString &movieClass() const { return _movieClass; }
     float playRate() const { return _playRate; }
@@ -653,7 +659,7 @@ public:
     bool isRunning() const { return mIsRunning; }
     QAction *reopenWithMenuItem() const { return _reopenWithMenuItem; }
     DisplaySleepInhibitor &displaySleepInhibitor() { return *_displaySleepInhibitor; }
-    bool alwaysOnTopEnabled() const { return _alwaysOnTopEnabled; }
+    bool alwaysOnTopEnabled() const override { return _alwaysOnTopEnabled; }
     bool isFirstStart() const { return mIsFirstStart; }
     const RecordingKindFilter &fileTypeFilter() const { return mFileTypeFilter; }
     const RecordingData &recordingData() const { return mRecordingData; }

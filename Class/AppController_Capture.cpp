@@ -9,11 +9,11 @@
 #include "MainWindow.h"
 #include "MenuItem.h"
 #include "Movie/ZMovie.h"
-#include "PlaybackRules.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "PlaybackRules.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QActionGroup>
 #include <QMenu>

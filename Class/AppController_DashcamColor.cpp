@@ -4,10 +4,10 @@
 #include "AppController.h"
 
 #include "Dashcam/ControlPanel.h"
+#include "Dashcam/PictureColorControl.h"
 #include "DashcamToolbar.h"
 #include "Interface/SliderScale.h"
 #include "Interface/TRSlider.h"
-#include "PictureColorControl.h"
 #include "Platform/SystemLog.h"
 
 #include <QAbstractButton>

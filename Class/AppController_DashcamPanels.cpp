@@ -12,7 +12,7 @@
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/SystemLog.h"
-#include "ZMovieView.h"
+#include "View/ZMovieView.h"
 
 #include <QMessageBox>
 

@@ -2,8 +2,8 @@
 // page, printed at once with the shared print settings.
 #include "AppController.h"
 
-#include "MoviePictureControls.h"
 #include "Platform/SystemLog.h"
+#include "View/MoviePictureControls.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -9,15 +9,15 @@
 #include "Dashcam/ControlPanel.h"
 #include "Dashcam/DashcamAlert.h"
 #include "Dashcam/DashcamText.h"
+#include "Dashcam/RecordingTableView.h"
 #include "DashcamArea.h"
 #include "DashcamToolbar.h"
 #include "Interface/HoverButton.h"
 #include "MainWindow.h"
-#include "MoviePictureControls.h"
 #include "Movie/ZMovie.h"
 #include "Platform/SystemLog.h"
-#include "Dashcam/RecordingTableView.h"
-#include "ZMovieView.h"
+#include "View/MoviePictureControls.h"
+#include "View/ZMovieView.h"
 
 #include <QAbstractButton>
 

@@ -11,8 +11,8 @@
 #include "MainWindow.h"
 #include "Platform/UserDefaults.h"
 #include "RemoteScreenModes.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // playing movie and back.
 #include "AppController.h"
 
-#include "AlertPanel.h"
 #include "Dashcam/ControlPanel.h"
 #include "Dashcam/RecordingReader.h"
 #include "Dashcam/RecordingTableView.h"
@@ -15,20 +14,21 @@
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Movie/ZMovieClass.h"
-#include "PlaybackRules.h"
 #include "Platform/DisplaySleepInhibitor.h"
 #include "Platform/FatalAssert.h"
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WorkerThread.h"
+#include "PlaybackRules.h"
+#include "Shared/AlertPanel.h"
+#include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikFunctions.h"
+#include "Shared/ZelvikSettings.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "Subtitle/ZSubtitleParser_MKV.h"
 #include "Subtitle/ZSubtitleParser_SUB.h"
-#include "ZMovieView.h"
-#include "ZelvikApp.h"
-#include "ZelvikFunctions.h"
-#include "ZelvikSettings.h"
-#include "ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QAbstractButton>
 #include <QAction>

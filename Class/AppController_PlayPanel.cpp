@@ -11,7 +11,7 @@
 #include "Interface/SkinStyle.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
-#include "ZMovieView.h"
+#include "View/ZMovieView.h"
 
 #include <QLabel>
 #include <QSlider>

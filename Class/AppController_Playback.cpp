@@ -8,11 +8,11 @@
 #include "MainWindow.h"
 #include "MenuItem.h"
 #include "Movie/ZMovie.h"
-#include "PlaybackRules.h"
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
-#include "ZMovieView.h"
-#include "ZelvikFunctions.h"
+#include "PlaybackRules.h"
+#include "Shared/ZelvikFunctions.h"
+#include "View/ZMovieView.h"
 
 #include <QAbstractButton>
 #include <QAction>

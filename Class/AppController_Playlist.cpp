@@ -8,8 +8,8 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QMetaObject>
 

@@ -5,8 +5,8 @@
 #include "Interface/PlaylistController.h"
 #include "MainWindow.h"
 #include "Platform/UserDefaults.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -21,6 +21,11 @@ bool AppController::playlistWindowVisible() const
 bool AppController::playlistWindowIsKey() const
 {
     return playlistWindowVisible() && _playlistController->window() && _playlistController->window()->isActiveWindow();
+}
+
+QWidget *AppController::playlistWindowOwner() const
+{
+    return _mainWindow;
 }
 
 void AppController::showPlaylistWindow()

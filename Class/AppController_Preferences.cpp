@@ -5,7 +5,7 @@
 #include "MainWindow.h"
 #include "Platform/Localization.h"
 #include "PreferenceController.h"
-#include "ZelvikApp.h"
+#include "Shared/ZelvikApp.h"
 
 
 void AppController::preferencePanelAction()

@@ -7,7 +7,7 @@
 #include "Movie/ZMovie.h"
 #include "Platform/SystemLog.h"
 #include "RemoteScreenModes.h"
-#include "ZMovieView.h"
+#include "View/ZMovieView.h"
 
 #include <QApplication>
 

@@ -7,18 +7,18 @@
 
 #include "Interface/FullNavDelegate.h"
 #include "Interface/FullScreener.h"
+#include "Interface/ScreenModeRules.h"
 #include "Interface/ScreenTransition.h"
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
 #include "MenuItem.h"
 #include "Movie/ZMovie.h"
-#include "PlaybackRules.h"
 #include "Platform/Localization.h"
 #include "Platform/TimerScheduler.h"
 #include "Platform/UserDefaults.h"
-#include "ScreenModeRules.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "PlaybackRules.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -36,8 +36,10 @@ void AppController::changeScreenMode(const std::function<void()> &change)
 
 void AppController::makeFullScreener(const QUrl &movieURL)
 {
-    _fullScreener = std::make_unique<FullScreener>(*_mainWindow, *_fullNavDelegate, _fullScreenPlayPanel, _defaults,
-                                                   TimerScheduler::main());
+    MainWindow *mainWindow = _mainWindow;
+    _fullScreener = std::make_unique<FullScreener>(
+        *mainWindow, mainWindow->movieView(), [mainWindow] { mainWindow->takeBackMovieView(); }, *_fullNavDelegate,
+        _fullScreenPlayPanel, _defaults, TimerScheduler::main());
     if (!movieURL.isEmpty())
         _fullScreener->setMovieURL(movieURL);
 }

@@ -6,9 +6,9 @@
 #include "MenuItem.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
-#include "ZMovieView.h"
-#include "ZelvikDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikDefaults.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QAction>
 #include <QMenu>

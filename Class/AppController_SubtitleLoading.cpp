@@ -3,24 +3,24 @@
 // and their URLs to the current playlist item.
 #include "AppController.h"
 
-#include "AlertPanel.h"
 #include "Dashcam/ControlPanel.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
-#include "PlaybackRules.h"
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WorkerThread.h"
-#include "ZelvikSettingsKeys.h"
+#include "PlaybackRules.h"
+#include "Shared/AlertPanel.h"
+#include "Shared/TextEncodings.h"
+#include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikFunctions.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "Subtitle/ZSubtitleParser_MKV.h"
 #include "Subtitle/ZSubtitleParser_SMI.h"
 #include "Subtitle/ZSubtitleParser_SSA.h"
 #include "Subtitle/ZSubtitleParser_SUB.h"
 #include "Subtitle/ZSubtitleParser_TXT.h"
-#include "TextEncodings.h"
-#include "ZelvikApp.h"
-#include "ZelvikFunctions.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

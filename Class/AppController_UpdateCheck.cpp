@@ -6,16 +6,16 @@
 // the movie view's message line at start-up.
 #include "AppController.h"
 
-#include "AlertPanel.h"
 #include "MainWindow.h"
-#include "PlaybackRules.h"
-#include "PreferenceController.h"
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WorkerThread.h"
+#include "PlaybackRules.h"
+#include "PreferenceController.h"
+#include "Shared/AlertPanel.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "UpdateChecker.h"
-#include "ZelvikSettingsKeys.h"
 
 #include <QDesktopServices>
 

@@ -12,9 +12,9 @@
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
 #include "PlaybackRules.h"
-#include "ZMovieView.h"
-#include "ZelvikFunctions.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikFunctions.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -5,18 +5,18 @@
 // every control in line with the open movie.
 #include "AppController.h"
 
-#include "AlertPanel.h"
 #include "Interface/FullScreener.h"
 #include "Interface/FullWindow.h"
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
 #include "MenuItem.h"
 #include "Movie/ZMovie.h"
-#include "PlaybackRules.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "PlaybackRules.h"
+#include "Shared/AlertPanel.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "Platform/Localization.h"
 #include "Platform/FolderPath.h"
-#include "ZelvikApp.h"
+#include "Shared/ZelvikApp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

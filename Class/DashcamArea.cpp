@@ -1,5 +1,6 @@
 #include "DashcamArea.h"
 
+#include "Dashcam/MapTileSource.h"
 #include "Dashcam/RecordingTableView.h"
 #include "Dashcam/TDrawView.h"
 #include "Interface/HoverButton.h"
@@ -69,6 +70,7 @@ DashcamArea::DashcamArea(QWidget *parent, QWidget *gpsPanel) : QWidget(parent)
     mBtnFileTypeP = stateButton(this, fileTypePButtonFrame, "mBtnFileTypeP", QStringLiteral("type_p"), true);
     mTlvFileList = placed(new RecordingTableView(this), fileAreaFrame, "mViewFileArea");
     mGpsItems.mMpvDriveMap = placed(new GeoMapView(this), fileAreaFrame, "mViewMapArea");
+    mGpsItems.mMpvDriveMap->setTileSource(mapTileSourceFromSettings);
     mGpsItems.mMpvDriveMap->hide();
     placed(new PanelView(this, QColor(0x10, 0x12, 0x14), QColor(0x2a, 0x2e, 0x33), 0), graphFrame, "graphBackground");
     // The cursor view is made second, so it is drawn over the curves.

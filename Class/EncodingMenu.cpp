@@ -1,7 +1,7 @@
 #include "EncodingMenu.h"
 
 #include "Platform/Localization.h"
-#include "TextEncodings.h"
+#include "Shared/TextEncodings.h"
 
 void buildEncodingMenu(QMenu *menu, const std::function<void(QAction *item)> &action)
 {

@@ -1,7 +1,7 @@
 #include "LastPlayedState.h"
 
 #include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 // position where the last movie was closed ("LastPlayedMovieTime", seconds)
 // and its repeat range ("LastPlayedMovieRepeatRange", "{location, length}"
 // in whole seconds).
-#include "ZelvikString.h"
+#include "Shared/ZelvikString.h"
 
 #include <QByteArray>
 #include <optional>

@@ -7,15 +7,15 @@
 #include "Interface/PanelView.h"
 #include "Interface/SeekSlider.h"
 #include "Interface/SkinStyle.h"
-#include "Interface/TimeTextField.h"
 #include "Interface/TRSlider.h"
+#include "Interface/TimeTextField.h"
 #include "Interface/WindowLevel.h"
 #include "Platform/ImageLoader.h"
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
-#include "ZMovieView.h"
-#include "ZelvikApp.h"
-#include "ZelvikFunctions.h"
+#include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikFunctions.h"
+#include "View/ZMovieView.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

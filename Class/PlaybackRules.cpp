@@ -1,7 +1,7 @@
 #include "PlaybackRules.h"
 
 #include "Platform/Localization.h"
-#include "ZelvikFunctions.h"
+#include "Shared/ZelvikFunctions.h"
 
 #include <algorithm>
 #include <cmath>

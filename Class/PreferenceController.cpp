@@ -5,8 +5,8 @@
 #include "Platform/ImageLoader.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QActionGroup>
 #include <QGuiApplication>

@@ -8,8 +8,8 @@
 #include "Movie/ZMovie_QuickTime.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include "Interface/CodecBindingTableModel.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikSettings.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettings.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QHeaderView>
 #include <QMenu>

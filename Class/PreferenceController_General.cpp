@@ -4,7 +4,7 @@
 #include "AppController.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,12 +9,12 @@
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
 #include "PlaybackRules.h"
-#include "SubtitleAttributes.h"
+#include "Shared/ZelvikDefaults.h"
+#include "Shared/ZelvikFunctions.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "SubtitleAutoFontSize.h"
-#include "ZMovieView.h"
-#include "ZelvikDefaults.h"
-#include "ZelvikFunctions.h"
-#include "ZelvikSettingsKeys.h"
+#include "View/SubtitleAttributes.h"
+#include "View/ZMovieView.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -2,8 +2,8 @@
 
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikApp.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

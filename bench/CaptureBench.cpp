@@ -6,9 +6,9 @@
 // processor time), with their ratios. Run it under xvfb-run with a screen
 // of at least 1920x1080.
 #include "Movie/ZMovie_FFMPEG.h"
-#include "ZMovieLayer.h"
-#include "ZMovieView.h"
-#include "ZMovieViewLayer.h"
+#include "View/ZMovieLayer.h"
+#include "View/ZMovieView.h"
+#include "View/ZMovieViewLayer.h"
 #include "support/BenchMovie.h"
 #include "support/BenchRecording.h"
 #include "support/BenchTiming.h"

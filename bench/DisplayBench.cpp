@@ -5,9 +5,9 @@
 // xvfb-run.
 #include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/NotificationCenter.h"
-#include "ZMovieLayer.h"
-#include "ZMovieView.h"
-#include "ZMovieViewLayer.h"
+#include "View/ZMovieLayer.h"
+#include "View/ZMovieView.h"
+#include "View/ZMovieViewLayer.h"
 #include "support/BenchMovie.h"
 #include "support/BenchRecording.h"
 

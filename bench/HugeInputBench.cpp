@@ -12,14 +12,14 @@
 // too: a child's peak memory counts the parent's at its start.
 #include "Platform/HttpGet.h"
 #include "Platform/UserDefaults.h"
+#include "Shared/TextEncodings.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "Subtitle/ZSubtitleParser_SSA.h"
-#include "TextEncodings.h"
 #include "UpdateChecker.h"
-#include "ZelvikSettingsKeys.h"
 #include "support/BenchTiming.h"
 #include "support/ReplyServer.h"
 
-#include "ZMovieOSD.h"
+#include "View/ZMovieOSD.h"
 
 #include <QDir>
 #include <QGuiApplication>

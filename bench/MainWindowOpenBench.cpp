@@ -9,18 +9,18 @@
 // the ratios. Run it under xvfb-run; give lengths in seconds to measure
 // others ("main_window_open_bench 60 600").
 #include "AppController.h"
-#include "DashcamArea.h"
-#include "DashcamToolbar.h"
 #include "Dashcam/RecordingTableModel.h"
 #include "Dashcam/RecordingTableView.h"
+#include "DashcamArea.h"
+#include "DashcamToolbar.h"
 #include "Interface/TRSlider.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
-#include "ZMovieLayer.h"
-#include "ZMovieView.h"
-#include "ZMovieViewLayer.h"
+#include "View/ZMovieLayer.h"
+#include "View/ZMovieView.h"
+#include "View/ZMovieViewLayer.h"
 #include "support/BenchTiming.h"
 #include "support/GeneratedCard.h"
 

@@ -12,7 +12,7 @@
 // -c 2,3; the program and the peers inherit the affinity); the number of
 // pairs is the first argument (5 unless given).
 #include "Platform/UserDefaults.h"
-#include "ZelvikSettings.h"
+#include "Shared/ZelvikSettings.h"
 #include "support/BenchRecording.h"
 #include "support/BenchTiming.h"
 #include "support/MovieFixtures.h"

@@ -2,8 +2,8 @@
 // into a track, and one of ten times the cues, and times ffmpeg reading the
 // first file and writing it as ASS. Prints wall and processor times and
 // their ratios.
+#include "Shared/TextEncodings.h"
 #include "Subtitle/ZSubtitleParser_TXT.h"
-#include "TextEncodings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

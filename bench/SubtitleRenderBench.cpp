@@ -11,7 +11,7 @@
 // rather than reused. Run it on one core (taskset -c 0): the peer inherits
 // the affinity.
 #include "Subtitle/ZSubtitle.h"
-#include "ZMovieOSD.h"
+#include "View/ZMovieOSD.h"
 #include "support/BenchTiming.h"
 
 #include <QElapsedTimer>

@@ -26,7 +26,7 @@
 #include "Playlist/Playlist.h"
 #include "Playlist/PlaylistItem.h"
 #include "Subtitle/ZSubtitle.h"
-#include "ZMovieView.h"
+#include "View/ZMovieView.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

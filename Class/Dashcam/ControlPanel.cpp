@@ -1,19 +1,18 @@
 #include "Dashcam/ControlPanel.h"
 
-#include "AppController.h"
+#include "Dashcam/ControlPanelDelegate.h"
 #include "Dashcam/DashcamText.h"
+#include "Dashcam/PictureColorControl.h"
 #include "Dashcam/PlaybackRateScale.h"
 #include "Dashcam/TRLanguageManager.h"
 #include "Interface/HUDWindow.h"
 #include "Interface/SliderScale.h"
 #include "Interface/TRSlider.h"
-#include "Movie/ZMovie.h"
-#include "MoviePictureControls.h"
-#include "PictureColorControl.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikApp.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/MoviePictureControls.h"
 
 extern "C" {
 #include <libavutil/avutil.h>
@@ -51,7 +50,7 @@ const QStringList &ControlPanel::tabIdentifiers()
     return identifiers;
 }
 
-ControlPanel::ControlPanel(AppController &controller, QWidget *mainWindow)
+ControlPanel::ControlPanel(ControlPanelDelegate &controller, QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       _appController(controller)
 {
@@ -442,7 +441,7 @@ void ControlPanel::touchRadioAlwaysTopOffAction()
     (_appController.getmAlwaysOnTop() ? mRBtnAlwaysTopOn : mRBtnAlwaysTopOff)->setChecked(true);
 }
 
-void ControlPanel::flipFromRadio(void (AppController::*flip)())
+void ControlPanel::flipFromRadio(void (ControlPanelDelegate::*flip)())
 {
     if (!hasMovie())
         return setMirroringRadios(false, false);
@@ -452,12 +451,12 @@ void ControlPanel::flipFromRadio(void (AppController::*flip)())
 
 void ControlPanel::touchRadioVerticalAction()
 {
-    flipFromRadio(&AppController::touchBtnRightLeftTurn);
+    flipFromRadio(&ControlPanelDelegate::touchBtnRightLeftTurn);
 }
 
 void ControlPanel::touchRadioHorizontalAction()
 {
-    flipFromRadio(&AppController::touchBtnTopBottomTurn);
+    flipFromRadio(&ControlPanelDelegate::touchBtnTopBottomTurn);
 }
 
 void ControlPanel::mousePressEvent(QMouseEvent *event)

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QWidget>
 
-class AppController;
+class ControlPanelDelegate;
 class MoviePictureControls;
 class QAbstractButton;
 class QButtonGroup;
@@ -28,7 +28,7 @@ public:
     // The tabs' identifiers, in the segments' order.
     static const QStringList &tabIdentifiers();
 
-    ControlPanel(AppController &controller, QWidget *mainWindow);
+    ControlPanel(ControlPanelDelegate &controller, QWidget *mainWindow);
 
     void showPanel();
     void hidePanel();
@@ -90,9 +90,9 @@ private:
     QWidget *makeVideoTab();
     QWidget *makeInfoTab();
     bool hasMovie() const;
-    void flipFromRadio(void (AppController::*flip)());
+    void flipFromRadio(void (ControlPanelDelegate::*flip)());
 
-    AppController &_appController;
+    ControlPanelDelegate &_appController;
     QButtonGroup *_segmentedControl;
     QStackedWidget *_tabView;
     QComboBox *mPBtnLang;

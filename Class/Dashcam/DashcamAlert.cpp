@@ -1,6 +1,6 @@
 #include "Dashcam/DashcamAlert.h"
 
-#include "AlertPanel.h"
+#include "Shared/AlertPanel.h"
 
 #include "Dashcam/DashcamText.h"
 

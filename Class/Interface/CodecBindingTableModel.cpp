@@ -5,7 +5,7 @@
 #include "Movie/ZMovie_QuickTime.h"
 #include "Platform/ImageLoader.h"
 #include "Platform/Localization.h"
-#include "ZelvikSettings.h"
+#include "Shared/ZelvikSettings.h"
 
 #include <QComboBox>
 #include <QIcon>

@@ -2,10 +2,10 @@
 
 #include "Platform/UserDefaults.h"
 #include "Platform/FolderPath.h"
-#include "ZelvikApp.h"
-#include "ZelvikFiles.h"
-#include "ZelvikSettingsKeys.h"
-#include "ZelvikString.h"
+#include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikFiles.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "Shared/ZelvikString.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "Platform/FatalAssert.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 #include "Platform/ImageLoader.h"
 #include "Platform/UserDefaults.h"
 #include "Playlist/Playlist.h"
-#include "ZMovieView.h"
-#include "ZelvikApp.h"
+#include "Shared/ZelvikApp.h"
+#include "View/ZMovieView.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>

@@ -3,15 +3,15 @@
 #include "FullNavDelegate.h"
 #include "FullScreenPlayPanel.h"
 #include "FullWindow.h"
-#include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/UserDefaults.h"
 #include "ScreenFader.h"
 #include "ScreenTransition.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 
 #include <algorithm>
@@ -35,9 +35,14 @@ QRect interpolated(const QRect &from, const QRect &to, double progress)
 
 }
 
-FullScreener::FullScreener(MainWindow &mainWindow, FullNavDelegate &delegate, FullScreenPlayPanel *playPanel,
-                           UserDefaults &defaults, TimerScheduler &scheduler)
-    : _movieView(mainWindow.movieView()), _mainWindow(mainWindow), _delegate(delegate), _playPanel(playPanel)
+FullScreener::FullScreener(QMainWindow &mainWindow, ZMovieView *movieView, std::function<void()> takeBackMovieView,
+                           FullNavDelegate &delegate, FullScreenPlayPanel *playPanel, UserDefaults &defaults,
+                           TimerScheduler &scheduler)
+    : _movieView(movieView),
+      _mainWindow(mainWindow),
+      _takeBackMovieView(std::move(takeBackMovieView)),
+      _delegate(delegate),
+      _playPanel(playPanel)
 {
     QScreen *screen = mainWindow.screen();
     _fullWindow = std::make_unique<FullWindow>(screen, delegate, scheduler, defaults);
@@ -288,7 +293,7 @@ void FullScreener::detachMovieViewFromFullWindow()
     _fullWindow->releaseMovieView();
     if (!_movieView)
         return;
-    _mainWindow.takeBackMovieView();
+    _takeBackMovieView();
     _movieView->updateMovieRect(false);
     _mainWindow.raise();
     _mainWindow.activateWindow();

@@ -25,7 +25,7 @@
 class FullNavDelegate;
 class FullScreenPlayPanel;
 class FullWindow;
-class MainWindow;
+class QMainWindow;
 class QWidget;
 class ScreenFader;
 class TimerScheduler;
@@ -38,8 +38,11 @@ public:
     static constexpr double navigationFadeDuration = 1.0;
     static constexpr double blackScreensFadeDuration = 0.25;
 
-    FullScreener(MainWindow &mainWindow, FullNavDelegate &delegate, FullScreenPlayPanel *playPanel,
-                 UserDefaults &defaults, TimerScheduler &scheduler);
+    // The movie view lives in the main window outside the modes: it comes
+    // from there and goes back through takeBackMovieView.
+    FullScreener(QMainWindow &mainWindow, ZMovieView *movieView, std::function<void()> takeBackMovieView,
+                 FullNavDelegate &delegate, FullScreenPlayPanel *playPanel, UserDefaults &defaults,
+                 TimerScheduler &scheduler);
     ~FullScreener();
     FullScreener(const FullScreener &) = delete;
     FullScreener &operator=(const FullScreener &) = delete;
@@ -107,7 +110,8 @@ private:
 
     int _effect = 0;
     QPointer<ZMovieView> _movieView;
-    MainWindow &_mainWindow;
+    QMainWindow &_mainWindow;
+    std::function<void()> _takeBackMovieView;
     FullNavDelegate &_delegate;
     std::unique_ptr<FullWindow> _fullWindow;
     FullScreenPlayPanel *_playPanel;

@@ -5,9 +5,9 @@
 #include "FullScreenPlayPanel.h"
 #include "MovieWindowTitle.h"
 #include "Platform/UserDefaults.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 #include "WindowLevel.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "Interface/MovieWindowTitle.h"
 
-#include "ZelvikApp.h"
+#include "Shared/ZelvikApp.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -4,10 +4,10 @@
 #include "Interface/HoverButton.h"
 #include "Interface/PlayPanelPlacement.h"
 #include "Interface/SeekSlider.h"
-#include "ZMovieView.h"
-#include "ZMovieViewDelegate.h"
 #include "Platform/Localization.h"
-#include "ZelvikFunctions.h"
+#include "Shared/ZelvikFunctions.h"
+#include "View/ZMovieView.h"
+#include "View/ZMovieViewDelegate.h"
 
 #include <QApplication>
 #include <QCursor>

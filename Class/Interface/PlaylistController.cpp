@@ -1,17 +1,16 @@
 #include "Interface/PlaylistController.h"
 
-#include "AppController.h"
 #include "Interface/HUDWindow.h"
 #include "Interface/HoverButton.h"
+#include "Interface/PlaylistControllerDelegate.h"
 #include "Interface/PlaylistMovieCell.h"
 #include "Interface/PlaylistTableModel.h"
-#include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
 #include "Playlist/Playlist.h"
 #include "Playlist/PlaylistRowDrag.h"
-#include "ZelvikFunctions.h"
+#include "Shared/ZelvikFunctions.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -46,7 +45,7 @@ QList<QUrl> chooseFilesAndFolders(QWidget *parent)
 
 }
 
-PlaylistController::PlaylistController(AppController &appController, Playlist &playlist)
+PlaylistController::PlaylistController(PlaylistControllerDelegate &appController, Playlist &playlist)
     : _appController(appController),
       _playlist(playlist),
       _tableIdentity(PlaylistRowDrag::newTableIdentity()),
@@ -142,7 +141,7 @@ void PlaylistController::showWindow()
     // A floating panel: above the main window, not modal, where it was last.
     window()->setSheet(false);
     const bool onTop = _appController.alwaysOnTopEnabled();
-    _window->setParent(_appController.mainWindow() ? static_cast<QWidget *>(_appController.mainWindow()) : nullptr,
+    _window->setParent(_appController.playlistWindowOwner(),
                        Qt::Tool | Qt::FramelessWindowHint | (onTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
     _window->setWindowModality(Qt::NonModal);
     window()->restoreFrame();

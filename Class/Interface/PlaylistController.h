@@ -18,9 +18,9 @@
 #include <memory>
 #include <set>
 
-class AppController;
 class HoverButton;
 class Playlist;
+class PlaylistControllerDelegate;
 class PlaylistTableModel;
 class QLabel;
 class QMimeData;
@@ -30,7 +30,7 @@ class QWidget;
 class PlaylistController : public QObject {
     Q_OBJECT
 public:
-    PlaylistController(AppController &appController, Playlist &playlist);
+    PlaylistController(PlaylistControllerDelegate &appController, Playlist &playlist);
     ~PlaylistController() override;
 
     // None once the window is going (it may go with the main window).
@@ -79,7 +79,7 @@ private:
     void selectRows(int first, int count);
     void reloadData();
 
-    AppController &_appController;
+    PlaylistControllerDelegate &_appController;
     Playlist &_playlist;
     // The window may go first, with the main window it is given to.
     QPointer<QWidget> _window;

@@ -3,7 +3,7 @@
 #include "Interface/HUDWindow.h"
 #include "Interface/SavedWindowFrame.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

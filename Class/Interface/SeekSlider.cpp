@@ -1,7 +1,7 @@
 #include "Interface/SeekSlider.h"
 
 #include "Platform/ImageLoader.h"
-#include "ZelvikFunctions.h"
+#include "Shared/ZelvikFunctions.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -6,7 +6,7 @@
 // seek (`seekRequested`); the release does not. Drawn from the images
 // "bar_on6" (the indexed part), "bar_off5" (the part not yet indexed) and
 // "bar_icon" (the knob); main thread.
-#include "ZelvikString.h"
+#include "Shared/ZelvikString.h"
 
 #include <QColor>
 #include <QPixmap>

@@ -11,7 +11,7 @@
 // The producer writes into back() without the lock and enqueues holding it;
 // the consumer holds the lock around its whole pick. clear() locks itself.
 #include "Movie/ThreadActivity.h"
-#include "Movie/ZPicture.h"
+#include "Platform/ZPicture.h"
 
 #include <atomic>
 #include <chrono>

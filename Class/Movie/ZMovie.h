@@ -4,9 +4,9 @@
 // engines share (URL, tracks, times, sizes, aspect ratio, volume) and answers
 // the transport operations by doing nothing until an engine overrides them.
 #include "Movie/MovieInfo.h"
-#include "Movie/ZPicture.h"
 #include "Movie/ZTrack.h"
 #include "Platform/ZError.h"
+#include "Platform/ZPicture.h"
 
 #include <QSizeF>
 #include <QString>

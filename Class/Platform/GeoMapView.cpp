@@ -1,8 +1,6 @@
 #include "Platform/GeoMapView.h"
 
 #include "Platform/ImageLoader.h"
-#include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -128,12 +126,6 @@ QPointF GeoMapView::pointForCoordinate(const GeoCoordinate &coordinate) const
            + QPointF(width() / 2.0, height() / 2.0);
 }
 
-GeoMapView::TileSource GeoMapView::currentTileSource()
-{
-    const UserDefaults &defaults = UserDefaults::standard();
-    return {defaults.stringForKey(ZKey::MapTileURL).trimmed(), defaults.stringForKey(ZKey::MapTileAttribution)};
-}
-
 void GeoMapView::followTileSource(const TileSource &source)
 {
     if (source.urlTemplate == _urlTemplate)
@@ -156,7 +148,7 @@ void GeoMapView::paintEvent(QPaintEvent *)
     const QPointF centerPixel = WebMercator::worldPixel(_shownRegion.center, zoom);
     drawGrid(painter, scale, centerPixel);
 
-    const TileSource source = currentTileSource();
+    const TileSource source = _tileSource ? _tileSource() : TileSource();
     followTileSource(source);
     const bool tilesShown = !_urlTemplate.isEmpty() && drawTiles(painter, zoom, scale, centerPixel);
     drawPins(painter);

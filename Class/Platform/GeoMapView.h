@@ -1,8 +1,7 @@
 #pragma once
-// A map view with pins: XYZ raster tiles from the tile source named by the
-// settings "MapTileURL" (a template such as "https://host/{z}/{x}/{y}.png")
-// and "MapTileAttribution" (the source's credit line, drawn in a corner),
-// fetched through a disk cache. With no tile source, or where a tile cannot
+// A map view with pins: XYZ raster tiles from the tile source its owner
+// names (a template such as "https://host/{z}/{x}/{y}.png" and the source's
+// credit line, drawn in a corner), fetched through a disk cache. With no tile source, or where a tile cannot
 // be had (it is asked for again after a while), it shows a plain background
 // with a grid, and the pin's coordinates when no tile is shown at all.
 #include "Platform/GeoRegion.h"
@@ -13,6 +12,7 @@
 #include <QImage>
 #include <QList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -34,6 +34,15 @@ class GeoMapView : public QWidget {
 public:
     explicit GeoMapView(QWidget *parent = nullptr);
     ~GeoMapView() override;
+
+    // Where the tiles come from; an empty template means none.
+    struct TileSource {
+        QString urlTemplate;
+        QString attribution;
+    };
+    // Asked at every drawing, so that a new source shows at the next one;
+    // until it is set the view has no tile source.
+    void setTileSource(std::function<TileSource()> source) { _tileSource = std::move(source); }
 
     // Where fetched tiles are kept between runs (default: the user's cache
     // folder, "map-tiles").
@@ -57,11 +66,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    struct TileSource {
-        QString urlTemplate;
-        QString attribution;
-    };
-    static TileSource currentTileSource();
     void followTileSource(const TileSource &source);
     void dropPendingTiles();
     // Draws the tiles it has for the view and asks for the others; true when
@@ -78,6 +82,7 @@ private:
     GeoRegion _animationStart;
     QVariantAnimation *_animation;
     QList<std::shared_ptr<GeoMapAnnotation>> _annotations;
+    std::function<TileSource()> _tileSource;
 
     QNetworkAccessManager *_network;
     QNetworkDiskCache *_diskCache;

@@ -7,7 +7,7 @@
 //
 // Threads: every operation comes from one owner thread; the callbacks run on
 // the player's thread; takePicture may come from any thread.
-#include "Movie/ZPicture.h"
+#include "Platform/ZPicture.h"
 
 #include <QSizeF>
 #include <QString>

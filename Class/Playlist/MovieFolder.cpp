@@ -2,8 +2,8 @@
 #include "Platform/FolderPath.h"
 
 #include "Playlist/PlaylistItem.h"
-#include "ZelvikFiles.h"
-#include "ZelvikString.h"
+#include "Shared/ZelvikFiles.h"
+#include "Shared/ZelvikString.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Playlist/MovieFolder.h"
-#include "ZelvikApp.h"
+#include "Shared/ZelvikApp.h"
 
 #include <QCborArray>
 #include <QCborValue>

@@ -3,10 +3,10 @@
 
 #include "Playlist/MovieFolder.h"
 #include "Playlist/Playlist.h"
-#include "ZelvikApp.h"
-#include "ZelvikFiles.h"
-#include "ZelvikFunctions.h"
-#include "ZelvikString.h"
+#include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikFiles.h"
+#include "Shared/ZelvikFunctions.h"
+#include "Shared/ZelvikString.h"
 
 #include <QFileInfo>
 

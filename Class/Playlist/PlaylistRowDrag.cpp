@@ -1,6 +1,6 @@
 #include "Playlist/PlaylistRowDrag.h"
 
-#include "ZelvikFunctions.h"
+#include "Shared/ZelvikFunctions.h"
 
 #include <QCborArray>
 #include <QCborMap>

@@ -2,7 +2,7 @@
 
 #include "Platform/Localization.h"
 #include "Platform/NotificationCenter.h"
-#include "ZelvikApp.h"
+#include "Shared/ZelvikApp.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -8,8 +8,8 @@
 // The item list has a lock of its own: a parser may keep appending on its
 // own thread while the main thread looks cues up. Items are shared, so an
 // item handed out stays valid after the list changes.
+#include "Shared/ZAttributedString.h"
 #include "Subtitle/ZSubtitleItem.h"
-#include "ZAttributedString.h"
 
 #include <QImage>
 #include <QPoint>
@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-class ZMovieOSD;
+class SubtitleRenderer;
 
 // Posted by setEnabled when the value changes; the object is the track.
 inline const QString ZSubtitleEnableChangeNotification = QStringLiteral("ZSubtitleEnableChangeNotification");
@@ -137,8 +137,8 @@ public:
     // display only takes a ready image and never waits. The renderer is set
     // and the thread started and stopped on the main thread, while the
     // thread is not running.
-    void setMovieOSD(const std::shared_ptr<ZMovieOSD> &movieOSD);
-    const std::shared_ptr<ZMovieOSD> &movieOSD() const { return _movieOSD; }
+    void setMovieOSD(const std::shared_ptr<SubtitleRenderer> &movieOSD);
+    const std::shared_ptr<SubtitleRenderer> &movieOSD() const { return _movieOSD; }
     float forwardRenderInterval() const { return _forwardRenderInterval; }
     float backwardRenderInterval() const { return _backwardRenderInterval; }
     void setForwardRenderInterval(float seconds) { _forwardRenderInterval = seconds; }
@@ -212,7 +212,7 @@ private:
 
     // Render state. The indexes, the stamp and the flags are written by one
     // side and read by the other; the release range is the thread's own.
-    std::shared_ptr<ZMovieOSD> _movieOSD;
+    std::shared_ptr<SubtitleRenderer> _movieOSD;
     float _forwardRenderInterval = 30.0f;
     float _backwardRenderInterval = 30.0f;
     int _releaseBeginIndex = 0;

@@ -5,7 +5,7 @@
 // an image only when it is drawn. The item also keeps the picture the movie
 // view draws for it, guarded by a lock of its own that the display only ever
 // tries.
-#include "ZAttributedString.h"
+#include "Shared/ZAttributedString.h"
 
 #include <QImage>
 #include <QPoint>

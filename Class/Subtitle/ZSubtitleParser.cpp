@@ -1,7 +1,7 @@
 #include "ZSubtitleParser.h"
 
 #include "Platform/FatalAssert.h"
-#include "TextEncodings.h"
+#include "Shared/TextEncodings.h"
 
 #include <QFile>
 

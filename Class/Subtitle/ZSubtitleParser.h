@@ -4,8 +4,8 @@
 // the whole file does not), hands the text to the format's parser, and
 // builds the styled runs of cue text.
 #include "Platform/ZError.h"
+#include "Shared/ZAttributedString.h"
 #include "Subtitle/ZSubtitle.h"
-#include "ZAttributedString.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -5,8 +5,8 @@
 // the class and the cue text with BR, FONT (colour), I, B and EM tags. Every
 // class gets a track of its own; cues give only their start and last until
 // the next cue of their class. One instance parses one text, on one thread.
+#include "Shared/ZelvikString.h"
 #include "Subtitle/ZSubtitleParser.h"
-#include "ZelvikString.h"
 
 #include <QHash>
 

@@ -7,8 +7,8 @@
 // The Matroska parser keeps one instance for a file's SSA and ASS tracks:
 // it gives each track's styles, then each block's event text, read in the
 // fixed field order of Matroska blocks. One instance is used by one thread.
+#include "Shared/ZelvikString.h"
 #include "Subtitle/ZSubtitleParser.h"
-#include "ZelvikString.h"
 
 #include <QHash>
 #include <QStringList>

@@ -5,9 +5,9 @@
 // and B tags in any case; except in SubRip, "|" is a line break and
 // MicroDVD control codes ("{Y:i}") style the cue. All cues go into one
 // track. One instance parses one text, on one thread.
+#include "Shared/ZelvikString.h"
 #include "Subtitle/CSRegex.h"
 #include "Subtitle/ZSubtitleParser.h"
-#include "ZelvikString.h"
 
 #include <memory>
 

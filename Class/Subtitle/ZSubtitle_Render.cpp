@@ -5,7 +5,7 @@
 #include "Subtitle/ZSubtitle.h"
 
 #include "Platform/SystemLog.h"
-#include "ZMovieOSD.h"
+#include "Subtitle/SubtitleRenderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +22,7 @@ constexpr double FarAheadPause = 0.01;
 
 }
 
-void ZSubtitle::setMovieOSD(const std::shared_ptr<ZMovieOSD> &movieOSD)
+void ZSubtitle::setMovieOSD(const std::shared_ptr<SubtitleRenderer> &movieOSD)
 {
     _movieOSD = movieOSD;
 }

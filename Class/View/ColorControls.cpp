@@ -1,6 +1,6 @@
 #include "View/ColorControls.h"
 
-#include "ZelvikFunctions.h"
+#include "Shared/ZelvikFunctions.h"
 
 #include <algorithm>
 #include <cmath>

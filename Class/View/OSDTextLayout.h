@@ -3,7 +3,7 @@
 // within a width, aligned, and turned into placed glyphs per run with the
 // run's colours and stroke; and the drawing of those glyphs from coverage
 // masks (View/GlyphMasks.h). QImage work only, so it runs on any thread.
-#include "ZAttributedString.h"
+#include "Shared/ZAttributedString.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,7 +3,7 @@
 // and shows the newest one across its frame: the picture is uploaded once
 // into a texture and converted to RGB by the shader. Without a picture the
 // layer is black; drawing again without a new picture draws the last one.
-#include "Movie/ZPicture.h"
+#include "Platform/ZPicture.h"
 #include "View/UYVYTexture.h"
 #include "ZMovieLayer.h"
 

@@ -3,7 +3,7 @@
 // per pair of pixels (Cb, Y0, Cr, Y1), read without filtering. The texture
 // storage is made again only when the picture's size changes; each new
 // picture is one sub-image update of it.
-#include "Movie/ZPicture.h"
+#include "Platform/ZPicture.h"
 
 #include <QByteArray>
 #include <QSize>

@@ -1,4 +1,4 @@
-#include "CaptureFile.h"
+#include "View/CaptureFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // links under their own names, the selection of a level, the root folder.
 #include "Interface/FullNavList.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "support/NavigationFolder.h"
 
 #include <QDir>

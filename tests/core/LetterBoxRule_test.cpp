@@ -1,5 +1,5 @@
 // The automatic letter box: lines the picture leaves free on the screen.
-#include "LetterBoxRule.h"
+#include "View/LetterBoxRule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A card folder of two thousand files gives the playlist its names give in
 // small folders, in linear time rather than a search of the folder per movie.
 #include "Playlist/Playlist.h"
-#include "ZelvikFiles.h"
+#include "Shared/ZelvikFiles.h"
 #include "support/RecordingNames.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The screen modes' rules without windows: the controller's state table,
 // the keys held as full screen begins, the fill cycle, the movie sizes, the
 // transition effect, the screens blacked out and the under-scan message.
-#include "ScreenModeRules.h"
+#include "Interface/ScreenModeRules.h"
 
 #include <gtest/gtest.h>
 

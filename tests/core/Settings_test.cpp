@@ -1,7 +1,7 @@
 #include "Platform/UserDefaults.h"
-#include "ZelvikDefaults.h"
-#include "ZelvikSettings.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikDefaults.h"
+#include "Shared/ZelvikSettings.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QColor>
 #include <QDateTime>

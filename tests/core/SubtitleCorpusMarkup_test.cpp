@@ -1,9 +1,9 @@
 // The SAMI and SSA/ASS files of the shared corpus, written by others: each
 // loads or is refused, and the cue begin times ffmpeg reads from the same
 // file are cue begin times of the tracks.
+#include "Shared/TextEncodings.h"
 #include "Subtitle/ZSubtitleParser_SMI.h"
 #include "Subtitle/ZSubtitleParser_SSA.h"
-#include "TextEncodings.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

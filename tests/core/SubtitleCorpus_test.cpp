@@ -1,8 +1,8 @@
 // The text subtitle files of the shared corpus, written by others: each
 // loads with its encoding or is refused, and the cue times agree with
 // ffmpeg's reading of the same file.
+#include "Shared/TextEncodings.h"
 #include "Subtitle/ZSubtitleParser_TXT.h"
-#include "TextEncodings.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
+#include "Shared/TextEncodings.h"
 #include "Subtitle/ZSubtitleParser_SSA.h"
-#include "TextEncodings.h"
-#include "support/SubtitleCue.h"
 #include "support/AviScriptFixtures.h"
+#include "support/SubtitleCue.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
+#include "Shared/TextEncodings.h"
 #include "Subtitle/ZSubtitleParser_TXT.h"
-#include "TextEncodings.h"
 #include "support/SubtitleCue.h"
 
 #include <gtest/gtest.h>

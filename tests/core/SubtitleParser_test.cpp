@@ -1,6 +1,6 @@
+#include "Shared/TextEncodings.h"
 #include "Subtitle/ZSubtitleParser.h"
 #include "support/TestSupport.h"
-#include "TextEncodings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "TextEncodings.h"
+#include "Shared/TextEncodings.h"
 
 #include <gtest/gtest.h>
 

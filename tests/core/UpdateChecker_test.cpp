@@ -1,6 +1,6 @@
 #include "Platform/UserDefaults.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "UpdateChecker.h"
-#include "ZelvikSettingsKeys.h"
 #include "support/ReplyServer.h"
 
 #include <QTemporaryDir>

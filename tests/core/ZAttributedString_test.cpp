@@ -1,4 +1,4 @@
-#include "ZAttributedString.h"
+#include "Shared/ZAttributedString.h"
 
 #include <gtest/gtest.h>
 

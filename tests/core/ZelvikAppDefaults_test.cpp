@@ -1,6 +1,6 @@
-#include "ZelvikApp.h"
-#include "ZelvikDefaults.h"
 #include "Platform/UserDefaults.h"
+#include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikDefaults.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

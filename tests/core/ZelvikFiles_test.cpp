@@ -1,4 +1,4 @@
-#include "ZelvikFiles.h"
+#include "Shared/ZelvikFiles.h"
 
 #include <QDir>
 #include <QFile>

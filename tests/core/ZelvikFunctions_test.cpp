@@ -1,4 +1,4 @@
-#include "ZelvikFunctions.h"
+#include "Shared/ZelvikFunctions.h"
 
 #include <QMimeData>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ZelvikString.h"
+#include "Shared/ZelvikString.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // The input of the subtitle file fuzz targets: the first byte picks the
 // encoding (a position of the encodings menu); the bytes after the first
 // headerSize are the file, decoded as the parsers' base decodes it.
+#include "Shared/TextEncodings.h"
 #include "Subtitle/ZSubtitleParser.h"
-#include "TextEncodings.h"
 
 #include <cstddef>
 #include <cstdint>

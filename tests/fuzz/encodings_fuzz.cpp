@@ -1,7 +1,7 @@
 // Text in one of the encodings of the encodings menu: the first byte picks
 // the menu position, the rest is the text.
 #include "FuzzSupport.h"
-#include "TextEncodings.h"
+#include "Shared/TextEncodings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,7 +3,7 @@
 // second its size; the rest is UTF-16 text in any script (its first 512
 // units: a cue's length), laid out and drawn into the cue's image with its
 // outline and shadow.
-#include "ZMovieOSD.h"
+#include "View/ZMovieOSD.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -10,9 +10,9 @@
 #include "Platform/UserDefaults.h"
 #include "Playlist/Playlist.h"
 #include "Playlist/PlaylistRowDrag.h"
-#include "TextEncodings.h"
-#include "ZelvikSettings.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/TextEncodings.h"
+#include "Shared/ZelvikSettings.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "LastPlayedState.h"
 #include "Platform/UserDefaults.h"
 #include "Playlist/Playlist.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,4 +1,4 @@
-#include "AlertPanel.h"
+#include "Shared/AlertPanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

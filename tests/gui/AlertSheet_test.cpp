@@ -1,7 +1,7 @@
 // The alerts' windows: sheets are window-modal dialogs of their window, and
 // every alert is titled "Zelvik" and has no minimise or maximise button.
-#include "AlertPanel.h"
 #include "Dashcam/DashcamAlert.h"
+#include "Shared/AlertPanel.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -7,10 +7,10 @@
 #include "Dashcam/TDrawView.h"
 #include "MainWindow.h"
 #include "Platform/UserDefaults.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "support/GeneratedCard.h"
 #include "support/TestSupport.h"
 #include "support/ViewFixtures.h"
-#include "ZelvikSettingsKeys.h"
 
 #include <QApplication>
 #include <QDir>

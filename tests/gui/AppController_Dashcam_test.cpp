@@ -3,7 +3,7 @@
 #include "MainWindow.h"
 #include "Platform/GeoMapView.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

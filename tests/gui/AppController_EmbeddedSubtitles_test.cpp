@@ -4,8 +4,8 @@
 #include "ControllerTestFixture.h"
 
 #include "Platform/NotificationCenter.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "Subtitle/ZSubtitle.h"
-#include "ZelvikSettingsKeys.h"
 #include "support/AviScriptFixtures.h"
 #include "support/TestSupport.h"
 

@@ -5,13 +5,13 @@
 #include "ControllerTestFixture.h"
 
 #include "CommandLine.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
 #include "Dashcam/TDrawView.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 #include "support/GeneratedCard.h"
 #include "support/MovieFixtures.h"
-#include "support/TestSupport.h"
 #include "support/RecordingNames.h"
+#include "support/TestSupport.h"
 #include "support/ViewFixtures.h"
 
 #include <QDir>

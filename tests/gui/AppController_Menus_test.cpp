@@ -2,7 +2,7 @@
 #include "ControllerTestFixture.h"
 
 #include "MenuItem.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QAction>
 #include <QMenuBar>

@@ -5,10 +5,10 @@
 #include "Dashcam/RecordingReader.h"
 #include "Interface/SeekSlider.h"
 #include "Platform/DisplaySleepInhibitor.h"
-#include "ZMovieView.h"
-#include "ZelvikSettings.h"
+#include "Shared/ZelvikSettings.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 #include "support/GeneratedCard.h"
-#include "ZelvikSettingsKeys.h"
 
 #include <QAction>
 #include <QDir>

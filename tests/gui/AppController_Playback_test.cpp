@@ -4,7 +4,7 @@
 
 #include "Interface/SeekSlider.h"
 #include "Platform/NotificationCenter.h"
-#include "ZMovieView.h"
+#include "View/ZMovieView.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 
 #include "Platform/MediaPlayerService.h"
 #include "RemoteScreenModes.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 #include "support/FakeRemoteSource.h"
 #include "support/ManualTimers.h"
 

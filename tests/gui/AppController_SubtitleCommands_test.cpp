@@ -4,8 +4,8 @@
 
 #include "Dashcam/ControlPanel.h"
 #include "Platform/NotificationCenter.h"
-#include "ZMovieOSD.h"
-#include "ZMovieView.h"
+#include "View/ZMovieOSD.h"
+#include "View/ZMovieView.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 // files beside a recording, the encodings tried, the errors and alerts.
 #include "ControllerTestFixture.h"
 
-#include "TextEncodings.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/TextEncodings.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

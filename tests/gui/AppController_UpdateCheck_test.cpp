@@ -4,9 +4,9 @@
 // never sees an unsafe address.
 #include "ControllerTestFixture.h"
 #include "PreferenceController.h"
+#include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "UpdateChecker.h"
-#include "ZelvikApp.h"
-#include "ZelvikSettingsKeys.h"
 #include "support/ReplyServer.h"
 #include "support/XKeys.h"
 

@@ -1,7 +1,7 @@
 #include "AppController.h"
 #include "MainWindow.h"
 #include "Platform/UserDefaults.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QApplication>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "Interface/SkinStyle.h"
 #include "Interface/SliderScale.h"
 #include "Interface/TRSlider.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

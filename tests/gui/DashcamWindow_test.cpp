@@ -13,8 +13,8 @@
 #include "Dashcam/TDrawView.h"
 #include "DashcamArea.h"
 #include "Platform/ImageLoader.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "support/GeneratedCard.h"
-#include "ZelvikSettingsKeys.h"
 
 #include <QAbstractButton>
 #include <QLabel>

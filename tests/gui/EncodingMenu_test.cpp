@@ -1,5 +1,5 @@
 #include "EncodingMenu.h"
-#include "TextEncodings.h"
+#include "Shared/TextEncodings.h"
 
 #include <QMenu>
 #include <gtest/gtest.h>

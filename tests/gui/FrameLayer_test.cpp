@@ -1,7 +1,7 @@
 #include "Movie/ZMovie.h"
-#include "ZMovieLayer_FFMPEG.h"
-#include "ZMovieViewLayer.h"
 #include "ShownMovieView.h"
+#include "View/ZMovieLayer_FFMPEG.h"
+#include "View/ZMovieViewLayer.h"
 #include "support/ViewFixtures.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "MainWindow.h"
 #include "MainWindowFrames.h"
 #include "Platform/SystemLog.h"
-#include "ZMovieView.h"
+#include "View/ZMovieView.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
 

@@ -3,9 +3,9 @@
 // buttons take no keyboard focus and the table passes these keys on.
 #include "ControllerTestFixture.h"
 
-#include "XDrivenWindow.h"
 #include "Interface/TRSlider.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "XDrivenWindow.h"
 #include "support/GeneratedCard.h"
 #include "support/SettingsWrites.h"
 

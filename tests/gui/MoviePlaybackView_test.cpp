@@ -1,10 +1,10 @@
 #include "Movie/ZMovie_FFMPEG.h"
-#include "View/ImageLayer.h"
-#include "ZMovieLayer.h"
-#include "ZMovieViewDelegate.h"
-#include "ZMovieViewLayer.h"
-#include "support/MovieFixtures.h"
 #include "ShownMovieView.h"
+#include "View/ImageLayer.h"
+#include "View/ZMovieLayer.h"
+#include "View/ZMovieViewDelegate.h"
+#include "View/ZMovieViewLayer.h"
+#include "support/MovieFixtures.h"
 #include "support/ViewFixtures.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 // Files dragged onto the movie view: synthetic drags against the command
 // each ends in.
-#include "ZMovieView.h"
-#include "ZMovieViewDelegate.h"
-#include "ZMovieViewLayer.h"
-#include "ZelvikFunctions.h"
+#include "Shared/ZelvikFunctions.h"
+#include "View/ZMovieView.h"
+#include "View/ZMovieViewDelegate.h"
+#include "View/ZMovieViewLayer.h"
 #include "support/TestSupport.h"
 #include "support/ViewFixtures.h"
 

@@ -1,5 +1,5 @@
-#include "ZMovieView.h"
-#include "ZMovieViewDelegate.h"
+#include "View/ZMovieView.h"
+#include "View/ZMovieViewDelegate.h"
 #include "support/ViewFixtures.h"
 
 #include <QOpenGLWindow>

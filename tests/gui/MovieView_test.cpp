@@ -1,8 +1,8 @@
+#include "ShownMovieView.h"
 #include "View/ImageLayer.h"
 #include "View/PictureLayer.h"
-#include "ZMovieOSDLayer.h"
-#include "ZMovieViewLayer.h"
-#include "ShownMovieView.h"
+#include "View/ZMovieOSDLayer.h"
+#include "View/ZMovieViewLayer.h"
 #include "support/ViewFixtures.h"
 
 #include <QTest>

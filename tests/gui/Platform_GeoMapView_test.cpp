@@ -1,7 +1,8 @@
+#include "Dashcam/MapTileSource.h"
 #include "Platform/GeoMapView.h"
 #include "Platform/UserDefaults.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "support/TestSupport.h"
-#include "ZelvikSettingsKeys.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -94,6 +95,7 @@ class GeoMapViewTest : public ::testing::Test {
 protected:
     GeoMapViewTest()
     {
+        view.setTileSource(mapTileSourceFromSettings);
         view.setTileCacheFolder(cache.path());
         view.resize(512, 512);
     }
@@ -166,6 +168,7 @@ TEST(GeoMapView, ClosingWithTilesUnderWayIsSafe)
     QTemporaryDir cache;
     {
         GeoMapView view;
+        view.setTileSource(mapTileSourceFromSettings);
         view.setTileCacheFolder(cache.path());
         view.resize(512, 512);
         view.setRegion(kWorld, false);

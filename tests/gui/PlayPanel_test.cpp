@@ -8,8 +8,8 @@
 #include "Interface/PlayPanel.h"
 #include "Interface/SeekSlider.h"
 #include "Interface/TRSlider.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 #include "support/ManualClock.h"
 
 #include <QElapsedTimer>

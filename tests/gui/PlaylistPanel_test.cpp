@@ -7,7 +7,7 @@
 #include "Interface/PlaylistPanel.h"
 #include "Interface/PlaylistTableView.h"
 #include "Interface/SavedWindowFrame.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QScreen>
 #include <QTest>

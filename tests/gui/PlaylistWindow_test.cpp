@@ -5,8 +5,8 @@
 #include "Interface/HoverButton.h"
 #include "Interface/PlaylistController.h"
 #include "Playlist/PlaylistRowDrag.h"
-#include "ZelvikFunctions.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikFunctions.h"
+#include "Shared/ZelvikSettingsKeys.h"
 #include "support/TestSupport.h"
 
 #include <QCborArray>

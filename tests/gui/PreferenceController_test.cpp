@@ -5,11 +5,11 @@
 #include "Interface/DetailsOutlineModel.h"
 #include "Platform/Localization.h"
 #include "PreferencesTestFixture.h"
-#include "SubtitleAttributes.h"
-#include "ZMovieView.h"
-#include "ZelvikDefaults.h"
-#include "ZelvikSettings.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikDefaults.h"
+#include "Shared/ZelvikSettings.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/SubtitleAttributes.h"
+#include "View/ZMovieView.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 // the SAMI line-break setting of the advanced outline.
 #include "Interface/DetailsOutlineModel.h"
 #include "PreferencesTestFixture.h"
-#include "TextEncodings.h"
-#include "ZMovieView.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/TextEncodings.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 // refreshes are stamped with a manual clock: its time moves only when the
 // test says.
 #include "Movie/ZMovie_FFMPEG.h"
-#include "ZMovieView.h"
-#include "ZMovieViewSurface.h"
+#include "View/ZMovieView.h"
+#include "View/ZMovieViewSurface.h"
 #include "support/ManualClock.h"
 #include "support/ViewFixtures.h"
 

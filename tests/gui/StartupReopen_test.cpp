@@ -3,7 +3,7 @@
 // failed, or the program died while reopening it) does not reopen it but
 // says so in the message line.
 #include "ControllerTestFixture.h"
-#include "ZelvikSettingsKeys.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // position through the renderer, released when left far behind, handed
 // out without waiting.
 #include "Subtitle/ZSubtitle.h"
-#include "ZMovieOSD.h"
+#include "View/ZMovieOSD.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

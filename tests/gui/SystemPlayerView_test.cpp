@@ -1,8 +1,8 @@
 // The system-player engine's pictures in the movie view, against ffmpeg's.
 #include "Movie/ZMovie_QuickTime.h"
 #include "ShownMovieView.h"
-#include "ZMovieLayer_AVFoundation.h"
-#include "ZMovieViewLayer.h"
+#include "View/ZMovieLayer_AVFoundation.h"
+#include "View/ZMovieViewLayer.h"
 #include "support/MovieFixtures.h"
 
 #include <QImage>

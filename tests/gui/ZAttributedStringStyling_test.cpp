@@ -1,4 +1,4 @@
-#include "ZAttributedStringStyling.h"
+#include "Shared/ZAttributedStringStyling.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

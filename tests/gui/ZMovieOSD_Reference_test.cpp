@@ -5,9 +5,9 @@
 // the outlined text pasted over what is there with QPainter, before the
 // last fill pass. The renderer draws its own way and composites the passes
 // arithmetically; the two must agree to within rounding.
+#include "Shared/ZAttributedStringStyling.h"
 #include "View/OSDTextLayout.h"
-#include "ZAttributedStringStyling.h"
-#include "ZMovieOSD.h"
+#include "View/ZMovieOSD.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

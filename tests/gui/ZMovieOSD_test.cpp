@@ -1,7 +1,7 @@
 // The on-screen display renderer: sizes and pads scaled by the picture
 // width, the shadow passes, picture subtitles scaled by their base width,
 // and the style setters.
-#include "ZMovieOSD.h"
+#include "View/ZMovieOSD.h"
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 // to hold our reading of a file against ffmpeg's (tools/compare_cues.sh).
 //
 //   subtitle_cues [--encoding N] [--fps F] [--as EXTENSION] FILE
+#include "Shared/TextEncodings.h"
 #include "Subtitle/ZSubtitleParser_MKV.h"
 #include "Subtitle/ZSubtitleParser_SMI.h"
 #include "Subtitle/ZSubtitleParser_SSA.h"
 #include "Subtitle/ZSubtitleParser_SUB.h"
 #include "Subtitle/ZSubtitleParser_TXT.h"
-#include "TextEncodings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 // pictures scaled to the movie with the same shadow. Everything is drawn
 // into QImages, so it runs on the render thread as well as the main thread.
 #include "Platform/Localization.h"
+#include "Shared/ZAttributedStringStyling.h"
 #include "View/OSDTextLayout.h"
 #include "View/ShadowPasses.h"
-#include "ZAttributedStringStyling.h"
 #include "ZMovieOSD.h"
 
 #include <QPainter>

@@ -11,9 +11,9 @@
 #include "Platform/DisplayLink.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
+#include "Shared/ZAttributedString.h"
 #include "Subtitle/ZSubtitle.h"
 #include "SubtitleAttributes.h"
-#include "ZAttributedString.h"
 #include "View/ColorControls.h"
 #include "View/PictureGeometry.h"
 

@@ -8,9 +8,9 @@
 // file manager take the files away, as a move would.
 #include "ZMovieView.h"
 
+#include "Shared/ZelvikFunctions.h"
 #include "ZMovieViewDelegate.h"
 #include "ZMovieViewLayer.h"
-#include "ZelvikFunctions.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>

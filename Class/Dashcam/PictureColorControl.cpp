@@ -1,8 +1,8 @@
 #include "PictureColorControl.h"
 
-#include "MoviePictureControls.h"
 #include "Platform/Localization.h"
-#include "ZelvikFunctions.h"
+#include "Shared/ZelvikFunctions.h"
+#include "View/MoviePictureControls.h"
 
 float applyPictureColor(MoviePictureControls *controls, int tag, double value)
 {

@@ -3,14 +3,14 @@
 // handed to printing and dragged out as a file.
 #include "ZMovieView.h"
 
-#include "AlertPanel.h"
 #include "CaptureFile.h"
 #include "Movie/ZMovie.h"
 #include "Platform/SafeFileWrite.h"
 #include "Platform/SystemLog.h"
+#include "Shared/AlertPanel.h"
+#include "Shared/ZelvikApp.h"
 #include "ZMovieViewLayer.h"
 #include "ZMovieViewSurface.h"
-#include "ZelvikApp.h"
 
 #include <QApplication>
 #include <QClipboard>

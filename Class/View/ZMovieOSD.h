@@ -7,8 +7,9 @@
 // the shown track's render thread: style setters and the two rendering
 // operations meet under one recursive lock, so a cue is never drawn with
 // half a style. Images are drawn one pixel a point.
+#include "Shared/ZAttributedString.h"
+#include "Subtitle/SubtitleRenderer.h"
 #include "View/ShadowPasses.h"
-#include "ZAttributedString.h"
 
 #include <QColor>
 #include <QImage>
@@ -24,7 +25,7 @@
 // shadow (none below 1), once with a sharp one.
 int osdShadowPasses(double blurRadius, int darkness);
 
-class ZMovieOSD {
+class ZMovieOSD : public SubtitleRenderer {
 public:
     // Pending updates of the update mask.
     enum UpdateMask : uint32_t {
@@ -111,8 +112,8 @@ public:
 
     // Render and return a new image without storing it; null for no text,
     // an empty text or no picture.
-    QImage makeTexImageForString(const ZAttributedString &string);
-    QImage makeTexImageForImage(const QImage &image);
+    QImage makeTexImageForString(const ZAttributedString &string) override;
+    QImage makeTexImageForImage(const QImage &image) override;
 
     // The height of one subtitle line and the line spacing for a picture of
     // that width.
