@@ -3,6 +3,7 @@
 // within a width, aligned, and turned into placed glyphs per run with the
 // run's colours and stroke; and the drawing of those glyphs from coverage
 // masks (View/GlyphMasks.h). QImage work only, so it runs on any thread.
+#include "View/GlyphMasks.h"
 #include "ZAttributedString.h"
 
 #include <QColor>
@@ -25,7 +26,7 @@ struct PlacedGlyph {
 // The glyphs of a run that one face draws (a fallback face draws what the
 // run's own face lacks).
 struct FaceGlyphs {
-    QRawFont font;
+    GlyphMasks::Face face;
     std::vector<PlacedGlyph> glyphs;
 };
 
