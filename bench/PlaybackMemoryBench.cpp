@@ -7,7 +7,9 @@
 // same 25 s at the movie's pace, right after it, so that load from elsewhere
 // on the machine falls on both alike: `ffmpeg -re` decoding every stream,
 // and `gst-launch-1.0 playbin` with synchronised fake sinks. Prints both
-// sides and the ratios of wall time, processor time and peak memory. Run it
+// sides and the ratios of wall time, processor time and peak memory; when the
+// median peak misses the engine's goal, where the memory of the last run
+// went: its largest anonymous mappings and the files it holds resident. Run it
 // under xvfb-run with SDL_AUDIODRIVER=dummy, pinned to two cores (taskset
 // -c 2,3; the program and the peers inherit the affinity); the number of
 // pairs is the first argument (5 unless given).
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -39,6 +42,7 @@ struct Engine {
     const char *name;
     int decoder;
     QString movie;
+    double goalMB;  // the most peak memory it should take
 };
 
 QString soundMovie()
@@ -69,43 +73,85 @@ double processProcessorSeconds(qint64 pid)
     return fields.size() < 13 ? 0 : (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
-// The resident sizes in KiB of the largest anonymous mappings, with their
-// sizes, as "rss/size" texts.
-QStringList largestAnonymousMappings(qint64 pid, int count)
+// A mapping of the process, or a file's mappings together.
+struct Mapping {
+    QString name;  // the file's name, "[heap]", or "" for anonymous memory
+    long sizeKiB = 0, residentKiB = 0;
+};
+
+std::vector<Mapping> byResidentSize(std::vector<Mapping> mappings, size_t count)
+{
+    std::sort(mappings.begin(), mappings.end(),
+              [](const Mapping &a, const Mapping &b) { return a.residentKiB > b.residentKiB; });
+    mappings.resize(std::min(count, mappings.size()));
+    return mappings;
+}
+
+// The process's mappings from /proc/PID/smaps, anonymous memory (with the
+// heap) and files apart: each anonymous mapping by itself, and each file's
+// mappings (code, data, relocations) summed.
+struct Mappings {
+    std::vector<Mapping> anonymous, files;
+};
+
+Mappings mappingsOf(qint64 pid)
 {
     QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
     if (!smaps.open(QIODevice::ReadOnly))
         return {};
-    struct Mapping {
-        long size = 0, rss = 0;
-    };
-    std::vector<Mapping> mappings;
-    bool anonymous = false;
+    Mappings mappings;
+    std::map<QString, Mapping> files;
+    Mapping *current = nullptr;
     static const QRegularExpression head(QStringLiteral("^[0-9a-f]+-[0-9a-f]+ \\S+ \\S+ \\S+ (\\d+)\\s*(.*)$"));
+    const auto kibOf = [](const QString &line) { return line.section(u':', 1).trimmed().section(u' ', 0, 0).toLong(); };
     for (const QByteArray &line : smaps.readAll().split('\n')) {
         const QString text = QString::fromLatin1(line);
         if (const QRegularExpressionMatch match = head.match(text); match.hasMatch()) {
-            anonymous = match.captured(1) == QLatin1String("0") &&
-                        (match.captured(2).isEmpty() || match.captured(2) == QLatin1String("[heap]"));
-            if (anonymous)
-                mappings.push_back({});
-        } else if (anonymous && text.startsWith(QLatin1String("Size:"))) {
-            mappings.back().size = text.mid(5).trimmed().split(' ').first().toLong();
-        } else if (anonymous && text.startsWith(QLatin1String("Rss:"))) {
-            mappings.back().rss = text.mid(4).trimmed().split(' ').first().toLong();
+            const QString name = match.captured(2).section(u'/', -1);
+            if (match.captured(1) == QLatin1String("0") && (name.isEmpty() || name == QLatin1String("[heap]"))) {
+                mappings.anonymous.push_back({name, 0, 0});
+                current = &mappings.anonymous.back();
+            } else {
+                current = &files[name];
+                current->name = name;
+            }
+            continue;
         }
+        // Sizes add up: a file's mappings are summed.
+        if (current && text.startsWith(QLatin1String("Size:")))
+            current->sizeKiB += kibOf(text);
+        else if (current && text.startsWith(QLatin1String("Rss:")))
+            current->residentKiB += kibOf(text);
     }
-    std::sort(mappings.begin(), mappings.end(), [](const Mapping &a, const Mapping &b) { return a.rss > b.rss; });
+    for (const auto &[name, file] : files)
+        mappings.files.push_back(file);
+    return mappings;
+}
+
+// "name rss/size" texts in MB, anonymous mappings called "anonymous".
+QString describe(const std::vector<Mapping> &mappings)
+{
     QStringList texts;
-    for (size_t i = 0; i < mappings.size() && int(i) < count; ++i)
-        texts << QStringLiteral("%1/%2").arg(mappings[i].rss / 1024.0, 0, 'f', 1).arg(mappings[i].size / 1024.0, 0, 'f', 1);
-    return texts;
+    for (const Mapping &mapping : mappings)
+        texts << QStringLiteral("%1 %2/%3")
+                     .arg(mapping.name.isEmpty() ? QStringLiteral("anonymous") : mapping.name)
+                     .arg(mapping.residentKiB / 1024.0, 0, 'f', 1)
+                     .arg(mapping.sizeKiB / 1024.0, 0, 'f', 1);
+    return texts.join(QStringLiteral(", "));
+}
+
+long residentKiBOf(const std::vector<Mapping> &mappings)
+{
+    long total = 0;
+    for (const Mapping &mapping : mappings)
+        total += mapping.residentKiB;
+    return total;
 }
 
 struct ProgramRun {
     Timing timing;
     long threads = 0;
-    QStringList mappings;  // MB resident / MB mapped
+    Mappings mappings;
 };
 
 // The program plays the movie with the engine for playSeconds; its figures
@@ -134,7 +180,7 @@ ProgramRun programRun(const Engine &engine)
                   statusKiB(text, "VmHWM")};
     static const QRegularExpression threads(QStringLiteral("^Threads:\\s+(\\d+)"), QRegularExpression::MultilineOption);
     run.threads = threads.match(QString::fromLatin1(text)).captured(1).toLong();
-    run.mappings = largestAnonymousMappings(program.processId(), 6);
+    run.mappings = mappingsOf(program.processId());
     program.terminate();
     if (!program.waitForFinished(10000))
         program.kill();
@@ -154,6 +200,17 @@ Timing peerRun(const Engine &engine)
             .arg(uri));
 }
 
+// The goal missed: the largest mappings of the last run, resident at its end.
+void printWhereTheMemoryGoes(double goalMB, const Mappings &mappings)
+{
+    std::printf("  goal %.0f MB missed. Where the memory goes at the end of the last run, MB resident/mapped:\n",
+                goalMB);
+    std::printf("    anonymous memory %.1f MB in all, largest: %s\n", residentKiBOf(mappings.anonymous) / 1024.0,
+                qPrintable(describe(byResidentSize(mappings.anonymous, 8))));
+    std::printf("    files (libraries, fonts), shared memory and stacks %.1f MB in all, largest: %s\n",
+                residentKiBOf(mappings.files) / 1024.0, qPrintable(describe(byResidentSize(mappings.files, 12))));
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -168,15 +225,16 @@ int main(int argc, char **argv)
     const int pairs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     ZSettings::registerZelvikDefaults(QString());
     const Engine engines[] = {{"FFmpeg engine, two-camera 1080p H.264 AVI", ZSettings::DecoderFFmpeg,
-                               TestSupport::twoCameraRecording()},
+                               TestSupport::twoCameraRecording(), 180},
                               {"system-player engine, 1080p H.264/AAC MP4", ZSettings::DecoderSystemPlayer,
-                               soundMovie()}};
+                               soundMovie(), 220}};
     for (const Engine &engine : engines) {
         if (engine.movie.isEmpty())
             return 1;
         std::printf("%s (%s), %d s played, %d pairs:\n", engine.name, qPrintable(engine.movie), playSeconds, pairs);
         BenchSupport::printTimingHeader(28);
         std::vector<double> peaks, wallRatios, processorRatios, peakRatios;
+        Mappings last;
         for (int pair = 0; pair < pairs; ++pair) {
             const ProgramRun ours = programRun(engine);
             const Timing peer = peerRun(engine);
@@ -185,15 +243,19 @@ int main(int argc, char **argv)
             BenchSupport::printTimingRow(28, "  program", ours.timing);
             BenchSupport::printTimingRow(28, "  peer", peer);
             std::printf("    %ld threads; largest anonymous mappings, MB resident/mapped: %s\n", ours.threads,
-                        qPrintable(ours.mappings.join(QStringLiteral(", "))));
+                        qPrintable(describe(byResidentSize(ours.mappings.anonymous, 6))));
+            last = ours.mappings;
             peaks.push_back(double(ours.timing.peakKiB) / 1024);
             wallRatios.push_back(ours.timing.seconds / peer.seconds);
             processorRatios.push_back(ours.timing.processor / peer.processor);
             peakRatios.push_back(double(ours.timing.peakKiB) / double(peer.peakKiB));
         }
         std::printf("  median peak memory %.1f MB; program / peer (medians of the pairs): wall %.2f, processor %.2f, "
-                    "peak memory %.2f\n\n",
+                    "peak memory %.2f\n",
                     median(peaks), median(wallRatios), median(processorRatios), median(peakRatios));
+        if (median(peaks) > engine.goalMB)
+            printWhereTheMemoryGoes(engine.goalMB, last);
+        std::printf("\n");
     }
     return 0;
 }

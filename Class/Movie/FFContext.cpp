@@ -1,6 +1,7 @@
 #include "Movie/FFContext.h"
 
 #include "Platform/FatalAssert.h"
+#include "Platform/VideoDecoderThreads.h"
 
 #include <unistd.h>
 
@@ -31,8 +32,10 @@ bool FFContext::initContext(int *errorCode)
     context->skip_loop_filter = AVDISCARD_DEFAULT;
     context->err_recognition = AV_EF_CRCCHECK;
     context->error_concealment = FF_EC_GUESS_MVS | FF_EC_DEBLOCK;
-    if (context->codec_type == AVMEDIA_TYPE_VIDEO && sysconf(_SC_NPROCESSORS_ONLN) >= 2)
-        context->thread_count = 2;
+    if (context->codec_type == AVMEDIA_TYPE_VIDEO && sysconf(_SC_NPROCESSORS_ONLN) >= 2) {
+        context->thread_count = VideoDecoderThreads::count;
+        context->thread_type = VideoDecoderThreads::typeFor(context->width, context->height);
+    }
     if (avcodec_open2(context, decoder, nullptr) < 0) {
         *errorCode = 12;
         return false;

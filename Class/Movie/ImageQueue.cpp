@@ -5,6 +5,7 @@ extern "C" {
 }
 
 #include <atomic>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -34,6 +35,7 @@ std::unique_ptr<ImageQueue> ImageQueue::create(unsigned capacity, int width, int
     std::unique_ptr<ImageQueue> queue(new ImageQueue(capacity, width, height));
     const size_t size = size_t(queue->_stride) * size_t(height);
     queue->_picture.reserve(capacity);
+    queue->_written.assign(capacity, false);
     for (unsigned i = 0; i < capacity; ++i) {
         auto *data = static_cast<uint8_t *>(av_malloc(size));
         if (!data)
@@ -66,22 +68,34 @@ bool ImageQueue::isBackFree() const
 
 bool ImageQueue::takeFreeBack()
 {
-    if (isBackFree())
-        return true;
     const unsigned unused = _capacity - count();
-    for (unsigned i = 1; i < unused; ++i) {
+    std::optional<unsigned> neverWritten;
+    for (unsigned i = 0; i < unused; ++i) {
         const unsigned slot = (_rear + i) % _capacity;
-        if (isSlotFree(slot)) {
-            std::swap(_picture[_rear], _picture[slot]);
+        if (!isSlotFree(slot))
+            continue;
+        if (_written[slot]) {
+            takeAsBack(slot);
             return true;
         }
+        if (!neverWritten)
+            neverWritten = slot;
     }
-    return false;
+    if (neverWritten)
+        takeAsBack(*neverWritten);
+    return neverWritten.has_value();
+}
+
+void ImageQueue::takeAsBack(unsigned slot)
+{
+    std::swap(_picture[_rear], _picture[slot]);
+    std::swap(_written[_rear], _written[slot]);
 }
 
 void ImageQueue::enqueue(double time)
 {
     _picture[_rear]->time = time;
+    _written[_rear] = true;
     _rear = (_rear + 1) % _capacity;
     if (_rear == _front)
         _full = true;

@@ -7,6 +7,9 @@
 // outside the queued run carry no order, so when the producer's next slot is
 // held it trades places with a free one of them: the producer never waits on
 // the display's picture while the display has nothing queued to take instead.
+// A free slot written before is taken ahead of one never written: a slot's
+// memory becomes resident when it is first written, so only as many slots
+// take memory as the pictures kept ahead and the one shown need at once.
 //
 // The producer writes into back() without the lock and enqueues holding it;
 // the consumer holds the lock around its whole pick. clear() locks itself.
@@ -68,8 +71,10 @@ private:
     bool hasRoom(unsigned maxCount) { return count() < maxCount && takeFreeBack(); }
     bool isSlotFree(unsigned slot) const;
     bool takeFreeBack();
+    void takeAsBack(unsigned slot);
 
     std::vector<std::shared_ptr<ZPicture>> _picture;
+    std::vector<char> _written;  // whether each slot's memory was written
     unsigned _capacity, _front = 0, _rear = 0;
     bool _full = false;
     int _width, _height, _stride;

@@ -5,6 +5,15 @@
 
 #include <cmath>
 
+namespace GlyphMasks {
+
+size_t qHash(const FaceKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.hash);
+}
+
+}
+
 namespace {
 
 // Masks are made at this many phases a pixel, across and down: a glyph
@@ -13,31 +22,8 @@ namespace {
 // rounding (a quarter or an eighth of a pixel shows).
 constexpr int Phases = 16;
 
-// What tells one face at one size from another; a font as a value, so that
-// what is kept per thread outlives no font engine. The face is told by its
-// "head" table (its file's checksum, dates and revision): the family name of
-// the box face that stands in for a script no font covers cannot be asked
-// (Qt reads the first of its empty list of families). A face without that
-// table cannot be told from another such one: its glyphs are drawn without
-// keeping them.
-struct FaceKey {
-    QByteArray head;
-    QString style;
-    double pixelSize;
-    int weight;
-    int hinting;
-    bool operator==(const FaceKey &) const = default;
-};
-
-size_t qHash(const FaceKey &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.head, key.style, key.pixelSize, key.weight, key.hinting);
-}
-
-FaceKey faceKeyOf(const QRawFont &font)
-{
-    return {font.fontTable("head"), font.styleName(), font.pixelSize(), font.weight(), int(font.hintingPreference())};
-}
+using GlyphMasks::Face;
+using GlyphMasks::FaceKey;
 
 struct MaskKey {
     FaceKey face;
@@ -73,16 +59,16 @@ QHash<quint32, QPainterPath> &outlinesOfFace(const FaceKey &key)
     return faces[key];
 }
 
-QPainterPath outlineOf(const QRawFont &font, const FaceKey &face, quint32 glyph)
+QPainterPath outlineOf(const Face &face, quint32 glyph)
 {
-    if (face.head.isEmpty())
-        return font.pathForGlyph(glyph);
-    QHash<quint32, QPainterPath> &outlines = outlinesOfFace(face);
+    if (face.key.head.isEmpty())
+        return face.font.pathForGlyph(glyph);
+    QHash<quint32, QPainterPath> &outlines = outlinesOfFace(face.key);
     if (const auto found = outlines.constFind(glyph); found != outlines.constEnd())
         return *found;
     if (outlines.size() >= MaximumOutlines)
         outlines.clear();
-    return *outlines.insert(glyph, font.pathForGlyph(glyph));
+    return *outlines.insert(glyph, face.font.pathForGlyph(glyph));
 }
 
 Mask makeMask(const QPainterPath &outline, const MaskKey &key)
@@ -108,16 +94,16 @@ Mask makeMask(const QPainterPath &outline, const MaskKey &key)
     return mask;
 }
 
-const Mask &maskOf(const QRawFont &font, const MaskKey &key)
+const Mask &maskOf(const Face &face, const MaskKey &key)
 {
     thread_local QHash<MaskKey, Mask> masks;
     thread_local qsizetype maskBytes = 0;
     thread_local Mask uncached;
     if (key.face.head.isEmpty())
-        return uncached = makeMask(font.pathForGlyph(key.glyph), key);
+        return uncached = makeMask(face.font.pathForGlyph(key.glyph), key);
     if (const auto found = masks.constFind(key); found != masks.constEnd())
         return *found;
-    Mask mask = makeMask(outlineOf(font, key.face, key.glyph), key);
+    Mask mask = makeMask(outlineOf(face, key.glyph), key);
     const qsizetype bytes = mask.coverage.sizeInBytes();
     if (maskBytes + bytes > MaximumMaskBytes) {
         masks.clear();
@@ -175,22 +161,32 @@ std::pair<int, int> pixelAndPhase(double coordinate)
 
 namespace GlyphMasks {
 
-QPainterPath glyphOutline(const QRawFont &font, quint32 glyph)
+Face faceOf(const QRawFont &font)
 {
     if (!font.isValid())
-        return {};
-    return outlineOf(font, faceKeyOf(font), glyph);
+        return {font, {}};
+    FaceKey key{0, font.fontTable("head"), font.styleName(), font.pixelSize(), font.weight(),
+                int(font.hintingPreference())};
+    key.hash = qHashMulti(0, key.head, key.style, key.pixelSize, key.weight, key.hinting);
+    return {font, std::move(key)};
 }
 
-QRect drawGlyph(QImage &target, const QRawFont &font, quint32 glyph, QPointF position, const Drawing &drawing,
+QPainterPath glyphOutline(const Face &face, quint32 glyph)
+{
+    if (!face.font.isValid())
+        return {};
+    return outlineOf(face, glyph);
+}
+
+QRect drawGlyph(QImage &target, const Face &face, quint32 glyph, QPointF position, const Drawing &drawing,
                 QRgb color)
 {
-    if (!font.isValid() || qAlpha(color) == 0)
+    if (!face.font.isValid() || qAlpha(color) == 0)
         return {};
     const auto [x, phaseX] = pixelAndPhase(position.x());
     const auto [y, phaseY] = pixelAndPhase(position.y());
-    const MaskKey key{faceKeyOf(font), glyph, phaseX, phaseY, drawing.obliqueness, drawing.strokeWidth};
-    const Mask &mask = maskOf(font, key);
+    const MaskKey key{face.key, glyph, phaseX, phaseY, drawing.obliqueness, drawing.strokeWidth};
+    const Mask &mask = maskOf(face, key);
     return compose(target, mask, QPoint(x, y) + mask.offset, color);
 }
 

@@ -1,8 +1,6 @@
 // Laying out the on-screen display's text and drawing its glyphs.
 #include "View/OSDTextLayout.h"
 
-#include "View/GlyphMasks.h"
-
 #include <QTextLayout>
 
 #include <cmath>
@@ -65,7 +63,7 @@ LaidOutText layOut(const ZAttributedString &text, const QFont &baseFont, double 
                         a.strokeWidth.value_or(0),
                         double(font.pixelSize())};
         for (const QGlyphRun &glyphRun : layout.glyphRuns(int(run.location), int(run.length))) {
-            FaceGlyphs face{glyphRun.rawFont(), {}};
+            FaceGlyphs face{GlyphMasks::faceOf(glyphRun.rawFont()), {}};
             const QList<quint32> indexes = glyphRun.glyphIndexes();
             const QList<QPointF> positions = glyphRun.positions();
             face.glyphs.reserve(size_t(indexes.size()));
@@ -83,7 +81,7 @@ std::vector<QPainterPath> glyphOutlines(const GlyphRun &run)
     std::vector<QPainterPath> outlines;
     for (const FaceGlyphs &face : run.faces)
         for (const PlacedGlyph &glyph : face.glyphs) {
-            QPainterPath outline = GlyphMasks::glyphOutline(face.font, glyph.index);
+            QPainterPath outline = GlyphMasks::glyphOutline(face.face, glyph.index);
             if (run.obliqueness != 0)
                 outline = QTransform().shear(-run.obliqueness, 0).map(outline);
             outline.translate(glyph.position);
@@ -100,7 +98,7 @@ QRect drawRuns(QImage &target, QPointF origin, const std::vector<GlyphRun> &runs
         const QRgb premultiplied = qPremultiply(color.rgba());
         for (const FaceGlyphs &face : run.faces)
             for (const PlacedGlyph &glyph : face.glyphs)
-                drawn |= GlyphMasks::drawGlyph(target, face.font, glyph.index, origin + glyph.position, drawing,
+                drawn |= GlyphMasks::drawGlyph(target, face.face, glyph.index, origin + glyph.position, drawing,
                                                premultiplied);
     };
     for (const GlyphRun &run : runs) {

@@ -4,6 +4,7 @@
 // run's colours and stroke; and the drawing of those glyphs from coverage
 // masks (View/GlyphMasks.h). QImage work only, so it runs on any thread.
 #include "Shared/ZAttributedString.h"
+#include "View/GlyphMasks.h"
 
 #include <QColor>
 #include <QFont>
@@ -25,7 +26,7 @@ struct PlacedGlyph {
 // The glyphs of a run that one face draws (a fallback face draws what the
 // run's own face lacks).
 struct FaceGlyphs {
-    QRawFont font;
+    GlyphMasks::Face face;
     std::vector<PlacedGlyph> glyphs;
 };
 

@@ -51,6 +51,10 @@ const FfmpegFixture twoCamerasFile("engine-two-cameras.avi",
                                    testSource("160x120", 25, 2) + testSource("96x64", 25, 2) +
                                        QStringList{"-map", "0", "-map", "1", "-c:v", "mpeg4"});
 
+// A 1080p picture, and one larger.
+const FfmpegFixture fullHdFile("engine-1080p.avi", testSource("1920x1080", 25, 0.2) + QStringList{"-c:v", "mpeg4"});
+const FfmpegFixture largerFile("engine-1440p.avi", testSource("2560x1440", 25, 0.2) + QStringList{"-c:v", "mpeg4"});
+
 // A movie driven by a manual clock, and a display that refreshes 25 times
 // a second of that clock.
 class Player {
@@ -357,6 +361,23 @@ TEST(MovieEngine, TearDownWhilePlayingStopsEveryThread)
     player.reset();
     EXPECT_EQ(held->width, 160);
     EXPECT_NE(held->data[0] + held->data[held->stride * held->height - 1], -1);
+}
+
+TEST(MovieEngine, VideoDecoderThreadsShareSlicesUpTo1080pAndTakeAPictureEachAbove)
+{
+    // A thread a picture holds a picture of its own in flight: up to 1080p
+    // one processor decodes in time, and the two threads share slices.
+    const struct {
+        const FfmpegFixture *file;
+        int threadType;
+    } cases[] = {{&fullHdFile, FF_THREAD_SLICE}, {&largerFile, FF_THREAD_FRAME | FF_THREAD_SLICE}};
+    for (const auto &c : cases) {
+        Player player(c.file->path());
+        const ZMovie::TrackList tracks = player.movie->videoTracks();
+        ASSERT_EQ(tracks.size(), 1u);
+        const AVCodecContext *context = static_cast<FFVideoTrack *>(tracks[0]->impl())->codecContext();
+        EXPECT_EQ(context->thread_type, c.threadType) << qPrintable(c.file->path());
+    }
 }
 
 TEST(MovieEngine, OnlyFileURLsOpen)

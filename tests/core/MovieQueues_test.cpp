@@ -3,6 +3,7 @@
 #include "Movie/PacketQueue.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 
 namespace {
@@ -176,6 +177,29 @@ TEST(ImageQueue, AClearNeverLeavesTheProducerWaitingOnTheShownPicture)
     EXPECT_EQ(queue->front()->time, 4.0);
     EXPECT_EQ(queue->front()->data[0], 7);
     EXPECT_EQ(shown->time, 0.0);
+}
+
+TEST(ImageQueue, TheProducerWritesOnlyTheSlotsItNeedsAtOnce)
+{
+    // Five pictures kept ahead of the display, which holds the one it shows:
+    // six slots of eight are ever written, so the other two never take
+    // resident memory.
+    auto queue = ImageQueue::create(8, 64, 16);
+    ASSERT_TRUE(queue);
+    std::set<const uint8_t *> written;
+    ZPictureRef shown;
+    double time = 0;
+    for (int shownCount = 0; shownCount < 50; ++shownCount) {
+        while (queue->waitForRoom(5, std::chrono::milliseconds(0))) {
+            written.insert(queue->back()->data);
+            queue->enqueue(time++);
+        }
+        ASSERT_EQ(queue->count(), 5u);
+        shown = queue->front();
+        queue->dequeue();
+        EXPECT_EQ(shown->time, double(shownCount));
+    }
+    EXPECT_EQ(written.size(), 6u);
 }
 
 TEST(ImageQueue, AHeldPictureOutlivesItsQueue)
