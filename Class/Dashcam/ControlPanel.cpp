@@ -10,6 +10,7 @@
 #include "Movie/ZMovie.h"
 #include "MoviePictureControls.h"
 #include "PictureColorControl.h"
+#include "Platform/FileSystemName.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "ZelvikApp.h"
@@ -277,7 +278,7 @@ void ControlPanel::setMovieURL(const QUrl &url)
     if (url.isEmpty())
         _movieFilenameTextField->clear();
     else if (url.isLocalFile())
-        _movieFilenameTextField->setText(url.fileName());
+        _movieFilenameTextField->setText(FileSystemName::displayed(url.fileName()));
     else
         _movieFilenameTextField->setText(url.toString().section(QLatin1Char('/'), -1));
 }

@@ -1,6 +1,7 @@
 #include "Playlist/PlaylistInsertion.h"
 
 #include "Playlist/MovieFolder.h"
+#include "Platform/FileSystemName.h"
 #include "Playlist/Playlist.h"
 #include "ZelvikApp.h"
 #include "ZelvikFiles.h"
@@ -18,10 +19,11 @@ PlaylistInsertion::PlaylistInsertion(const QStringList &paths, int option)
 {
     for (const QString &path : paths) {
         const QFileInfo info(path);
-        if (!info.exists())
+        const std::optional<struct stat> status = FileSystemName::status(path);
+        if (!status)
             continue;
         _namesAnything = true;
-        if (info.isDir()) {
+        if (S_ISDIR(status->st_mode)) {
             _sources.push_back({Source::Folder, QDir(info.absoluteFilePath()), {}, {}});
             const bool holdsMovies = holdsMovieFile(readFolder(_sources.back().folder));
             _offersAnything = _offersAnything || holdsMovies;
