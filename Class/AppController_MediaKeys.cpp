@@ -4,6 +4,7 @@
 
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
+#include "Platform/FileSystemName.h"
 #include "Platform/RemoteControl.h"
 
 #include <QCoreApplication>
@@ -63,7 +64,7 @@ MediaPlayerState AppController::mediaPlayerState() const
     state.hasMovie = true;
     state.playing = _movie->rate() != 0;
     state.url = _movie->url();
-    state.title = QFileInfo(_movie->url().toLocalFile()).completeBaseName();
+    state.title = FileSystemName::displayed(QFileInfo(_movie->url().toLocalFile()).completeBaseName());
     state.lengthMicroseconds = std::llround(double(_movie->duration()) * 1e6);
     state.positionMicroseconds = std::llround(double(_movie->currentTime()) * 1e6);
     return state;

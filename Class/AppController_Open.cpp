@@ -16,6 +16,7 @@
 #include "Movie/ZMovieClass.h"
 #include "Platform/DisplaySleepInhibitor.h"
 #include "Platform/FatalAssert.h"
+#include "Platform/FileSystemName.h"
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
@@ -479,7 +480,7 @@ void AppController::answerLaunchFiles(const QStringList &files)
         const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
         // Reported once the event loop runs, so that a quit request while
         // the alert shows ends the program.
-        if (ZError error; !QFileInfo(path).isDir() && !ZMovie::checkMovieURL(url, &error))
+        if (ZError error; !FileSystemName::isDirectory(path) && !ZMovie::checkMovieURL(url, &error))
             QMetaObject::invokeMethod(this, [this, error, url] { runOpenErrorAlert(_mainWindow, error, url); },
                                       Qt::QueuedConnection);
     }
@@ -496,8 +497,7 @@ void AppController::openGivenMovie(const QStringList &paths)
     // by itself is no recording waiting in the table for a double click.
     const QString file = QDir::cleanPath(current->movieURL().toLocalFile());
     const bool given = std::any_of(paths.begin(), paths.end(), [&](const QString &path) {
-        const QFileInfo info(path);
-        return !info.isDir() && QDir::cleanPath(info.absoluteFilePath()) == file;
+        return !FileSystemName::isDirectory(path) && QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == file;
     });
     if (!given && mDisplayPlaylist->indexOfItem(current) >= 0)
         return;

@@ -11,6 +11,7 @@
 #include "MainWindow.h"
 #include "MenuItem.h"
 #include "Movie/ZMovie.h"
+#include "Platform/FileSystemName.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
 #include "PlaybackRules.h"
@@ -120,7 +121,7 @@ void AppController::showOpenAlert(const ZError &error, const QUrl &url)
         runOpenErrorAlert(_mainWindow, error, url);
         return;
     }
-    const QString where = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    const QString where = url.isLocalFile() ? FileSystemName::displayed(url.toLocalFile()) : url.toString();
     _movieView->setError(error, QStringLiteral("%1\n\n%2").arg(ZLocalized("Cannot open file"), where));
 }
 

@@ -16,7 +16,7 @@ void setApplicationIdentity(QApplication &application)
     application.setApplicationVersion(ZApp::appVersion());
 }
 
-QStringList filesFromCommandLine(const QCoreApplication &application)
+QStringList filesFromCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -28,7 +28,7 @@ QStringList filesFromCommandLine(const QCoreApplication &application)
     parser.addOption(version);
     parser.addPositionalArgument(QStringLiteral("files"), ZLocalized("Movie files or a card folder to open."),
                                  QStringLiteral("[files or folder...]"));
-    parser.process(application);
+    parser.process(arguments);
     if (parser.isSet(version)) {
         QTextStream(stdout) << ZApp::localizedAppName() << ' ' << ZApp::appVersion() << Qt::endl;
         std::exit(EXIT_SUCCESS);

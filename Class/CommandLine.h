@@ -4,7 +4,6 @@
 #include <QStringList>
 
 class QApplication;
-class QCoreApplication;
 
 // Sets the display name ("Zelvik", the title of every window and alert) and
 // the version of the running application.
@@ -14,4 +13,7 @@ void setApplicationIdentity(QApplication &application);
 // text and end the program, as does an unknown option (with the usage). It
 // runs on an application object without a window system, made before the
 // window system's one, so that those options answer without a display.
-QStringList filesFromCommandLine(const QCoreApplication &application);
+// The arguments are the program's name and what follows, decoded from
+// argv's bytes (FileSystemName::arguments), so that a file whose name is
+// not UTF-8 is found.
+QStringList filesFromCommandLine(const QStringList &arguments);

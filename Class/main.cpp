@@ -2,6 +2,7 @@
 #include "AppController.h"
 #include "CommandLine.h"
 #include "MainWindow.h"
+#include "Platform/FileSystemName.h"
 #include "Platform/Localization.h"
 #include "Platform/TerminationSignals.h"
 
@@ -27,7 +28,9 @@ int main(int argc, char **argv)
     const QStringList files = [&] {
         QCoreApplication commandLine(argc, argv);
         installPlayerTranslation();
-        return filesFromCommandLine(commandLine);
+        // argc and argv as the application object left them (without the
+        // options it took for itself).
+        return filesFromCommandLine(FileSystemName::arguments(argc, argv));
     }();
     QApplication app(argc, argv);
     installPlayerTranslation();

@@ -1,6 +1,7 @@
 // A second program for the drop tests: a small window at the top left of
-// the screen that starts a drag of the files it is given (as file URLs, the
-// way a file manager offers them) when a mouse button goes down on it. It
+// the screen that starts a drag of the files it is given (paths, or file
+// URIs taken as they are; offered as a "text/uri-list", the way a file
+// manager offers them) when a mouse button goes down on it. It
 // prints the X window id of its window first, then "action ACTION" when a
 // window under the drag takes it ("link", "copy" or "move"), and "ended
 // ACTION" when the drag ends (the action taken, or "ignore"). It stays until it is ended: the target reads the dropped data
@@ -27,14 +28,14 @@ const char *actionName(Qt::DropAction action)
 
 class DragSource : public QWidget {
 public:
-    explicit DragSource(const QList<QUrl> &urls) : _urls(urls) {}
+    explicit DragSource(const QByteArray &uriList) : _uriList(uriList) {}
 
 protected:
     void mousePressEvent(QMouseEvent *) override
     {
         auto *drag = new QDrag(this);
         auto *data = new QMimeData;
-        data->setUrls(_urls);
+        data->setData(QStringLiteral("text/uri-list"), _uriList);
         drag->setMimeData(data);
         connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
             if (action != Qt::IgnoreAction) {
@@ -48,7 +49,7 @@ protected:
     }
 
 private:
-    QList<QUrl> _urls;
+    QByteArray _uriList;
 };
 
 }
@@ -56,10 +57,14 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QList<QUrl> urls;
-    for (const QString &path : app.arguments().mid(1))
-        urls << QUrl::fromLocalFile(path);
-    DragSource source(urls);
+    // A file URI is offered as it is given: its %XX escapes may stand for
+    // bytes that are not UTF-8, which no QString path would carry.
+    QByteArray uriList;
+    for (const QString &argument : app.arguments().mid(1))
+        uriList += (argument.startsWith(QLatin1String("file:")) ? argument.toLatin1()
+                                                                 : QUrl::fromLocalFile(argument).toEncoded())
+                   + "\r\n";
+    DragSource source(uriList);
     source.setGeometry(0, 0, 120, 120);
     source.show();
     std::printf("0x%llx\n", static_cast<unsigned long long>(source.winId()));

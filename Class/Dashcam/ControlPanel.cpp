@@ -8,6 +8,8 @@
 #include "Interface/HUDWindow.h"
 #include "Interface/SliderScale.h"
 #include "Interface/TRSlider.h"
+#include "Movie/ZMovie.h"
+#include "Platform/FileSystemName.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "Shared/ZelvikApp.h"
@@ -276,7 +278,7 @@ void ControlPanel::setMovieURL(const QUrl &url)
     if (url.isEmpty())
         _movieFilenameTextField->clear();
     else if (url.isLocalFile())
-        _movieFilenameTextField->setText(url.fileName());
+        _movieFilenameTextField->setText(FileSystemName::displayed(url.fileName()));
     else
         _movieFilenameTextField->setText(url.toString().section(QLatin1Char('/'), -1));
 }

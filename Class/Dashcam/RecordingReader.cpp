@@ -1,5 +1,6 @@
 #include "Dashcam/RecordingReader.h"
 
+#include "Platform/FileSystemName.h"
 #include "Platform/SystemLog.h"
 
 #include <QStringDecoder>
@@ -38,10 +39,9 @@ float recordingLengthForFrames(size_t frames)
 }
 
 RecordingReader::RecordingReader(const QString &path)
-    : mFile(path)
 {
-    if (!mFile.open(QIODevice::ReadOnly)) {
-        mLoadError = QStringLiteral("%1: %2").arg(path, mFile.errorString());
+    if (QString reason; !FileSystemName::openExisting(mFile, path, &reason)) {
+        mLoadError = QStringLiteral("%1: %2").arg(path, reason);
     } else if (mFile.size() > largestFile) {
         mLoadError = QStringLiteral("%1: file is %2 bytes; recordings of 2 GiB or more are not read")
                          .arg(path, QString::number(mFile.size()));

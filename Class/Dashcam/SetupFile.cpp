@@ -1,5 +1,6 @@
 #include "Dashcam/SetupFile.h"
 
+#include "Platform/FileSystemName.h"
 #include "Platform/SafeFileWrite.h"
 #include "Platform/SystemLog.h"
 
@@ -146,9 +147,9 @@ std::optional<ZError> readSettingFile(const QString &path, QVariantMap &dictiona
 {
     dictionary.clear();
     SafeFileWrite::removeStaleTemporaryFiles(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(NotReadable, QStringLiteral("setup.cfg: cannot open %1: %2").arg(path, file.errorString()));
+    QFile file;
+    if (QString reason; !FileSystemName::openExisting(file, path, &reason))
+        return makeError(NotReadable, QStringLiteral("setup.cfg: cannot open %1: %2").arg(path, reason));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError || data.size() != file.size())
         return makeError(NotReadable, QStringLiteral("setup.cfg: cannot read %1: %2").arg(path, file.errorString()));
@@ -209,9 +210,9 @@ std::optional<ZError> writeSettingFile(const QString &path, const std::vector<Se
 {
     // The file must exist and be writable: a save never creates it, and a
     // file the user marked read-only stays as it is.
-    QFile original(path);
-    if (!original.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return makeError(NotWritable, QStringLiteral("setup.cfg: cannot open %1 for writing: %2").arg(path, original.errorString()));
+    QFile original;
+    if (QString reason; !FileSystemName::openExisting(original, path, &reason, QIODevice::ReadWrite))
+        return makeError(NotWritable, QStringLiteral("setup.cfg: cannot open %1 for writing: %2").arg(path, reason));
     if (!(original.permissions() & QFileDevice::WriteOwner))
         return makeError(NotWritable, QStringLiteral("setup.cfg: %1 is read-only").arg(path));
     QByteArray data = original.readAll();

@@ -1,5 +1,6 @@
 #include "FullNavItem.h"
 
+#include "Platform/FileSystemName.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/FolderPath.h"
 #include "Shared/ZelvikApp.h"
@@ -29,7 +30,7 @@ QString FullNavItem::nameWithoutLinkMarker() const
 }
 
 FullNavFileItem::FullNavFileItem(const QString &path, const QString &name)
-    : FullNavItem(name.isEmpty() ? QFileInfo(path).fileName() : name), _path(path)
+    : FullNavItem(FileSystemName::displayed(name.isEmpty() ? QFileInfo(path).fileName() : name)), _path(path)
 {
 }
 

@@ -1,5 +1,6 @@
 #include "Interface/MovieWindowTitle.h"
 
+#include "Platform/FileSystemName.h"
 #include "Shared/ZelvikApp.h"
 
 #include <QFileInfo>
@@ -12,7 +13,7 @@ void setWindowMovieURL(QWidget *window, const QUrl &url)
         window->setWindowFilePath(QString());
         window->setWindowTitle(ZApp::localizedAppName());
     } else if (url.isLocalFile()) {
-        window->setWindowTitle(QFileInfo(url.toLocalFile()).fileName());
+        window->setWindowTitle(FileSystemName::displayedFileName(url));
         window->setWindowFilePath(url.toLocalFile());
     } else {
         window->setWindowFilePath(QString());

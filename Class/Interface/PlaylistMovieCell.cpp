@@ -1,6 +1,7 @@
 #include "Interface/PlaylistMovieCell.h"
 
 #include "Interface/PlaylistTableModel.h"
+#include "Platform/FileSystemName.h"
 #include "Platform/Localization.h"
 
 #include <QApplication>
@@ -12,11 +13,6 @@ namespace {
 
 constexpr qreal iconColumnWidth = 20;
 constexpr int iconSize = 16;
-
-QString nameOfURL(const QUrl &url)
-{
-    return url.isLocalFile() ? url.fileName() : url.toString();
-}
 
 QIcon iconOfURL(const QUrl &url)
 {
@@ -76,7 +72,7 @@ void PlaylistMovieCell::drawSubtitleURLs(QPainter &painter, const QList<QUrl> &u
 void PlaylistMovieCell::drawURL(QPainter &painter, const QUrl &url, const QRectF &rect, bool isSubtitle,
                                 const Look &look) const
 {
-    drawString(painter, nameOfURL(url),
+    drawString(painter, FileSystemName::displayedFileName(url),
                QRectF(rect.x() + iconColumnWidth, rect.y(), rect.width() - iconColumnWidth, rect.height()), isSubtitle,
                look);
     drawIcon(painter, iconOfURL(url), QRectF(rect.x(), rect.y(), iconColumnWidth, rect.height()));

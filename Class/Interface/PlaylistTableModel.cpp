@@ -1,5 +1,6 @@
 #include "Interface/PlaylistTableModel.h"
 
+#include "Platform/FileSystemName.h"
 #include "Platform/ImageLoader.h"
 
 PlaylistTableModel::PlaylistTableModel(Playlist &playlist, std::function<bool()> moviePlays, QObject *parent)
@@ -42,7 +43,7 @@ QVariant PlaylistTableModel::data(const QModelIndex &index, int role) const
         return name.isEmpty() ? QVariant() : QVariant(loadNamedPixmap(name));
     }
     if (index.column() == MovieColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
-        return rowItem->movieURL().isLocalFile() ? rowItem->movieURL().fileName() : rowItem->movieURL().toString();
+        return FileSystemName::displayedFileName(rowItem->movieURL());
     return {};
 }
 

@@ -1,6 +1,6 @@
 #include "Movie/GrowingFileIO.h"
 
-#include <QFile>
+#include "Platform/FileSystemName.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,7 +18,7 @@ void IOContextFreer::operator()(AVIOContext *context) const
 }
 
 GrowingFileIO::GrowingFileIO(const QString &path)
-    : _descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    : _descriptor(::open(FileSystemName::encode(path).constData(), O_RDONLY | O_CLOEXEC))
 {
     if (_descriptor < 0)
         return;

@@ -3,12 +3,11 @@
 #include "Movie/CodecIds.h"
 #include "Movie/FFAudioTrack.h"
 #include "Movie/FFVideoTrack.h"
+#include "Platform/FileSystemName.h"
 #include "Platform/Localization.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemLog.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <cctype>
 #include <cerrno>
@@ -40,14 +39,14 @@ QString libavErrorText(int code)
 // pipe is opened without waiting for a writer.
 bool canReadFrom(const QString &path)
 {
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    const std::optional<struct stat> info = FileSystemName::status(path);
+    if (!info)
         return false;
     // A pipe or a device is left alone: opening a pipe would pair with its
     // writer, and a read would take bytes meant for the movie.
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    if (!S_ISREG(info->st_mode) && !S_ISDIR(info->st_mode))
         return true;
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = ::open(FileSystemName::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     char byte;
@@ -99,10 +98,10 @@ bool ZMovie::checkMovieURL(const QUrl &url, ZError *error)
 {
     if (!url.isLocalFile())
         return true;
-    const QFileInfo file(url.toLocalFile());
-    if (!file.exists())
+    const QString path = url.toLocalFile();
+    if (!FileSystemName::status(path))
         return fail(error, 1, QString::fromLocal8Bit(std::strerror(ENOENT)));
-    if (!canReadFrom(file.filePath()))
+    if (!canReadFrom(path))
         return fail(error, 2, QString::fromLocal8Bit(std::strerror(EACCES)));
     return true;
 }
@@ -124,7 +123,8 @@ bool ZMovie::getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error, const
     opened->interrupt_callback = interrupt->callback();
     opened->probesize = probeBytes;
     opened->max_analyze_duration = probeMicroseconds;
-    if (const int code = avformat_open_input(&opened, path.toUtf8().constData(), nullptr, nullptr); code < 0)
+    const QByteArray pathBytes = FileSystemName::encode(path);
+    if (const int code = avformat_open_input(&opened, pathBytes.constData(), nullptr, nullptr); code < 0)
         return fail(error, 8, libavErrorText(code));
     FormatContextPtr context(opened);
     const int code = avformat_find_stream_info(context.get(), nullptr);

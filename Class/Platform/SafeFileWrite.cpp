@@ -1,8 +1,8 @@
 #include "Platform/SafeFileWrite.h"
 
+#include "Platform/FileSystemName.h"
 #include "Platform/SystemLog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -64,7 +64,7 @@ bool writeAll(int fd, const QByteArray &data)
 // place, so it is only logged.
 void flushFolder(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(FileSystemName::encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     if (::fsync(fd) != 0)
@@ -123,15 +123,15 @@ void setOwnerAndRights(int fd, const QByteArray &target, const QByteArray &tempo
 
 std::optional<QString> replaceFileContents(const QString &path, const QByteArray &data)
 {
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray pattern = QFile::encodeName(QFileInfo(path).absolutePath()) + '/' + kTemporaryTag + "XXXXXX";
+    const QByteArray target = FileSystemName::encode(path);
+    QByteArray pattern = FileSystemName::encode(QFileInfo(path).absolutePath()) + '/' + kTemporaryTag + "XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return systemError(QStringLiteral("cannot make a file beside"), path, errno);
     // Held until the copy has replaced the file: a stale-file sweep of
     // another save leaves it alone.
     ::flock(fd, LOCK_EX);
-    const QString temporary = QFile::decodeName(pattern);
+    const QString temporary = FileSystemName::decode(pattern);
     auto fail = [&](const QString &what) {
         const int error = errno;
         ::unlink(pattern.constData());
@@ -156,11 +156,11 @@ int removeStaleTemporaryFiles(const QString &path)
     const QFileInfo info(path);
     const QRegularExpression ours = temporaryNamePattern(info.fileName());
     int removed = 0;
-    const QStringList names = info.absoluteDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
+    const QString folder = info.absolutePath();
+    for (const QString &name : FileSystemName::entryNames(folder).value_or(QStringList())) {
         if (!ours.match(name).hasMatch())
             continue;
-        const QByteArray leftover = QFile::encodeName(info.absoluteDir().filePath(name));
+        const QByteArray leftover = FileSystemName::encode(folder + u'/' + name);
         const int fd = ::open(leftover.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;

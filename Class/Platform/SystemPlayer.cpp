@@ -1,5 +1,6 @@
 #include "Platform/SystemPlayer.h"
 
+#include "Platform/FileSystemName.h"
 #include "Platform/VideoDecoderThreads.h"
 
 #include <QUrl>
@@ -163,7 +164,7 @@ bool SystemPlayer::open(const QString &path, int *errorCode, QString *errorText)
         failCancelled(errorCode, errorText);
         return false;
     }
-    const QString uri = QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
+    const QString uri = QString::fromLatin1(FileSystemName::fileURI(path));
     if (!discover(uri, errorCode, errorText) || !buildPipeline(uri, errorCode, errorText))
         return false;
     _thread = std::thread(&SystemPlayer::playerThreadFunc, this);

@@ -2,6 +2,7 @@
 #include "Platform/FolderPath.h"
 
 #include "Playlist/MovieFolder.h"
+#include "Platform/FileSystemName.h"
 #include "Playlist/Playlist.h"
 #include "Shared/ZelvikApp.h"
 #include "Shared/ZelvikFiles.h"
@@ -19,10 +20,11 @@ PlaylistInsertion::PlaylistInsertion(const QStringList &paths, int option)
 {
     for (const QString &path : paths) {
         const QFileInfo info(path);
-        if (!info.exists())
+        const std::optional<struct stat> status = FileSystemName::status(path);
+        if (!status)
             continue;
         _namesAnything = true;
-        if (info.isDir()) {
+        if (S_ISDIR(status->st_mode)) {
             _sources.push_back({Source::Folder, QDir(info.absoluteFilePath()), {}, {}});
             const bool holdsMovies = holdsMovieFile(readFolder(_sources.back().folder));
             _offersAnything = _offersAnything || holdsMovies;

@@ -1,5 +1,6 @@
 #include "AlertPanel.h"
 
+#include "Platform/FileSystemName.h"
 #include "Platform/Localization.h"
 #include "ZelvikApp.h"
 
@@ -82,7 +83,8 @@ int runAlertPanel(QWidget *window, const QString &title, const QString &message,
 
 int runOpenErrorAlert(QWidget *window, const ZError &error, const QUrl &url)
 {
-    const QString where = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+    const QString where =
+        url.isLocalFile() ? FileSystemName::displayed(url.toLocalFile()) : url.toString(QUrl::FullyEncoded);
     return runAlertPanel(window, ZLocalized("Cannot open file"), QStringLiteral("%1\n\n%2").arg(error.description, where),
                          ZLocalized("OK"));
 }

@@ -1,12 +1,12 @@
 #include "ZelvikFiles.h"
 
+#include "Platform/FileSystemName.h"
 #include "ZelvikString.h"
 
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <algorithm>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,17 +51,7 @@ void setHiddenListPath(const QString &path)
 
 std::optional<QStringList> directoryContentsAtPath(const QString &path)
 {
-    DIR *folder = opendir(QFile::encodeName(path).constData());
-    if (!folder)
-        return std::nullopt;
-    QStringList names;
-    while (const dirent *entry = readdir(folder)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name != QLatin1String(".") && name != QLatin1String(".."))
-            names.append(name);
-    }
-    closedir(folder);
-    return names;
+    return FileSystemName::entryNames(path);
 }
 
 void sortDirectoryContents(QStringList &names)
@@ -84,7 +74,7 @@ std::optional<QStringList> sortedDirectoryContentsAtPath(const QString &path)
 bool isVisibleFile(const QString &path, bool *isDirectory)
 {
     struct stat status {};
-    const bool exists = stat(QFile::encodeName(path).constData(), &status) == 0;
+    const bool exists = stat(FileSystemName::encode(path).constData(), &status) == 0;
     if (isDirectory)
         *isDirectory = exists && S_ISDIR(status.st_mode);
     if (!exists)
@@ -100,7 +90,7 @@ bool isVisibleFile(const QString &path, bool *isDirectory)
 
 std::optional<QString> pathContentOfLinkAtPath(const QString &path)
 {
-    const QByteArray link = QFile::encodeName(path);
+    const QByteArray link = FileSystemName::encode(path);
     struct stat status {};
     if (lstat(link.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
         return std::nullopt;
@@ -109,7 +99,7 @@ std::optional<QString> pathContentOfLinkAtPath(const QString &path)
     if (length < 0)
         return std::nullopt;
     destination.truncate(length);
-    return QFile::decodeName(destination);
+    return FileSystemName::decode(destination);
 }
 
 }

@@ -1,5 +1,6 @@
 #include "ZelvikFunctions.h"
 
+#include "Platform/FileSystemName.h"
 #include "ZelvikApp.h"
 #include "ZelvikString.h"
 
@@ -58,13 +59,32 @@ QStringList defaultDragTypes()
     return {QString::fromLatin1(ZURIListDragType), QString::fromLatin1(ZPlaylistItemDataType)};
 }
 
+namespace {
+
+// The entries of the drag's "text/uri-list" as it carries them: Qt's own
+// reading of the list (QMimeData::urls) turns the %XX escapes of bytes
+// that are not UTF-8 into U+FFFD.
+QList<QByteArray> draggedURIs(const QMimeData *data)
+{
+    QList<QByteArray> uris;
+    if (!data)
+        return uris;
+    for (const QByteArray &line : data->data(QString::fromLatin1(ZURIListDragType)).split('\n')) {
+        const QByteArray uri = line.trimmed();
+        if (!uri.isEmpty() && !uri.startsWith('#'))
+            uris.append(uri);
+    }
+    return uris;
+}
+
+}
+
 QStringList draggedFilePaths(const QMimeData *data)
 {
     QStringList paths;
-    if (data)
-        for (const QUrl &url : data->urls())
-            if (url.isLocalFile())
-                paths.append(url.toLocalFile());
+    for (const QByteArray &uri : draggedURIs(data))
+        if (const std::optional<QString> path = FileSystemName::pathFromFileURI(uri))
+            paths.append(*path);
     return paths;
 }
 
@@ -73,10 +93,9 @@ int dragActionFromPasteboard(const QMimeData *data, bool forMovieView)
     if (!data)
         return ZDragActionNone;
     if (data->hasFormat(QString::fromLatin1(ZURIListDragType))) {
-        const QList<QUrl> urls = data->urls();
         const QStringList paths = draggedFilePaths(data);
         // A list with no file offers only the URL type, which is refused.
-        if (!urls.isEmpty() && paths.isEmpty())
+        if (!draggedURIs(data).isEmpty() && paths.isEmpty())
             return ZDragActionNone;
         const QStringList subtitleExtensions = ZApp::supportedFileExtensionsWithPrefix(QStringLiteral("Subtitle-"));
         const bool allSubtitles = std::all_of(paths.begin(), paths.end(), [&](const QString &path) {

@@ -24,7 +24,8 @@ inline constexpr const char *ZPlaylistItemDataType = "application/x-ZPlaylistIte
 // The MIME types the movie view and the playlist window accept.
 QStringList defaultDragTypes();
 
-// The paths of the local files a drag offers.
+// The paths of the local files a drag offers, names that are not UTF-8
+// among them (as FileSystemName carries them).
 QStringList draggedFilePaths(const QMimeData *data);
 
 // Drop kinds.

@@ -1,5 +1,6 @@
 #include "Subtitle/AviScriptChunk.h"
 
+#include "Platform/FileSystemName.h"
 #include "Subtitle/ZSubtitleParser.h"
 
 #include <QFile>
@@ -29,9 +30,12 @@ struct Chunk {
 // far apart, and a buffer would read ahead of each.
 class ChunkFile {
 public:
-    explicit ChunkFile(const QString &path) : _file(path) {}
-    bool open() { return _file.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
-    QString errorString() const { return _file.errorString(); }
+    explicit ChunkFile(const QString &path) : _path(path) {}
+    bool open()
+    {
+        return FileSystemName::openExisting(_file, _path, &_openError, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    QString errorString() const { return _file.isOpen() ? _file.errorString() : _openError; }
     qint64 size() const { return _file.size(); }
 
     QByteArray read(qint64 at, qint64 length)
@@ -61,6 +65,7 @@ public:
     }
 
 private:
+    QString _path, _openError;
     QFile _file;
 };
 

@@ -1,5 +1,7 @@
 #include "StdIOCallback64.h"
 
+#include "Platform/FileSystemName.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,7 @@ StdIOCallback64::StdIOCallback64(const QString &path, const std::atomic<bool> *s
     : _stop(stop), _buffer(std::make_unique<char[]>(BufferSize))
 {
     do
-        _fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+        _fd = ::open(FileSystemName::encode(path).constData(), O_RDONLY | O_CLOEXEC);
     while (_fd < 0 && errno == EINTR);
 }
 

@@ -1,6 +1,7 @@
 #include "ZSubtitleParser.h"
 
 #include "Platform/FatalAssert.h"
+#include "Platform/FileSystemName.h"
 #include "Shared/TextEncodings.h"
 
 #include <QFile>
@@ -23,14 +24,14 @@ std::optional<QString> ZSubtitleParser::stringWithEncoding(int encoding, ZError 
     if (encoding == -1)
         zFatalAssertion("encoding != kCFStringEncodingInvalidId", __FILE__, __LINE__);
     const QString path = _subtitleURL.toLocalFile();
-    QFile file(path);
+    QFile file;
     const auto fail = [&](int code, const QString &reason) -> std::optional<QString> {
         if (error)
             *error = ZError{QStringLiteral("File"), code, path + QStringLiteral(": ") + reason};
         return std::nullopt;
     };
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(int(file.error()), file.errorString());
+    if (QString reason; !FileSystemName::openExisting(file, path, &reason))
+        return fail(int(QFileDevice::OpenError), reason);
     if (file.size() > MaximumFileSize)
         return fail(int(QFileDevice::ReadError), QStringLiteral("too large for a subtitle file"));
     const QByteArray data = file.readAll();

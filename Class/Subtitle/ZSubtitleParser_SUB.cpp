@@ -1,5 +1,6 @@
 #include "Subtitle/ZSubtitleParser_SUB.h"
 
+#include "Platform/FileSystemName.h"
 #include "Platform/Localization.h"
 #include "Subtitle/VobSubCues.h"
 
@@ -137,7 +138,7 @@ std::optional<ZSubtitleList> ZSubtitleParser_SUB::parseWithOptions(const QVarian
     auto streams = std::make_shared<Streams>();
     std::unique_ptr<spudec> first;
     std::string refusal;
-    streams->vobsub = vsub_open(QFile::encodeName(base).toStdString(), nullptr, 0, &first, &refusal);
+    streams->vobsub = vsub_open(FileSystemName::encode(base).toStdString(), nullptr, 0, &first, &refusal);
     if (!streams->vobsub) {
         if (error && !refusal.empty())
             *error = ZError{QStringLiteral("VobSub"), 3,
@@ -202,8 +203,8 @@ QImage ZSubtitleParser_SUB::imageWithSpudec(const spudec &decoder)
 
 bool ZSubtitleParser_SUB::isVobSubPacketFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!FileSystemName::openExisting(file, path))
         return true;
     const QByteArray head = file.read(4);
     return head == QByteArray("\x00\x00\x01\xBA", 4);

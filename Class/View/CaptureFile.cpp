@@ -1,11 +1,11 @@
 #include "CaptureFile.h"
 
+#include "Platform/FileSystemName.h"
 #include "Platform/GifWriter.h"
 #include "Platform/FolderPath.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QImageWriter>
 
 namespace CaptureFile {
@@ -47,7 +47,7 @@ QString capturePathAtDirectory(const QString &directory, const QString &base, co
     for (int n = 1;; ++n) {
         // Concatenated: the movie's name may hold "%1" and the like.
         const QString path = stem + u' ' + QString::number(n) + u'.' + extension;
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        if (!FileSystemName::entryExists(path))
             return path;
     }
 }

@@ -5,17 +5,18 @@
 
 #include "CaptureFile.h"
 #include "Movie/ZMovie.h"
+#include "Platform/FileSystemName.h"
 #include "Platform/SafeFileWrite.h"
 #include "Platform/SystemLog.h"
 #include "Shared/AlertPanel.h"
 #include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikFunctions.h"
 #include "ZMovieViewLayer.h"
 #include "ZMovieViewSurface.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QOpenGLContext>
@@ -138,7 +139,8 @@ void ZMovieView::dragOutCapture(bool alternative)
     if (!path)
         return;
     auto *data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(*path)});
+    // The URI carries the name's bytes, which a URL made by Qt would not.
+    data->setData(QString::fromLatin1(ZURIListDragType), FileSystemName::fileURI(*path) + "\r\n");
     data->setImageData(capture);
     QDrag drag(this);
     drag.setMimeData(data);
@@ -146,5 +148,5 @@ void ZMovieView::dragOutCapture(bool alternative)
     drag.setPixmap(thumbnail);
     drag.setHotSpot(QPoint(thumbnail.width() / 2, thumbnail.height() / 2));
     if (drag.exec(Qt::CopyAction) == Qt::IgnoreAction)
-        QFile::remove(*path);
+        FileSystemName::removeFile(*path);
 }

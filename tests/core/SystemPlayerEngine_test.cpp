@@ -1,8 +1,10 @@
 // The system-player engine on GStreamer: tracks, seeks, play, its time and
 // end notifications, and its pictures against the source's.
 #include "Movie/ZMovie_QuickTime.h"
+#include "Platform/FileSystemName.h"
 #include "Platform/NotificationCenter.h"
 #include "support/MovieFixtures.h"
+#include "support/OutsideNames.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -229,6 +231,22 @@ TEST(SystemPlayerEngine, ClosingDuringASeekReturnsAtOnce)
     system.movie->cleanup();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_FALSE(system.movie->player());
+}
+
+// GStreamer opens a URI: the bytes of a name that is not UTF-8 go into it as
+// %XX escapes.
+TEST(SystemPlayerEngine, OpensAndPlaysAFileNamedInAnyBytes)
+{
+    TestSupport::OutsideNamesFolder folder;
+    for (const TestSupport::OutsideName &name : TestSupport::outsideNames()) {
+        SCOPED_TRACE(name.kind);
+        const QString path = folder.filePath(FileSystemName::decode(name.bytes + ".mp4"));
+        ASSERT_TRUE(TestSupport::copyFileTo(twoSoundsFile.path(), path));
+        SystemMovie system(path);
+        ASSERT_TRUE(system.opened);
+        EXPECT_NEAR(system.movie->duration(), 4, 0.1);
+        EXPECT_TRUE(system.andWait([&] { system.movie->setRate(1); }));
+    }
 }
 
 TEST(SystemPlayerEngine, AFileItCannotReadGivesItsError)

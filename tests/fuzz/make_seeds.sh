@@ -233,6 +233,13 @@ update_reply)
 rar_archive)
     cp "$(vobsub)/set.rar" "$dir/"
     ;;
+file_system_name)
+    # Paths in UTF-8 and in bytes that are not (Latin-1, a lone continuation
+    # byte, a sequence cut short), and a file URI with %XX escapes.
+    printf '/media/card/caf\303\251 \355\225\234.avi' >"$dir/utf8"
+    printf '/media/caf\351/a\200z/cut\342\202.avi' >"$dir/bytes"
+    printf 'file:///media/caf%%E9/%%ED%%95%%9C.srt' >"$dir/uri"
+    ;;
 rar_unpack)
     # Method byte (odd: RAR 1.5, even: 2.0), unpacked size, packed bits.
     printf '\001\020\000\377\000\125\252\063\314\017\360' > "$dir/rar15"

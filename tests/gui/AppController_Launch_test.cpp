@@ -1,15 +1,18 @@
 // The launch as the command line starts it: a plain movie file, a movie
 // named like a recording (also dropped), a missing path, a card folder, the
-// last recording restored inside a given folder, and the program's --help
-// and --version.
+// last recording restored inside a given folder, movies and folders named
+// in bytes that are not UTF-8, and the program's --help and --version.
 #include "ControllerTestFixture.h"
 
 #include "CommandLine.h"
 #include "Dashcam/TDrawView.h"
+#include "Platform/FileSystemName.h"
 #include "Shared/ZelvikSettingsKeys.h"
+#include "Subtitle/ZSubtitle.h"
 #include "View/ZMovieView.h"
 #include "support/GeneratedCard.h"
 #include "support/MovieFixtures.h"
+#include "support/OutsideNames.h"
 #include "support/RecordingNames.h"
 #include "support/TestSupport.h"
 #include "support/ViewFixtures.h"
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -38,9 +42,10 @@ QString launchCard()
     return launchCardFixture.path();
 }
 
-// Starts the program itself on the arguments, its settings in a folder of
-// the given one.
-void startProgram(QProcess &program, const QTemporaryDir &settings, const QStringList &arguments)
+// Starts the executable (the program itself, or a shell that starts it) on
+// the arguments, the program's settings in a folder of the given one.
+void startProgram(QProcess &program, const QTemporaryDir &settings, const QString &executable,
+                  const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", settings.path());
@@ -50,7 +55,31 @@ void startProgram(QProcess &program, const QTemporaryDir &settings, const QStrin
     if (environment.contains("ASAN_OPTIONS"))
         environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     program.setProcessEnvironment(environment);
-    program.start(ZELVIK_PROGRAM, arguments);
+    program.start(executable, arguments);
+}
+
+void startProgram(QProcess &program, const QTemporaryDir &settings, const QStringList &arguments)
+{
+    startProgram(program, settings, ZELVIK_PROGRAM, arguments);
+}
+
+// Starts the program on arguments in any bytes, as a shell or a file
+// manager gives them: a process started by Qt gets its arguments as UTF-8.
+// The shell makes each from its octal escapes.
+void startProgramOnBytes(QProcess &program, const QTemporaryDir &settings, const QList<QByteArray> &arguments)
+{
+    QStringList escaped{"-c", R"sh(for a do set -- "$@" "$(printf '%b' "$a")"; shift; done; exec "$@")sh", "sh",
+                        ZELVIK_PROGRAM};
+    for (const QByteArray &argument : arguments) {
+        QString text;
+        for (const char byte : argument) {
+            const auto value = static_cast<unsigned char>(byte);
+            text += value >= 0x80 || byte == '\\' ? QStringLiteral("\\0%1").arg(value, 3, 8, QChar(u'0'))
+                                                   : QString(QLatin1Char(byte));
+        }
+        escaped << text;
+    }
+    startProgram(program, settings, "/bin/sh", escaped);
 }
 
 // The visible windows of the program (and, given a text, whose name holds
@@ -194,6 +223,121 @@ TEST_F(ControllerTest, TheLastRecordingReopensAtItsTimeWhenTheGivenFolderHoldsIt
     EXPECT_EQ(controller->movie(), nullptr);
     EXPECT_EQ(controller->displayPlaylist().count(), 3);
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
+}
+
+TEST_F(ControllerTest, AMovieAndItsSubtitleNamedInAnyBytesOpenAndPlay)
+{
+    const QString movieClip = clip("anybytes", 3);
+    QTemporaryDir sources;
+    const QString cues = sources.filePath("cues.srt");
+    TestSupport::writeFileBytes(cues, "1\n00:00:00,100 --> 00:00:09,000\nBeside\n");
+    for (const TestSupport::OutsideName &name : TestSupport::outsideNames()) {
+        SCOPED_TRACE(name.kind);
+        TestSupport::OutsideNamesFolder folder;
+        const QString movie = folder.filePath(FileSystemName::decode(name.bytes + ".avi"));
+        const QString subtitle = folder.filePath(FileSystemName::decode(name.bytes + ".srt"));
+        ASSERT_TRUE(TestSupport::copyFileTo(movieClip, movie));
+        ASSERT_TRUE(TestSupport::copyFileTo(cues, subtitle));
+        alerts.clear();
+        controller->launch(application(), {movie});
+        ASSERT_TRUE(waitFor([&] { return openedPath() == movie; })) << alerts.join(" / ").toStdString();
+        EXPECT_TRUE(waitForTime(0.5f)) << currentTime();
+        // The subtitle file beside it is found and read.
+        EXPECT_TRUE(waitFor([&] {
+            const ZSubtitleList tracks = controller->subtitles().value_or(ZSubtitleList());
+            return tracks.size() == 1 && tracks.front()->url().toLocalFile() == subtitle;
+        }));
+        EXPECT_EQ(window.windowTitle(), FileSystemName::displayed(FileSystemName::decode(name.bytes + ".avi")));
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
+        controller->closeMovie();
+    }
+}
+
+// A card folder whose name is in any bytes (a link to the generated card):
+// listed in the table, and its last recording reopened at the next launch.
+TEST_F(ControllerTest, ACardFolderNamedInAnyBytesIsListedAndItsLastRecordingReopens)
+{
+    ASSERT_FALSE(launchCard().isEmpty());
+    TestSupport::OutsideNamesFolder links;
+    QTemporaryDir settingsFolders;
+    int number = 0;
+    for (const TestSupport::OutsideName &name : TestSupport::outsideNames()) {
+        SCOPED_TRACE(name.kind);
+        // Settings of its own: a reopened movie not yet played leaves the
+        // mark that keeps the next start from reopening.
+        UserDefaults::standard().setStorageFolder(settingsFolders.filePath(QString::number(++number)));
+        UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
+        const QString card = links.filePath(FileSystemName::decode(name.bytes));
+        ASSERT_EQ(::symlink(FileSystemName::encode(launchCard()).constData(), FileSystemName::encode(card).constData()),
+                  0);
+        controller = std::make_unique<AppController>();
+        controller->setMainWindow(&window);
+        controller->launch(application(), {card});
+        ASSERT_EQ(table()->recordingModel()->rowCount(), 3);
+        ASSERT_TRUE(doubleClickRow(1));
+        ASSERT_TRUE(waitForTime(0.5f)) << currentTime();
+        const QString played = openedPath();
+        EXPECT_TRUE(played.startsWith(card + u'/')) << played.toStdString();
+        controller->applicationWillTerminate();
+
+        controller = std::make_unique<AppController>();
+        controller->setMainWindow(&window);
+        controller->launch(application(), {card});
+        ASSERT_NE(controller->movie(), nullptr);
+        EXPECT_EQ(openedPath(), played);
+        EXPECT_EQ(table()->recordingModel()->currentRow(), 1);
+        controller->applicationWillTerminate();
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" / ").toStdString();
+}
+
+// The program itself, given a recording by argv's bytes: it opens it (its
+// window takes the name, U+FFFD for each byte that is not UTF-8) and, with
+// "RememberLastPlay", reopens it at the next start given nothing.
+TEST(CommandLine, AMovieNamedInAnyBytesOpensFromArgvAndReopensAtTheNextStart)
+{
+    const QString movieClip = TestSupport::ffmpegFixture(
+        "argv-bytes.avi", TestSupport::testSource("160x120", 25, 3) + QStringList{"-c:v", "mpeg4", "-g", "1"});
+    ASSERT_FALSE(movieClip.isEmpty());
+    int number = 0;
+    for (const TestSupport::OutsideName &name : TestSupport::outsideNames()) {
+        SCOPED_TRACE(name.kind);
+        // Named as the recorder names a recording: only the recording table's
+        // movies are kept for the next start.
+        const QByteArray base = "inf0_" + QByteArray::number(++number) + "-" + name.bytes + "_083000_0001_key.avi";
+        TestSupport::OutsideNamesFolder folder;
+        const QString movie = folder.filePath(FileSystemName::decode(base));
+        ASSERT_TRUE(TestSupport::copyFileTo(movieClip, movie));
+        QTemporaryDir settings;
+        UserDefaults::standard().setStorageFolder(settings.filePath("zelvik"));
+        UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
+        ASSERT_TRUE(UserDefaults::standard().synchronize());
+        const QString title = FileSystemName::displayed(FileSystemName::decode(base));
+        const QList<QByteArray> starts[] = {{FileSystemName::encode(movie)}, {}};
+        for (const QList<QByteArray> &arguments : starts) {
+            QProcess program;
+            startProgramOnBytes(program, settings, arguments);
+            ASSERT_TRUE(program.waitForStarted());
+            // The window's name, with the application's after it.
+            const auto titled = [&] {
+                for (const QString &window : visibleWindows(program)) {
+                    QString shown;
+                    TestSupport::runProgram("xdotool", {"getwindowname", window}, &shown);
+                    if (shown.startsWith(title + " "))
+                        return true;
+                }
+                return false;
+            };
+            EXPECT_TRUE(TestSupport::waitUntil(titled, 60000)) << "given " << arguments.size() << " arguments";
+            program.terminate();
+            EXPECT_TRUE(program.waitForFinished(20000));
+            EXPECT_EQ(program.exitCode(), 0);
+            if (program.state() != QProcess::NotRunning) {
+                program.kill();
+                program.waitForFinished();
+            }
+        }
+    }
 }
 
 TEST(CommandLine, HelpAndVersionAnswerAndEnd)

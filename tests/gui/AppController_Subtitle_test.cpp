@@ -2,9 +2,12 @@
 // files beside a recording, the encodings tried, the errors and alerts.
 #include "ControllerTestFixture.h"
 
+#include "Platform/FileSystemName.h"
 #include "Shared/TextEncodings.h"
 #include "Shared/ZelvikSettingsKeys.h"
 #include "View/ZMovieView.h"
+#include "VobSubWriter.h"
+#include "support/OutsideNames.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -83,6 +86,52 @@ TEST_F(SubtitleLoadingTest, ARecordingOpensWithTheSubRipFileBesideIt)
     EXPECT_EQ(controller->subtitles(), std::nullopt);
     EXPECT_FALSE(window.movieView()->isMessageShown());
     EXPECT_FALSE(messages.contains(QString())) << messages.join('|').toStdString();
+}
+
+// Each kind of subtitle file is read whatever the bytes of its name: text
+// formats, a Matroska file (read by its own file callback) and a VobSub set
+// (its index and packet file found by the base name's bytes).
+TEST_F(SubtitleLoadingTest, SubtitleFilesOfEachKindNamedInAnyBytesAreRead)
+{
+    const QString subRip = ffmpegSubRip(folder.path(), "cues.srt");
+    const QString ass = folder.filePath("cues.ass");
+    const QString mks = folder.filePath("cues.mks");
+    ASSERT_TRUE(TestSupport::runProgram("ffmpeg", {"-v", "error", "-y", "-i", subRip, ass}));
+    ASSERT_TRUE(
+        TestSupport::runProgram("ffmpeg", {"-v", "error", "-y", "-i", subRip, "-c:s", "srt", "-f", "matroska", mks}));
+    VobSubWriter::Set set;
+    set.palette[1] = 0xffffff;
+    set.languages = {"en"};
+    VobSubWriter::Event event;
+    event.startMs = 200;
+    event.durationMs = 500;
+    event.picture = VobSubWriter::glyphPicture(120, 24, 1);
+    set.events.push_back(std::move(event));
+    openClipInFolder();
+    TestSupport::OutsideNamesFolder named;
+    for (const TestSupport::OutsideName &name : TestSupport::outsideNames()) {
+        SCOPED_TRACE(name.kind);
+        const QString base = named.filePath(FileSystemName::decode(name.bytes));
+        ASSERT_TRUE(VobSubWriter::writeSet(set, FileSystemName::encode(base).toStdString()));
+        const struct {
+            QString source;
+            const char *extension;
+            const char *type;
+        } kinds[] = {{subRip, ".srt", "SRT"}, {ass, ".ass", "SSA"}, {mks, ".mks", "UTF8"}, {{}, ".sub", "VOBSUB"}};
+        for (const auto &kind : kinds) {
+            SCOPED_TRACE(kind.extension);
+            const QString path = base + QLatin1String(kind.extension);
+            if (!kind.source.isEmpty())
+                ASSERT_TRUE(TestSupport::copyFileTo(kind.source, path));
+            ZError error;
+            const auto tracks = controller->subtitleFromURL(QUrl::fromLocalFile(path), -1, &error);
+            ASSERT_TRUE(tracks) << error.description.toStdString();
+            ASSERT_EQ(tracks->size(), 1u);
+            const ZSubtitlePtr track = tracks->front();
+            EXPECT_EQ(track->type(), kind.type);
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return track->itemCount() > 0; }));
+        }
+    }
 }
 
 TEST_F(SubtitleLoadingTest, SeveralFilesBesideTheRecordingAreNumbered)

@@ -3,8 +3,11 @@
 // button pressed and released by xdotool, the other program starts the drag
 // on the press, and the X server carries the drag to the window as it does
 // a file manager's. A dropped movie takes the playlist's place and plays, a
-// dropped subtitle file is read for the open movie.
+// dropped subtitle file is read for the open movie, whatever the bytes of
+// their names.
+#include "Platform/FileSystemName.h"
 #include "support/MovieFixtures.h"
+#include "support/OutsideNames.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
 
@@ -87,5 +90,37 @@ TEST(MovieViewDropDisplay, FilesDraggedOntoThePictureReachThePlaylistAndTheSubti
         EXPECT_TRUE(TestSupport::waitUntil([&] { return state() == drop.state; })) << state().toStdString();
         source.terminate();
         source.waitForFinished(10000);
+    }
+
+    // Names in any bytes: the drag carries them as %XX escapes of a file
+    // URI. The movies and the subtitle files lie in folders of their own, so
+    // that no subtitle file is found beside a movie.
+    TestSupport::OutsideNamesFolder movies, subtitles;
+    QString playing = dropped;
+    for (const TestSupport::OutsideName &name : TestSupport::outsideNames()) {
+        SCOPED_TRACE(name.kind);
+        const QString movie = QDir(movies.path()).filePath(FileSystemName::decode(name.bytes + ".avi"));
+        const QString cues = QDir(subtitles.path()).filePath(FileSystemName::decode(name.bytes + ".srt"));
+        ASSERT_TRUE(TestSupport::copyFileTo(dropped, movie));
+        ASSERT_TRUE(TestSupport::copyFileTo(subtitle, cues));
+        const struct {
+            QString file;
+            QString state;
+        } named[] = {
+            {cues, QString("playlist %1 movie %1 subtitles %2").arg(playing, cues)},
+            {movie, QString("playlist %1 movie %1 subtitles").arg(movie)},
+        };
+        for (const auto &drop : named) {
+            QProcess source;
+            EXPECT_EQ(dragFiles(source, display.display, {QString::fromLatin1(FileSystemName::fileURI(drop.file))},
+                                place[0], place[1].toInt(), place[2].toInt())
+                          .toStdString(),
+                      "link");
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return state() == drop.state; }))
+                << state().toStdString() << " is not " << drop.state.toStdString();
+            source.terminate();
+            source.waitForFinished(10000);
+        }
+        playing = movie;
     }
 }
