@@ -76,10 +76,8 @@ void AppController::initTarvioData()
     if (!_defaults.hasUserValue(ZKey::UserLanguage))
         _defaults.setObject(QStringLiteral("1"), ZKey::UserLanguage);
     TRLanguageManager::sharedInstance().setSelectLangCode(_defaults.stringForKey(ZKey::UserLanguage).toInt());
-    mFrameWithTotalTime = 0;
     mIs1ChMode = true;
     mIsMapMode = false;
-    mFileTypeFilter = {};
     mIsKmMode = true;
     mIsTopBottomTurn = mIsRightLeftTurn = false;
     mDisplayPlaylist = std::make_unique<Playlist>();

@@ -4,9 +4,8 @@
 // answers the system's open requests. Its member functions are spread over
 // AppController_*.cpp files by concern; the fields below are grouped the
 // same way.
-#include "Dashcam/RecordingKind.h"
+#include "Dashcam/DashcamSession.h"
 #include "Dashcam/GpsDashboard.h"
-#include "Dashcam/RecordingRecords.h"
 #include "Movie/MovieOpenCancel.h"
 #include "MenuValidation.h"
 #include "Platform/NotificationCenter.h"
@@ -655,8 +654,7 @@ public:
     DisplaySleepInhibitor &displaySleepInhibitor() { return *_displaySleepInhibitor; }
     bool alwaysOnTopEnabled() const { return _alwaysOnTopEnabled; }
     bool isFirstStart() const { return mIsFirstStart; }
-    const RecordingKindFilter &fileTypeFilter() const { return mFileTypeFilter; }
-    const RecordingData &recordingData() const { return mRecordingData; }
+    const DashcamSession &dashcamSession() const { return mDashcam; }
     qint64 currentPlayFileCnt() const { return mCurrPlayFileCnt; }
     const GpsDashboard &gpsDashboard() const { return mGpsDashboard; }
 
@@ -866,10 +864,10 @@ private:
     HoverButton *_fsMuteButton = nullptr;
 
     // Dashcam state.
-    float mFrameWithTotalTime = 0;
+    // The open recording's data and the rules of its views.
+    DashcamSession mDashcam;
     bool mIs1ChMode = true;
     bool mIsMapMode = false;
-    RecordingKindFilter mFileTypeFilter;
     bool mIsKmMode = true;
     bool mIsTopBottomTurn = false;
     bool mIsRightLeftTurn = false;
@@ -888,9 +886,6 @@ private:
     qint64 mCurrPlayFileCnt = -1;
     bool mIsRunning = false;
     bool mIsFirstStart = true;
-    // The recorder's data of the open recording, filled by the reading
-    // sequence when a recording opens.
-    RecordingData mRecordingData;
     // The GPS items of the main window with the current GPS state.
     GpsDashboard mGpsDashboard{GpsDisplayItems()};
     bool mIsEnableControlButton = false;

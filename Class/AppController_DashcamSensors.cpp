@@ -19,7 +19,7 @@ void AppController::refreshGPSUIItem()
 
 void AppController::checkCurrTimeAction(float time)
 {
-    mGpsDashboard.showGpsRecordForTime(time, mRecordingData.gps, mIsKmMode);
+    mGpsDashboard.showGpsRecordForTime(time, mDashcam.recordingData().gps, mIsKmMode);
     refreshGSensorUIItem();
 }
 
@@ -38,15 +38,14 @@ void AppController::refreshGSensorUIItem()
     if (!mViewLine || !_movie)
         return;
     // Without G-sensor curves the cursor would stand alone: none is drawn.
-    const int32_t total = mRecordingData.gSensor.empty() ? 0 : gSensorWholeSeconds(_movie->duration());
+    const int32_t total = mDashcam.recordingData().gSensor.empty() ? 0 : gSensorWholeSeconds(_movie->duration());
     mViewLine->setGSensorLineWithTotalTime(total, gSensorWholeSeconds(_movie->currentTime()));
     mViewLine->refreshGraph();
 }
 
 void AppController::clearRecordingDashboard()
 {
-    mRecordingData = RecordingData();
-    mFrameWithTotalTime = 0;
+    mDashcam.clearRecordingData();
     refreshGraphWithRecordingData();
     if (mViewLine) {
         mViewLine->setGSensorLineWithTotalTime(0, 0);

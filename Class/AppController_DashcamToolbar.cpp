@@ -75,12 +75,12 @@ void AppController::setViewItem()
 void AppController::setButtonItem()
 {
     if (mBtnFileTypeN) {
-        mBtnFileTypeN->setChecked(mFileTypeFilter.mIsFileTypeN);
-        mBtnFileTypeE->setChecked(mFileTypeFilter.mIsFileTypeE);
-        mBtnFileTypeP->setChecked(mFileTypeFilter.mIsFileTypeP);
-        setButtonImage(mBtnFileTypeN, mFileTypeFilter.mIsFileTypeN ? "type_n_on" : "type_n_off");
-        setButtonImage(mBtnFileTypeE, mFileTypeFilter.mIsFileTypeE ? "type_e_on" : "type_e_off");
-        setButtonImage(mBtnFileTypeP, mFileTypeFilter.mIsFileTypeP ? "type_p_on" : "type_p_off");
+        mBtnFileTypeN->setChecked(mDashcam.kindFilter().mIsFileTypeN);
+        mBtnFileTypeE->setChecked(mDashcam.kindFilter().mIsFileTypeE);
+        mBtnFileTypeP->setChecked(mDashcam.kindFilter().mIsFileTypeP);
+        setButtonImage(mBtnFileTypeN, mDashcam.kindFilter().mIsFileTypeN ? "type_n_on" : "type_n_off");
+        setButtonImage(mBtnFileTypeE, mDashcam.kindFilter().mIsFileTypeE ? "type_e_on" : "type_e_off");
+        setButtonImage(mBtnFileTypeP, mDashcam.kindFilter().mIsFileTypeP ? "type_p_on" : "type_p_off");
     }
     if (!mToolbar)
         return;

@@ -40,8 +40,8 @@ TEST_F(ControllerTest, ClosingARecordingClearsItsDataFromTheDashboard)
     EXPECT_TRUE(showsAnything(graph));
 
     controller->closeMovie();
-    EXPECT_TRUE(controller->recordingData().gps.empty());
-    EXPECT_TRUE(controller->recordingData().gSensor.empty());
+    EXPECT_TRUE(controller->dashcamSession().recordingData().gps.empty());
+    EXPECT_TRUE(controller->dashcamSession().recordingData().gSensor.empty());
     EXPECT_EQ(controller->gpsDashboard().state().mCurrGPSSignal, "V");
     EXPECT_EQ(controller->gpsDashboard().state().mCurrVelocity, "-99");
     EXPECT_FALSE(showsAnything(graph));
