@@ -582,16 +582,14 @@ public:
     MoviePictureControls *pictureControls() const;
     void setPictureControls(MoviePictureControls *controls) { mPictureControls = controls; }
     // State shared with the viewer-settings panel.
-    bool getmIs1ChMode() const { return mIs1ChMode; }
-    void setmIs1ChMode(bool front) { mIs1ChMode = front; }
+    bool getmIs1ChMode() const { return mDashcam.is1ChMode(); }
+    void setmIs1ChMode(bool front) { mDashcam.set1ChMode(front); }
     bool getmAlwaysOnTop() const;
     void setmAlwaysOnTop(bool enabled);
-    bool getmIsTopBottomTurn() const { return mIsTopBottomTurn; }
-    void setmIsTopBottomTurn(bool turned) { mIsTopBottomTurn = turned; }
-    bool getmIsRightLeftTurn() const { return mIsRightLeftTurn; }
-    void setmIsRightLeftTurn(bool turned) { mIsRightLeftTurn = turned; }
-    bool isMapMode() const { return mIsMapMode; }
-    bool isKmMode() const { return mIsKmMode; }
+    bool getmIsTopBottomTurn() const { return mDashcam.isTopBottomTurn(); }
+    void setmIsTopBottomTurn(bool turned) { mDashcam.setTopBottomTurn(turned); }
+    bool getmIsRightLeftTurn() const { return mDashcam.isRightLeftTurn(); }
+    void setmIsRightLeftTurn(bool turned) { mDashcam.setRightLeftTurn(turned); }
     const QUrl &currFileURL() const { return mCurrFileURL; }
     // The folder of the current recording (its path without the last
     // component), which holds the card's setup.cfg.
@@ -753,7 +751,7 @@ private:
     void showCamera(bool front);
     void switchToChosenCamera();
     void showNoMovieAlert();
-    void flipPicture(bool &flag, bool &otherFlag, void (MoviePictureControls::*turn)(bool));
+    void flipPicture(DashcamSession::FlipAxis axis, void (MoviePictureControls::*turn)(bool));
     void connectColorSliders(const DashcamToolbar &toolbar);
     TRSlider *colorSlider(int tag) const;
     void moveColorSliders();
@@ -866,11 +864,6 @@ private:
     // Dashcam state.
     // The open recording's data and the rules of its views.
     DashcamSession mDashcam;
-    bool mIs1ChMode = true;
-    bool mIsMapMode = false;
-    bool mIsKmMode = true;
-    bool mIsTopBottomTurn = false;
-    bool mIsRightLeftTurn = false;
     std::unique_ptr<Playlist> mDisplayPlaylist;
     RecordingTableView *mTlvFileList = nullptr;
     TDrawView *mViewDraw = nullptr;
@@ -886,7 +879,7 @@ private:
     qint64 mCurrPlayFileCnt = -1;
     bool mIsRunning = false;
     bool mIsFirstStart = true;
-    // The GPS items of the main window with the current GPS state.
+    // The GPS items of the main window.
     GpsDashboard mGpsDashboard{GpsDisplayItems()};
     bool mIsEnableControlButton = false;
     // The toolbar, the panels and the picture controls (none until set).

@@ -47,18 +47,10 @@ void AppController::refreshGraphWithRecordingData()
 {
     if (!mViewDraw)
         return;
-    std::vector<float> x, y, z;
-    x.reserve(mDashcam.recordingData().gSensor.size());
-    y.reserve(mDashcam.recordingData().gSensor.size());
-    z.reserve(mDashcam.recordingData().gSensor.size());
-    for (const GSensorRecord &sample : mDashcam.recordingData().gSensor) {
-        x.push_back(sample.x);
-        y.push_back(sample.y);
-        z.push_back(sample.z);
-    }
-    mViewDraw->setGSensorXPathWithArr(x);
-    mViewDraw->setGSensorYPathWithArr(y);
-    mViewDraw->setGSensorZPathWithArr(z);
+    const GSensorCurves curves = mDashcam.gSensorCurves();
+    mViewDraw->setGSensorXPathWithArr(curves.x);
+    mViewDraw->setGSensorYPathWithArr(curves.y);
+    mViewDraw->setGSensorZPathWithArr(curves.z);
     mViewDraw->refreshGraph();
 }
 
