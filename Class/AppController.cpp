@@ -76,12 +76,6 @@ void AppController::initTarvioData()
     if (!_defaults.hasUserValue(ZKey::UserLanguage))
         _defaults.setObject(QStringLiteral("1"), ZKey::UserLanguage);
     TRLanguageManager::sharedInstance().setSelectLangCode(_defaults.stringForKey(ZKey::UserLanguage).toInt());
-    mFrameWithTotalTime = 0;
-    mIs1ChMode = true;
-    mIsMapMode = false;
-    mFileTypeFilter = {};
-    mIsKmMode = true;
-    mIsTopBottomTurn = mIsRightLeftTurn = false;
     mDisplayPlaylist = std::make_unique<Playlist>();
     mSettingDic.clear();
     mCurrBrightness = 0.0;
@@ -90,7 +84,6 @@ void AppController::initTarvioData()
     mCurrPlayFileCnt = -1;
     mIsRunning = false;
     mIsFirstStart = true;
-    initGPSData();
 }
 
 void AppController::launch(QApplication &app, const QStringList &files)

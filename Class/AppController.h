@@ -5,6 +5,7 @@
 // AppController_*.cpp files by concern; the fields below are grouped the
 // same way.
 #include "Dashcam/ControlPanelDelegate.h"
+#include "Dashcam/DashcamSession.h"
 #include "Dashcam/GpsDashboard.h"
 #include "Dashcam/RecordingKind.h"
 #include "Dashcam/RecordingRecords.h"
@@ -589,16 +590,14 @@ public:
     MoviePictureControls *pictureControls() const override;
     void setPictureControls(MoviePictureControls *controls) { mPictureControls = controls; }
     // State shared with the viewer-settings panel.
-    bool getmIs1ChMode() const override { return mIs1ChMode; }
-    void setmIs1ChMode(bool front) { mIs1ChMode = front; }
+    bool getmIs1ChMode() const override { return mDashcam.is1ChMode(); }
+    void setmIs1ChMode(bool front) { mDashcam.set1ChMode(front); }
     bool getmAlwaysOnTop() const override;
     void setmAlwaysOnTop(bool enabled);
-    bool getmIsTopBottomTurn() const override { return mIsTopBottomTurn; }
-    void setmIsTopBottomTurn(bool turned) { mIsTopBottomTurn = turned; }
-    bool getmIsRightLeftTurn() const override { return mIsRightLeftTurn; }
-    void setmIsRightLeftTurn(bool turned) { mIsRightLeftTurn = turned; }
-    bool isMapMode() const { return mIsMapMode; }
-    bool isKmMode() const { return mIsKmMode; }
+    bool getmIsTopBottomTurn() const override { return mDashcam.isTopBottomTurn(); }
+    void setmIsTopBottomTurn(bool turned) { mDashcam.setTopBottomTurn(turned); }
+    bool getmIsRightLeftTurn() const override { return mDashcam.isRightLeftTurn(); }
+    void setmIsRightLeftTurn(bool turned) { mDashcam.setRightLeftTurn(turned); }
     const QUrl &currFileURL() const { return mCurrFileURL; }
     // The folder of the current recording (its path without the last
     // component), which holds the card's setup.cfg.
@@ -661,8 +660,7 @@ public:
     DisplaySleepInhibitor &displaySleepInhibitor() { return *_displaySleepInhibitor; }
     bool alwaysOnTopEnabled() const override { return _alwaysOnTopEnabled; }
     bool isFirstStart() const { return mIsFirstStart; }
-    const RecordingKindFilter &fileTypeFilter() const { return mFileTypeFilter; }
-    const RecordingData &recordingData() const { return mRecordingData; }
+    const DashcamSession &dashcamSession() const { return mDashcam; }
     qint64 currentPlayFileCnt() const { return mCurrPlayFileCnt; }
     const GpsDashboard &gpsDashboard() const { return mGpsDashboard; }
 
@@ -761,7 +759,7 @@ private:
     void showCamera(bool front);
     void switchToChosenCamera();
     void showNoMovieAlert();
-    void flipPicture(bool &flag, bool &otherFlag, void (MoviePictureControls::*turn)(bool));
+    void flipPicture(DashcamSession::FlipAxis axis, void (MoviePictureControls::*turn)(bool));
     void connectColorSliders(const DashcamToolbar &toolbar);
     TRSlider *colorSlider(int tag) const;
     void moveColorSliders();
@@ -872,13 +870,8 @@ private:
     HoverButton *_fsMuteButton = nullptr;
 
     // Dashcam state.
-    float mFrameWithTotalTime = 0;
-    bool mIs1ChMode = true;
-    bool mIsMapMode = false;
-    RecordingKindFilter mFileTypeFilter;
-    bool mIsKmMode = true;
-    bool mIsTopBottomTurn = false;
-    bool mIsRightLeftTurn = false;
+    // The open recording's data and the rules of its views.
+    DashcamSession mDashcam;
     std::unique_ptr<Playlist> mDisplayPlaylist;
     RecordingTableView *mTlvFileList = nullptr;
     TDrawView *mViewDraw = nullptr;
@@ -894,10 +887,7 @@ private:
     qint64 mCurrPlayFileCnt = -1;
     bool mIsRunning = false;
     bool mIsFirstStart = true;
-    // The recorder's data of the open recording, filled by the reading
-    // sequence when a recording opens.
-    RecordingData mRecordingData;
-    // The GPS items of the main window with the current GPS state.
+    // The GPS items of the main window.
     GpsDashboard mGpsDashboard{GpsDisplayItems()};
     bool mIsEnableControlButton = false;
     // The toolbar, the panels and the picture controls (none until set).

@@ -42,9 +42,9 @@ void AppController::touchBtnFileTypeP()
 void AppController::touchBtnFileType(const QString &kind)
 {
     const PlaylistItemPtr current = mDisplayPlaylist->currentItem();
-    const KindFilterState state{_playlist->count() == 0, mIsRunning,
-                                current ? getFileTypeWithFileName(current->movieURL().fileName()) : QString()};
-    switch (::touchBtnFileType(mFileTypeFilter, kind, state)) {
+    const std::optional<QString> currentName =
+        current ? std::optional(current->movieURL().fileName()) : std::nullopt;
+    switch (mDashcam.touchBtnFileType(kind, _playlist->count() == 0, mIsRunning, currentName)) {
     case KindFilterChange::Unchanged:
         break;
     case KindFilterChange::Refused:

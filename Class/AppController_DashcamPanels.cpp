@@ -75,7 +75,7 @@ void AppController::controlPanelAction()
     mControlPanel->setDataUIItem();
     mControlPanel->setMovieURL(_movie ? _movie->url() : QUrl());
     mControlPanel->updatePlaybackRateSlider(_playRate);
-    mControlPanel->setMirroringRadios(mIsRightLeftTurn, mIsTopBottomTurn);
+    mControlPanel->setMirroringRadios(mDashcam.isRightLeftTurn(), mDashcam.isTopBottomTurn());
     for (const auto &[tag, value] : {std::pair{0, mCurrBrightness}, {1, mCurrContrast}, {2, mCurrChroma}})
         mControlPanel->setColorSlider(tag, value);
 }

@@ -3,23 +3,23 @@
 // the G-sensor cursor.
 #include "AppController.h"
 
-#include "Dashcam/GSensorGraph.h"
 #include "Dashcam/TDrawView.h"
 #include "Movie/ZMovie.h"
 
 void AppController::initGPSData()
 {
-    mGpsDashboard.initGPSData();
+    mDashcam.initGPSData();
 }
 
 void AppController::refreshGPSUIItem()
 {
-    mGpsDashboard.refreshGPSUIItem(mIsKmMode);
+    mGpsDashboard.refreshGPSUIItem(mDashcam.refreshGPSUIItem());
 }
 
 void AppController::checkCurrTimeAction(float time)
 {
-    mGpsDashboard.showGpsRecordForTime(time, mRecordingData.gps, mIsKmMode);
+    if (mDashcam.checkCurrTimeAction(time))
+        refreshGPSUIItem();
     refreshGSensorUIItem();
 }
 
@@ -37,16 +37,14 @@ void AppController::refreshGSensorUIItem()
 {
     if (!mViewLine || !_movie)
         return;
-    // Without G-sensor curves the cursor would stand alone: none is drawn.
-    const int32_t total = mRecordingData.gSensor.empty() ? 0 : gSensorWholeSeconds(_movie->duration());
-    mViewLine->setGSensorLineWithTotalTime(total, gSensorWholeSeconds(_movie->currentTime()));
+    const GSensorCursor cursor = mDashcam.gSensorCursor(_movie->duration(), _movie->currentTime());
+    mViewLine->setGSensorLineWithTotalTime(cursor.total, cursor.currTime);
     mViewLine->refreshGraph();
 }
 
 void AppController::clearRecordingDashboard()
 {
-    mRecordingData = RecordingData();
-    mFrameWithTotalTime = 0;
+    mDashcam.clearRecordingData();
     refreshGraphWithRecordingData();
     if (mViewLine) {
         mViewLine->setGSensorLineWithTotalTime(0, 0);

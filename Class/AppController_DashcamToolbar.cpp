@@ -67,30 +67,30 @@ void AppController::initButtonItem()
 void AppController::setViewItem()
 {
     if (mTlvFileList)
-        mTlvFileList->setVisible(!mIsMapMode);
+        mTlvFileList->setVisible(!mDashcam.isMapMode());
     if (mViewMapArea)
-        mViewMapArea->setVisible(mIsMapMode);
+        mViewMapArea->setVisible(mDashcam.isMapMode());
 }
 
 void AppController::setButtonItem()
 {
     if (mBtnFileTypeN) {
-        mBtnFileTypeN->setChecked(mFileTypeFilter.mIsFileTypeN);
-        mBtnFileTypeE->setChecked(mFileTypeFilter.mIsFileTypeE);
-        mBtnFileTypeP->setChecked(mFileTypeFilter.mIsFileTypeP);
-        setButtonImage(mBtnFileTypeN, mFileTypeFilter.mIsFileTypeN ? "type_n_on" : "type_n_off");
-        setButtonImage(mBtnFileTypeE, mFileTypeFilter.mIsFileTypeE ? "type_e_on" : "type_e_off");
-        setButtonImage(mBtnFileTypeP, mFileTypeFilter.mIsFileTypeP ? "type_p_on" : "type_p_off");
+        mBtnFileTypeN->setChecked(mDashcam.kindFilter().mIsFileTypeN);
+        mBtnFileTypeE->setChecked(mDashcam.kindFilter().mIsFileTypeE);
+        mBtnFileTypeP->setChecked(mDashcam.kindFilter().mIsFileTypeP);
+        setButtonImage(mBtnFileTypeN, mDashcam.kindFilter().mIsFileTypeN ? "type_n_on" : "type_n_off");
+        setButtonImage(mBtnFileTypeE, mDashcam.kindFilter().mIsFileTypeE ? "type_e_on" : "type_e_off");
+        setButtonImage(mBtnFileTypeP, mDashcam.kindFilter().mIsFileTypeP ? "type_p_on" : "type_p_off");
     }
     if (!mToolbar)
         return;
-    setButtonImage(mToolbar->mBtn1Ch, mIs1ChMode ? "1ch_on" : "1ch_off");
-    setButtonImage(mToolbar->mBtn2Ch, mIs1ChMode ? "2ch_off" : "2ch_on");
-    setButtonImage(mToolbar->mBtnFileList, mIsMapMode ? "file_off" : "file_on");
-    setButtonImage(mToolbar->mBtnMap, mIsMapMode ? "map_on" : "map_off");
-    setButtonImage(mToolbar->mBtnVelocity, mIsKmMode ? "km_h" : "mi_h");
-    setButtonImage(mToolbar->mBtnVertical, mIsRightLeftTurn ? "ver_btn_on" : "ver_btn_off");
-    setButtonImage(mToolbar->mBtnHorizontal, mIsTopBottomTurn ? "hor_btn_on" : "hor_btn_off");
+    setButtonImage(mToolbar->mBtn1Ch, mDashcam.is1ChMode() ? "1ch_on" : "1ch_off");
+    setButtonImage(mToolbar->mBtn2Ch, mDashcam.is1ChMode() ? "2ch_off" : "2ch_on");
+    setButtonImage(mToolbar->mBtnFileList, mDashcam.isMapMode() ? "file_off" : "file_on");
+    setButtonImage(mToolbar->mBtnMap, mDashcam.isMapMode() ? "map_on" : "map_off");
+    setButtonImage(mToolbar->mBtnVelocity, mDashcam.isKmMode() ? "km_h" : "mi_h");
+    setButtonImage(mToolbar->mBtnVertical, mDashcam.isRightLeftTurn() ? "ver_btn_on" : "ver_btn_off");
+    setButtonImage(mToolbar->mBtnHorizontal, mDashcam.isTopBottomTurn() ? "hor_btn_on" : "hor_btn_off");
     if (!mCurrFileURL.isEmpty()) {
         const QString folder = currFileFolder();
         zLog("---> URL : %s", qUtf8Printable(folder));
@@ -135,7 +135,7 @@ void AppController::refreshAfterFileOpenUIItem()
 
 void AppController::resetVideoModeData()
 {
-    mIs1ChMode = true;
+    mDashcam.resetVideoModeData();
     setButtonItem();
     if (mControlPanel)
         mControlPanel->setRtnCh1Enable();
@@ -195,33 +195,35 @@ void AppController::showCamera(bool front)
         showNoMovieAlert();
         return;
     }
-    if (mIs1ChMode == front)
-        return;
-    // A movie of one camera has no rear track to show; a camera whose
-    // stream did not open cannot be shown either.
-    if (!canShowCamera(_movie.get(), front)) {
+    switch (mDashcam.touchBtnCamera(front, canShowCamera(_movie.get(), front))) {
+    case DashcamSession::CameraChoice::Shown:
+        break;
+    case DashcamSession::CameraChoice::Unavailable:
+        // A movie of one camera has no rear track to show; a camera whose
+        // stream did not open cannot be shown either.
         if (_movieView && _movie->videoTracks().size() >= 2)
             _movieView->setMessage(ZLocalized(front ? "The front camera cannot be shown" : "The rear camera cannot be shown"));
-        return;
+        break;
+    case DashcamSession::CameraChoice::Chosen:
+        refreshUIItem();
+        // The switch follows half a second later, for the camera last chosen.
+        _cameraSwitchTimer.start();
+        break;
     }
-    mIs1ChMode = front;
-    refreshUIItem();
-    // The switch follows half a second later, for the camera last chosen.
-    _cameraSwitchTimer.start();
 }
 
 void AppController::switchToChosenCamera()
 {
-    if (!_movie || _movie->videoTracks().size() < 2 || !canShowCamera(_movie.get(), mIs1ChMode))
+    if (!_movie || _movie->videoTracks().size() < 2 || !canShowCamera(_movie.get(), mDashcam.is1ChMode()))
         return;
-    const int shown = mIs1ChMode ? 0 : 1;
+    const int shown = mDashcam.cameraTrack();
     if (_movie->videoTracks()[size_t(shown)]->isEnabled() && !_movie->videoTracks()[size_t(1 - shown)]->isEnabled())
         return;
     setVideoTrackAtIndex(shown, true);
     setVideoTrackAtIndex(1 - shown, false);
     seekMicroForward();
     if (mControlPanel) {
-        if (mIs1ChMode)
+        if (mDashcam.is1ChMode())
             mControlPanel->setRtnCh1Enable();
         else
             mControlPanel->setRtnCh2Enable();
@@ -236,39 +238,37 @@ void AppController::showNoMovieAlert()
 void AppController::touchBtnFileList()
 {
     zLog("touchBtnFileList..");
-    mIsMapMode = false;
+    mDashcam.setMapMode(false);
     refreshUIItem();
 }
 
 void AppController::touchBtnMap()
 {
     zLog("touchBtnMap..");
-    mIsMapMode = true;
+    mDashcam.setMapMode(true);
     refreshUIItem();
 }
 
 void AppController::touchBtnRightLeftTurn()
 {
-    flipPicture(mIsRightLeftTurn, mIsTopBottomTurn, &MoviePictureControls::turnVideoRightWithValue);
+    flipPicture(DashcamSession::FlipAxis::RightLeft, &MoviePictureControls::turnVideoRightWithValue);
 }
 
 void AppController::touchBtnTopBottomTurn()
 {
-    flipPicture(mIsTopBottomTurn, mIsRightLeftTurn, &MoviePictureControls::turnVideoTopWithValue);
+    flipPicture(DashcamSession::FlipAxis::TopBottom, &MoviePictureControls::turnVideoTopWithValue);
 }
 
-void AppController::flipPicture(bool &flag, bool &otherFlag, void (MoviePictureControls::*turn)(bool))
+void AppController::flipPicture(DashcamSession::FlipAxis axis, void (MoviePictureControls::*turn)(bool))
 {
     if (!_movie)
         return;
-    // One mirroring at a time: the view's new turn replaces the old one.
-    otherFlag = false;
+    const bool value = mDashcam.touchBtnTurn(axis);
     if (MoviePictureControls *controls = pictureControls())
-        (controls->*turn)(flag);
-    flag = !flag;
+        (controls->*turn)(value);
     refreshUIItem();
     if (mControlPanel)
-        mControlPanel->setMirroringRadios(mIsRightLeftTurn, mIsTopBottomTurn);
+        mControlPanel->setMirroringRadios(mDashcam.isRightLeftTurn(), mDashcam.isTopBottomTurn());
 }
 
 void AppController::touchBtnStop()
@@ -284,7 +284,7 @@ void AppController::touchBtnStop()
 
 void AppController::touchBtnVelocity()
 {
-    mIsKmMode = !mIsKmMode;
+    mDashcam.touchBtnVelocity();
     refreshUIItem();
 }
 

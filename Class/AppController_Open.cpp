@@ -205,9 +205,9 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     if (recording)
         showRecordingData(std::move(*recording));
     // A recording's own length makes the whole recording seekable.
-    if (movie && mFrameWithTotalTime > 0) {
-        movie->setDuration(mFrameWithTotalTime);
-        movie->setIndexDuration(mFrameWithTotalTime);
+    if (const float length = mDashcam.frameWithTotalTime(); movie && length > 0) {
+        movie->setDuration(length);
+        movie->setIndexDuration(length);
     }
     releaseMovie();
 

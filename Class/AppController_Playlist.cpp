@@ -39,8 +39,7 @@ bool AppController::openCurrentPlaylistItem()
 
 void AppController::showRecordingData(RecordingData data)
 {
-    mRecordingData = std::move(data);
-    mFrameWithTotalTime = mRecordingData.mFrameWithTotalTime;
+    mDashcam.setRecordingData(std::move(data));
     refreshGraphWithRecordingData();
 }
 
@@ -48,18 +47,10 @@ void AppController::refreshGraphWithRecordingData()
 {
     if (!mViewDraw)
         return;
-    std::vector<float> x, y, z;
-    x.reserve(mRecordingData.gSensor.size());
-    y.reserve(mRecordingData.gSensor.size());
-    z.reserve(mRecordingData.gSensor.size());
-    for (const GSensorRecord &sample : mRecordingData.gSensor) {
-        x.push_back(sample.x);
-        y.push_back(sample.y);
-        z.push_back(sample.z);
-    }
-    mViewDraw->setGSensorXPathWithArr(x);
-    mViewDraw->setGSensorYPathWithArr(y);
-    mViewDraw->setGSensorZPathWithArr(z);
+    const GSensorCurves curves = mDashcam.gSensorCurves();
+    mViewDraw->setGSensorXPathWithArr(curves.x);
+    mViewDraw->setGSensorYPathWithArr(curves.y);
+    mViewDraw->setGSensorZPathWithArr(curves.z);
     mViewDraw->refreshGraph();
 }
 

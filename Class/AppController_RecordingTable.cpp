@@ -31,7 +31,7 @@ void AppController::setTableViewItem()
     zLog("-----> File play List cnt : %d", _playlist->count());
     mDisplayPlaylist->removeAllItems();
     const QStringList names = fileNames(*_playlist);
-    for (qsizetype row : displayPlaylistRows(names, mFileTypeFilter))
+    for (qsizetype row : mDashcam.displayPlaylistRows(names))
         mDisplayPlaylist->addPlaylistItem(_playlist->itemAtIndex(int(row)));
     // Also when the filters left it out of the display playlist.
     mDisplayPlaylist->setCurrentItem(_playlist->currentItem());

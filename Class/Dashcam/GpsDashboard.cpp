@@ -27,65 +27,44 @@ void showFields(QLabel *degrees, QLabel *minutes, QLabel *seconds, QLabel *hemis
 
 }
 
-GpsDashboard::GpsDashboard(const GpsDisplayItems &items) : mItems(items)
+GpsDashboard::GpsDashboard(const GpsDisplayItems &items) : mItems(items) {}
+
+void GpsDashboard::refreshGPSUIItem(const GpsDashboardState &state)
 {
-    initGPSData();
+    refreshVelocityUIItem(state);
+    refreshGPSSignalUIItem(state.gps);
+    refreshGPSDataUIItem(state.gps);
+    refreshMapUIItem(state);
 }
 
-bool GpsDashboard::showGpsRecordForTime(double time, const std::vector<GpsRecord> &records, bool isKmMode)
+void GpsDashboard::refreshVelocityUIItem(const GpsDashboardState &state)
 {
-    const auto index = gpsRecordIndexForTime(time, qsizetype(records.size()));
-    if (!index)
-        return false;
-    parsingGPRMC(records[size_t(*index)].sentence, mCurr);
-    refreshGPSUIItem(isKmMode);
-    return true;
-}
-
-void GpsDashboard::initGPSData()
-{
-    mCurr = {QStringLiteral("V"), QString(), QString(), QString(), QString(), QStringLiteral("-99")};
-    mBeforeLatitude.clear();
-    mBeforeLongitude.clear();
-}
-
-void GpsDashboard::refreshGPSUIItem(bool isKmMode)
-{
-    refreshVelocityUIItem(isKmMode);
-    refreshGPSSignalUIItem();
-    refreshGPSDataUIItem();
-    refreshMapUIItem();
-}
-
-void GpsDashboard::refreshVelocityUIItem(bool isKmMode)
-{
-    const std::array<QChar, 3> digits = speedDigits(mCurr.mCurrVelocity, mCurr.mCurrGPSSignal, isKmMode);
+    const std::array<QChar, 3> digits = speedDigits(state.gps.mCurrVelocity, state.gps.mCurrGPSSignal, state.isKmMode);
     showImage(mItems.mImv100vel, speedDigitImageName(digits[0]));
     showImage(mItems.mImv10vel, speedDigitImageName(digits[1]));
     showImage(mItems.mImv1vel, speedDigitImageName(digits[2]));
 }
 
-void GpsDashboard::refreshGPSSignalUIItem()
+void GpsDashboard::refreshGPSSignalUIItem(const CurrentGpsState &gps)
 {
-    showImage(mItems.mImvGpsSignal, gpsSignalImageName(mCurr.mCurrGPSSignal));
+    showImage(mItems.mImvGpsSignal, gpsSignalImageName(gps.mCurrGPSSignal));
 }
 
-void GpsDashboard::refreshGPSDataUIItem()
+void GpsDashboard::refreshGPSDataUIItem(const CurrentGpsState &gps)
 {
     showFields(mItems.mTxfLatitude1, mItems.mTxfLatitude2, mItems.mTxfLatitude3, mItems.mTxfLatiHemi,
-               coordinateFields(mCurr.mCurrLatitude, mCurr.mCurrLatiHemi, CoordinateAxis::Latitude));
+               coordinateFields(gps.mCurrLatitude, gps.mCurrLatiHemi, CoordinateAxis::Latitude));
     showFields(mItems.mTxfLongitude1, mItems.mTxfLongitude2, mItems.mTxfLongitude3, mItems.mTxfLongHemi,
-               coordinateFields(mCurr.mCurrLongitude, mCurr.mCurrLongHemi, CoordinateAxis::Longitude));
+               coordinateFields(gps.mCurrLongitude, gps.mCurrLongHemi, CoordinateAxis::Longitude));
 }
 
-void GpsDashboard::refreshMapUIItem()
+void GpsDashboard::refreshMapUIItem(const GpsDashboardState &state)
 {
-    if (mBeforeLatitude == mCurr.mCurrLatitude && mBeforeLongitude == mCurr.mCurrLongitude)
+    if (!state.mapMoves)
         return;
-    mBeforeLatitude = mCurr.mCurrLatitude;
-    mBeforeLongitude = mCurr.mCurrLongitude;
-    const QString latitude = decimalDegreesText(mCurr.mCurrLatitude, mCurr.mCurrLatiHemi, CoordinateAxis::Latitude);
-    const QString longitude = decimalDegreesText(mCurr.mCurrLongitude, mCurr.mCurrLongHemi, CoordinateAxis::Longitude);
+    const CurrentGpsState &gps = state.gps;
+    const QString latitude = decimalDegreesText(gps.mCurrLatitude, gps.mCurrLatiHemi, CoordinateAxis::Latitude);
+    const QString longitude = decimalDegreesText(gps.mCurrLongitude, gps.mCurrLongHemi, CoordinateAxis::Longitude);
     if (mItems.mMpvDriveMap)
         mItems.mMpvDriveMap->removeAnnotations(mItems.mMpvDriveMap->annotations());
     setMapPinItemWithLati(latitude, longitude);

@@ -1,18 +1,14 @@
 #pragma once
 // The GPS items of the main window: the fix icon, the three speed digits,
 // the latitude and longitude fields and the drive map with its pin, shown
-// from the current GPS state. The state is filled by the sentence parser of
-// the controller (parsingGPRMC); the map follows only when the position text
-// changes.
+// from the GPS state the dashcam session gives (DashcamSession); the map
+// follows when that state says it moves.
 // Main thread only.
-#include "Dashcam/GPRMC.h"
 #include "Dashcam/GpsDisplay.h"
-#include "Dashcam/RecordingRecords.h"
 #include "Dashcam/TarvioMapPin.h"
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 class GeoMapView;
 class QLabel;
@@ -39,28 +35,16 @@ public:
     explicit GpsDashboard(const GpsDisplayItems &items);
     void setItems(const GpsDisplayItems &items) { mItems = items; }
 
-    // The current GPS state, which parsingGPRMC fills.
-    CurrentGpsState &state() { return mCurr; }
-    const CurrentGpsState &state() const { return mCurr; }
     std::shared_ptr<TarvioMapPin> mapPin() const { return mMapPin; }
 
-    // The GPS part of a time notification: the record of the time's whole
-    // second, when there is one, is parsed into the state and shown; past
-    // the last record the display is left as it is. True when shown.
-    bool showGpsRecordForTime(double time, const std::vector<GpsRecord> &records, bool isKmMode);
-
-    // The state without data: no fix ("V"), no speed ("-99"), empty
-    // position texts, and no last map position.
-    void initGPSData();
-
     // Speed digits, fix icon, coordinate fields and map, in that order.
-    void refreshGPSUIItem(bool isKmMode);
-    void refreshVelocityUIItem(bool isKmMode);
-    void refreshGPSSignalUIItem();
-    void refreshGPSDataUIItem();
-    // Moves the pin when the position text differs from the one the map
-    // last showed: every pin is removed and one is placed at the position.
-    void refreshMapUIItem();
+    void refreshGPSUIItem(const GpsDashboardState &state);
+    void refreshVelocityUIItem(const GpsDashboardState &state);
+    void refreshGPSSignalUIItem(const CurrentGpsState &gps);
+    void refreshGPSDataUIItem(const CurrentGpsState &gps);
+    // When the map moves: every pin is removed and one is placed at the
+    // position.
+    void refreshMapUIItem(const GpsDashboardState &state);
 
     // Centres the map on a position (decimal degrees as text; none stands
     // for the default position, empty text does nothing) with a span of
@@ -71,8 +55,5 @@ public:
 
 private:
     GpsDisplayItems mItems;
-    CurrentGpsState mCurr;
-    QString mBeforeLatitude;
-    QString mBeforeLongitude;
     std::shared_ptr<TarvioMapPin> mMapPin;
 };

@@ -51,6 +51,11 @@ bool isNegativeHemisphere(const QString &hemisphere, CoordinateAxis axis)
 
 }
 
+CurrentGpsState gpsStateWithoutData()
+{
+    return {QStringLiteral("V"), QString(), QString(), QString(), QString(), QStringLiteral("-99")};
+}
+
 std::optional<qsizetype> gpsRecordIndexForTime(double time, qsizetype recordCount)
 {
     if (!std::isfinite(time))

@@ -3,6 +3,7 @@
 // one second: the speed digits, the fix icon, the latitude and longitude
 // fields and the map position, each worked out from the text fields of the
 // recorder's RMC sentence (CurrentGpsState) exactly as the recorder wrote them.
+#include "Dashcam/GPRMC.h"
 #include "Platform/GeoRegion.h"
 
 #include <QString>
@@ -23,6 +24,18 @@ struct CoordinateFields {
 // The position shown while no recording gives one.
 inline const QString kDefaultMapLatitude = QStringLiteral("37.5555316");
 inline const QString kDefaultMapLongitude = QStringLiteral("126.9714326");
+
+// What the GPS items show: the state of the play second in the speed unit,
+// and whether the map moves to its position.
+struct GpsDashboardState {
+    CurrentGpsState gps;
+    bool isKmMode = true;
+    bool mapMoves = false;
+};
+
+// The state without data: no fix ("V"), no speed ("-99"), empty position
+// texts.
+CurrentGpsState gpsStateWithoutData();
 
 // The GPS record that a play time selects: the whole second, when the
 // recording has a record for it.

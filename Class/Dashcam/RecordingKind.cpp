@@ -77,14 +77,3 @@ std::vector<qsizetype> displayPlaylistRows(const QStringList &fileNames, const R
             rows.push_back(i);
     return rows;
 }
-
-KindFilterChange touchBtnFileType(RecordingKindFilter &filter, const QString &kind, const KindFilterState &state)
-{
-    zLog("touchBtnFileType%s..", qUtf8Printable(kind));
-    if (state.playlistEmpty)
-        return KindFilterChange::Unchanged;
-    if (state.running && state.currentKind == kind)
-        return KindFilterChange::Refused;
-    filter.invert(kind);
-    return KindFilterChange::Toggled;
-}

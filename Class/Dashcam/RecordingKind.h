@@ -40,19 +40,9 @@ struct RecordingKindFilter {
 // The positions, in order, of the names the filter lists.
 std::vector<qsizetype> displayPlaylistRows(const QStringList &fileNames, const RecordingKindFilter &filter);
 
-// What the table knows of the controller when a kind button is clicked.
-struct KindFilterState {
-    bool playlistEmpty = true;
-    bool running = false;       // a recording is open
-    QString currentKind;        // kind of the display playlist's current item, empty without one
-};
-
+// What a click on a kind's filter button did (DashcamSession).
 enum class KindFilterChange {
     Unchanged,  // nothing loaded
     Refused,    // the kind of the recording that plays cannot be hidden
     Toggled,
 };
-
-// The click on a kind's filter button: logs it and inverts the flag unless
-// nothing is loaded or the recording that plays is of that kind.
-KindFilterChange touchBtnFileType(RecordingKindFilter &filter, const QString &kind, const KindFilterState &state);

@@ -70,30 +70,3 @@ TEST(RecordingKind, FiltersSelectTheDisplayRows)
     filter.mIsFileTypeP = false;
     EXPECT_TRUE(displayPlaylistRows(names, filter).empty());
 }
-
-TEST(RecordingKind, ThePlayingKindCannotBeHidden)
-{
-    struct Case {
-        KindFilterState state;
-        const char *kind;
-        KindFilterChange change;
-    };
-    const Case cases[] = {
-        {{true, false, ""}, "N", KindFilterChange::Unchanged},
-        {{true, true, "N"}, "N", KindFilterChange::Unchanged},
-        {{false, true, "N"}, "N", KindFilterChange::Refused},
-        {{false, true, "N"}, "E", KindFilterChange::Toggled},
-        {{false, false, "N"}, "N", KindFilterChange::Toggled},
-        {{false, true, ""}, "P", KindFilterChange::Toggled},
-    };
-    for (const Case &c : cases) {
-        RecordingKindFilter filter;
-        EXPECT_EQ(touchBtnFileType(filter, c.kind, c.state), c.change) << c.kind;
-        EXPECT_EQ(filter.listsKind(c.kind), c.change != KindFilterChange::Toggled) << c.kind;
-    }
-    RecordingKindFilter filter;
-    const KindFilterState stopped{false, false, "E"};
-    touchBtnFileType(filter, "E", stopped);
-    touchBtnFileType(filter, "E", stopped);
-    EXPECT_TRUE(filter.mIsFileTypeE);
-}

@@ -92,7 +92,7 @@ TEST_F(AppControllerRecordings, TableListsTheKindsTheFiltersLeave)
     EXPECT_EQ(session.table->recordingModel()->rowCount(), 6);
 
     session.controller.touchBtnFileTypeE();
-    EXPECT_FALSE(session.controller.fileTypeFilter().mIsFileTypeE);
+    EXPECT_FALSE(session.controller.dashcamSession().kindFilter().mIsFileTypeE);
     EXPECT_EQ(session.controller.displayPlaylist().count(), 4);
     RecordingTableModel *model = session.table->recordingModel();
     ASSERT_EQ(model->rowCount(), 4);
@@ -131,7 +131,7 @@ TEST_F(AppControllerRecordings, DoubleClickReadsTheRecordingsData)
     const QString expected = QFileInfo(path).fileName();
     EXPECT_EQ(currentName(display), expected);
     EXPECT_EQ(currentName(session.controller.playlist()), expected);
-    const RecordingData &data = session.controller.recordingData();
+    const RecordingData &data = session.controller.dashcamSession().recordingData();
     EXPECT_EQ(data.mFrameWithTotalTime, 4);
     EXPECT_EQ(data.gps.size(), 4u);
     EXPECT_EQ(data.gSensor.size(), RecordingReader::readRecording(path).gSensor.size());
@@ -154,9 +154,9 @@ TEST_F(AppControllerRecordings, NextAndPreviousFollowTheDisplayPlaylist)
     session.controller.openNextPlaylistItem();
     EXPECT_EQ(currentName(display), shown[0]);
     EXPECT_EQ(currentName(session.controller.playlist()), shown[0]);
-    EXPECT_EQ(session.controller.recordingData().gps.size(),
+    EXPECT_EQ(session.controller.dashcamSession().recordingData().gps.size(),
               RecordingReader::readRecording(localPath(display, 0)).gps.size());
-    EXPECT_EQ(drawsCurves(*session.graph), !session.controller.recordingData().gSensor.empty());
+    EXPECT_EQ(drawsCurves(*session.graph), !session.controller.dashcamSession().recordingData().gSensor.empty());
     session.controller.openPrevPlaylistItem();
     EXPECT_EQ(currentName(display), shown[0]);
     session.controller.openNextPlaylistItem();

@@ -53,13 +53,13 @@ TEST_F(AppControllerDashcamTest, StartUpShowsTheDefaultRegionWithItsPinAndNoGpsD
     ASSERT_EQ(map.annotations().size(), 1);
     EXPECT_EQ(map.annotations().first()->coordinate(), defaultPosition);
     EXPECT_EQ(map.region(), regionWithDistance(defaultPosition, 400, 400));
-    EXPECT_EQ(controller.gpsDashboard().state().mCurrGPSSignal, "V");
-    EXPECT_EQ(controller.gpsDashboard().state().mCurrVelocity, "-99");
+    EXPECT_EQ(controller.dashcamSession().gpsState().mCurrGPSSignal, "V");
+    EXPECT_EQ(controller.dashcamSession().gpsState().mCurrVelocity, "-99");
 
     // Without a recording there is no GPS record for any time.
     controller.checkCurrTimeAction(3.5f);
     controller.refreshGPSUIItem();
-    EXPECT_EQ(controller.gpsDashboard().state().mCurrGPSSignal, "V");
+    EXPECT_EQ(controller.dashcamSession().gpsState().mCurrGPSSignal, "V");
     EXPECT_FALSE(signal.pixmap().isNull());
     EXPECT_EQ(map.annotations().size(), 1);
 }

@@ -33,17 +33,17 @@ TEST_F(ControllerTest, ClosingARecordingClearsItsDataFromTheDashboard)
     ASSERT_FALSE(tableCard().isEmpty());
     ASSERT_TRUE(controller->openFiles({tableCard()}));
     ASSERT_TRUE(doubleClickRow(0));
-    ASSERT_TRUE(waitFor([&] { return controller->gpsDashboard().state().mCurrGPSSignal == "A"; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return controller->dashcamSession().gpsState().mCurrGPSSignal == "A"; }, 15000));
     TDrawView *graph = window.dashcamArea()->graphView();
     TDrawView *cursor = window.dashcamArea()->graphCursorView();
     ASSERT_TRUE(waitFor([&] { return showsAnything(cursor); }));
     EXPECT_TRUE(showsAnything(graph));
 
     controller->closeMovie();
-    EXPECT_TRUE(controller->recordingData().gps.empty());
-    EXPECT_TRUE(controller->recordingData().gSensor.empty());
-    EXPECT_EQ(controller->gpsDashboard().state().mCurrGPSSignal, "V");
-    EXPECT_EQ(controller->gpsDashboard().state().mCurrVelocity, "-99");
+    EXPECT_TRUE(controller->dashcamSession().recordingData().gps.empty());
+    EXPECT_TRUE(controller->dashcamSession().recordingData().gSensor.empty());
+    EXPECT_EQ(controller->dashcamSession().gpsState().mCurrGPSSignal, "V");
+    EXPECT_EQ(controller->dashcamSession().gpsState().mCurrVelocity, "-99");
     EXPECT_FALSE(showsAnything(graph));
     EXPECT_FALSE(showsAnything(cursor)) << "no lone cursor line";
 }

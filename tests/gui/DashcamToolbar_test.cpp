@@ -214,11 +214,11 @@ TEST_F(DashcamToolbarTest, TheColourSlidersDriveThePictureAndTheResetSendsThreeM
 TEST_F(DashcamToolbarTest, StopClosesTheMovieAndResetsTheGpsItems)
 {
     openRecording();
-    ASSERT_TRUE(waitFor([&] { return controller->gpsDashboard().state().mCurrGPSSignal == "A"; }));
+    ASSERT_TRUE(waitFor([&] { return controller->dashcamSession().gpsState().mCurrGPSSignal == "A"; }));
     toolbar().mBtnStop->click();
     EXPECT_EQ(controller->movie(), nullptr);
-    EXPECT_EQ(controller->gpsDashboard().state().mCurrGPSSignal, "V");
-    EXPECT_EQ(controller->gpsDashboard().state().mCurrVelocity, "-99");
+    EXPECT_EQ(controller->dashcamSession().gpsState().mCurrGPSSignal, "V");
+    EXPECT_EQ(controller->dashcamSession().gpsState().mCurrVelocity, "-99");
     // The flags stay.
     EXPECT_TRUE(controller->getmIs1ChMode());
 }
@@ -243,7 +243,7 @@ TEST_F(DashcamToolbarTest, ListMapAndSpeedUnitShowTheirStateAtOnce)
     ASSERT_TRUE(controller->application(QStringList{card()}));
     EXPECT_TRUE(window.dashcamArea()->recordingTable()->isVisibleTo(&window));
     toolbar().mBtnMap->click();
-    EXPECT_TRUE(controller->isMapMode());
+    EXPECT_TRUE(controller->dashcamSession().isMapMode());
     EXPECT_EQ(image(toolbar().mBtnMap), "map_on");
     EXPECT_EQ(image(toolbar().mBtnFileList), "file_off");
     EXPECT_FALSE(window.dashcamArea()->recordingTable()->isVisibleTo(&window));
@@ -251,7 +251,7 @@ TEST_F(DashcamToolbarTest, ListMapAndSpeedUnitShowTheirStateAtOnce)
     EXPECT_EQ(image(toolbar().mBtnMap), "map_off");
     EXPECT_TRUE(window.dashcamArea()->recordingTable()->isVisibleTo(&window));
     toolbar().mBtnVelocity->click();
-    EXPECT_FALSE(controller->isKmMode());
+    EXPECT_FALSE(controller->dashcamSession().isKmMode());
     EXPECT_EQ(image(toolbar().mBtnVelocity), "mi_h");
     // The file-open button names the card's folder.
     EXPECT_EQ(toolbar().mBtnFileOpen->text(), card());

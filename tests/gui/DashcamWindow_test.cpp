@@ -147,13 +147,13 @@ TEST_F(DashcamWindow, ThePlayingKindCannotBeTurnedOffUntilStop)
     normal->click();
     ASSERT_TRUE(waitFor([&] { return !alerts.isEmpty(); }));
     EXPECT_TRUE(alerts.front().startsWith(dashcamText("msg_currently_playing_video_file")));
-    EXPECT_TRUE(controller->fileTypeFilter().mIsFileTypeN);
+    EXPECT_TRUE(controller->dashcamSession().kindFilter().mIsFileTypeN);
     EXPECT_TRUE(normal->isChecked());
     EXPECT_EQ(rows()->rowCount(), 6);
 
     controller->closeMovie();
     normal->click();
-    EXPECT_FALSE(controller->fileTypeFilter().mIsFileTypeN);
+    EXPECT_FALSE(controller->dashcamSession().kindFilter().mIsFileTypeN);
     EXPECT_FALSE(normal->isChecked());
     EXPECT_EQ(rows()->rowCount(), 4);
     EXPECT_EQ(rowOf("inf"), -1);
@@ -171,7 +171,7 @@ TEST_F(DashcamWindow, GpsItemsAndGraphCursorFollowThePlayTime)
             row = candidate;
     ASSERT_GE(row, 0);
     doubleClickRow(row);
-    const std::vector<GpsRecord> &gps = controller->recordingData().gps;
+    const std::vector<GpsRecord> &gps = controller->dashcamSession().recordingData().gps;
     ASSERT_EQ(gps.size(), 4u);
     const GpsDisplayItems &items = area->gpsDisplayItems();
     TDrawView *cursor = area->graphCursorView();

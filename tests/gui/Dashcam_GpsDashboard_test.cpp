@@ -1,4 +1,5 @@
 #include "Dashcam/GpsDashboard.h"
+#include "Dashcam/DashcamSession.h"
 #include "Platform/GeoMapView.h"
 #include "Dashcam/RecordingReader.h"
 #include "Platform/ImageLoader.h"
@@ -26,10 +27,21 @@ protected:
                 &long1, &long2, &long3, &longHemi, &map};
     }
 
-    void show(const QString &sentence, bool isKmMode = true)
+    // The session's record of the play time, shown as the controller shows it.
+    bool showTime(double time)
     {
-        parsingGPRMC(sentence, dashboard.state());
-        dashboard.refreshGPSUIItem(isKmMode);
+        if (!session.checkCurrTimeAction(time))
+            return false;
+        dashboard.refreshGPSUIItem(session.refreshGPSUIItem());
+        return true;
+    }
+
+    void show(const QString &sentence)
+    {
+        RecordingData data;
+        data.gps = {GpsRecord{QString(), 0, 0, sentence}};
+        session.setRecordingData(data);
+        ASSERT_TRUE(showTime(0));
     }
 
     static bool showsImage(const QLabel &label, const QString &name)
@@ -52,6 +64,7 @@ protected:
 
     QLabel signal, hundreds, tens, ones, lat1, lat2, lat3, latHemi, long1, long2, long3, longHemi;
     GeoMapView map;
+    DashcamSession session;
     GpsDashboard dashboard;
 };
 
@@ -82,7 +95,7 @@ TEST_F(GpsDashboardTest, AFixShowsSpeedFieldsAndOnePinWithFourHundredMetresAroun
     EXPECT_EQ(map.region(), regionWithDistance(pin, 400, 400));
     EXPECT_TRUE(dashboard.mapPin()->title().isEmpty());
 
-    dashboard.refreshVelocityUIItem(false);
+    dashboard.refreshVelocityUIItem({session.gpsState(), false});
     EXPECT_EQ(speed(), "025");
 }
 
@@ -132,12 +145,12 @@ TEST_F(GpsDashboardTest, AnEmptyLatitudeClearsThePinsAndPlacesNone)
 TEST_F(GpsDashboardTest, StopShowsNoDataAndKeepsThePin)
 {
     show(kMunichFix);
-    dashboard.initGPSData();
-    const CurrentGpsState &s = dashboard.state();
+    session.initGPSData();
+    const CurrentGpsState &s = session.gpsState();
     EXPECT_EQ((QStringList{s.mCurrGPSSignal, s.mCurrLatitude, s.mCurrLatiHemi, s.mCurrLongitude, s.mCurrLongHemi,
                            s.mCurrVelocity}),
               (QStringList{"V", "", "", "", "", "-99"}));
-    dashboard.refreshGPSUIItem(true);
+    dashboard.refreshGPSUIItem(session.refreshGPSUIItem());
     EXPECT_EQ(speed(), "000");
     EXPECT_TRUE(showsImage(signal, "gps_off"));
     EXPECT_EQ(latitudeFields(), (QStringList{"-", "-", "-", "-"}));
@@ -169,12 +182,13 @@ TEST_F(GpsDashboardTest, PlayTimeShowsTheGeneratedRecordingsRecordOfThatSecond)
     ASSERT_FALSE(names.isEmpty());
     const RecordingData data = RecordingReader::readRecording(card + "/" + names.first());
     ASSERT_EQ(data.gps.size(), 3u);
+    session.setRecordingData(data);
 
-    EXPECT_TRUE(dashboard.showGpsRecordForTime(0.99, data.gps, true));
+    EXPECT_TRUE(showTime(0.99));
     EXPECT_EQ(speed(), "000");
     EXPECT_TRUE(showsImage(signal, "gps_off"));
 
-    EXPECT_TRUE(dashboard.showGpsRecordForTime(2.5, data.gps, true));
+    EXPECT_TRUE(showTime(2.5));
     EXPECT_TRUE(showsImage(signal, "gps_on"));
     EXPECT_NE(speed(), "000");
     EXPECT_EQ(lat1.text(), "37");
@@ -186,8 +200,8 @@ TEST_F(GpsDashboardTest, PlayTimeShowsTheGeneratedRecordingsRecordOfThatSecond)
 
     const QString shownSpeed = speed();
     const auto shownPin = dashboard.mapPin();
-    EXPECT_FALSE(dashboard.showGpsRecordForTime(3.0, data.gps, true));
-    EXPECT_FALSE(dashboard.showGpsRecordForTime(-1.0, data.gps, true));
+    EXPECT_FALSE(showTime(3.0));
+    EXPECT_FALSE(showTime(-1.0));
     EXPECT_EQ(speed(), shownSpeed);
     EXPECT_EQ(dashboard.mapPin(), shownPin);
 }

@@ -76,15 +76,15 @@ TEST_F(MainWindowKeys, SpaceAndEscapeWorkAfterADoubleClickOnARowAndAClickedButto
     // and Space does not click the button again.
     QAbstractButton *filter = window.dashcamArea()->fileTypeNButton();
     clickOn(filter);
-    ASSERT_TRUE(waitFor([&] { return !controller->fileTypeFilter().mIsFileTypeN; }));
+    ASSERT_TRUE(waitFor([&] { return !controller->dashcamSession().kindFilter().mIsFileTypeN; }));
     EXPECT_NE(QApplication::focusWidget(), filter);
     // Space, then a second click: had Space clicked the button, the filter
     // would end off.
     key("space");
     clickOn(filter);
-    ASSERT_TRUE(waitFor([&] { return controller->fileTypeFilter().mIsFileTypeN; }));
+    ASSERT_TRUE(waitFor([&] { return controller->dashcamSession().kindFilter().mIsFileTypeN; }));
     settle();
-    EXPECT_TRUE(controller->fileTypeFilter().mIsFileTypeN) << "Space left the filter alone";
+    EXPECT_TRUE(controller->dashcamSession().kindFilter().mIsFileTypeN) << "Space left the filter alone";
 
     // The play button while a recording plays: Space still reaches the movie view.
     ASSERT_TRUE(controller->openFiles({keysCard()}));
