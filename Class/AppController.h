@@ -765,6 +765,9 @@ private:
     // The recorder's data of the recording being opened: its length for the
     // movie, its G-sensor samples in the graph.
     void showRecordingData(RecordingData data);
+    // Opens the display playlist's current item; the playlist ends when
+    // nothing plays afterwards.
+    void openCurrentPlaylistItemOrEnd();
 
     // Settings store.
     UserDefaults &_defaults;
@@ -901,7 +904,7 @@ private:
     MoviePictureControls *mPictureControls = nullptr;
     QUrl mCurrFileURL;
     // The camera switch follows the camera button after half a second.
-    QTimer _cameraSwitchTimer;
+    std::unique_ptr<RunLoopTimer> _cameraSwitchTimer;
     std::unique_ptr<QPrinter> mSharedPrinter;
 
     // The playlist window, made on first use.
