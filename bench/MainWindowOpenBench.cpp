@@ -8,19 +8,16 @@
 // ffmpeg command that decodes the first picture of the same file, and prints
 // the ratios. Run it under xvfb-run; give lengths in seconds to measure
 // others ("main_window_open_bench 60 600").
-#include "AppController.h"
 #include "DashcamArea.h"
 #include "DashcamToolbar.h"
 #include "Dashcam/RecordingTableModel.h"
 #include "Dashcam/RecordingTableView.h"
 #include "Interface/TRSlider.h"
-#include "MainWindow.h"
 #include "Movie/ZMovie.h"
-#include "Platform/Localization.h"
-#include "Platform/UserDefaults.h"
 #include "ZMovieLayer.h"
 #include "ZMovieView.h"
 #include "ZMovieViewLayer.h"
+#include "support/BenchMainWindow.h"
 #include "support/BenchTiming.h"
 #include "support/GeneratedCard.h"
 
@@ -30,7 +27,6 @@
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -205,20 +201,15 @@ bool measure(Figures &figures, AppController &controller, MainWindow &window, He
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir settings;
-    UserDefaults::standard().setStorageFolder(settings.path());
     std::vector<int> lengths;
     for (int i = 1; i < argc; ++i)
         lengths.push_back(QString::fromLocal8Bit(argv[i]).toInt());
     if (lengths.empty())
         lengths = {60, 300, 600};
 
-    installPlayerTranslation();
-    AppController::initialize();
-    MainWindow mainWindow;
-    AppController controller;
-    controller.setMainWindow(&mainWindow);
-    controller.launch(app, {});
+    BenchSupport::BenchMainWindow program(app);
+    AppController &controller = program.controller();
+    MainWindow &mainWindow = program.window();
     Heartbeat heartbeat;
     heartbeat.runUntil([&] { return mainWindow.isVisible(); }, 30000);
 
