@@ -54,9 +54,7 @@ AppController::AppController()
     observeSubtitleLoading();
     initTarvioData();
     initScreenModes();
-    _cameraSwitchTimer.setSingleShot(true);
-    _cameraSwitchTimer.setInterval(500);
-    connect(&_cameraSwitchTimer, &QTimer::timeout, this, &AppController::switchToChosenCamera);
+    _cameraSwitchTimer = makeRunLoopTimer();
 }
 
 AppController::~AppController()

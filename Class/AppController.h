@@ -262,6 +262,10 @@ public:
     void playlistAction();
     // The display playlist changed: the playlist window shows it again.
     void playlistUpdated();
+    // The playlist window added, removed or moved items of the display
+    // playlist: the full playlist, which the table rebuilds the display
+    // playlist from, takes the change, and the table shows it.
+    void playlistWindowEdited();
     // The display playlist's repeat mode (0 off, 1 all, 2 one; the repeat
     // menu items' tags), shown in the message line, the menu and the window.
     void setRepeatMode(uint32_t mode) override;
@@ -769,6 +773,9 @@ private:
     // The recorder's data of the recording being opened: its length for the
     // movie, its G-sensor samples in the graph.
     void showRecordingData(RecordingData data);
+    // Opens the display playlist's current item; the playlist ends when
+    // nothing plays afterwards.
+    void openCurrentPlaylistItemOrEnd();
 
     // Settings store.
     UserDefaults &_defaults;
@@ -897,7 +904,7 @@ private:
     MoviePictureControls *mPictureControls = nullptr;
     QUrl mCurrFileURL;
     // The camera switch follows the camera button after half a second.
-    QTimer _cameraSwitchTimer;
+    std::unique_ptr<RunLoopTimer> _cameraSwitchTimer;
     std::unique_ptr<QPrinter> mSharedPrinter;
 
     // The playlist window, made on first use.

@@ -207,13 +207,19 @@ void AppController::showCamera(bool front)
     case DashcamSession::CameraChoice::Chosen:
         refreshUIItem();
         // The switch follows half a second later, for the camera last chosen.
-        _cameraSwitchTimer.start();
+        _cameraSwitchTimer->start(0.5, false, [this] { switchToChosenCamera(); });
         break;
     }
 }
 
 void AppController::switchToChosenCamera()
 {
+    // While the next movie opens (the window's events go on meanwhile) the
+    // open one is on its way out, often at its end, where the switch's step
+    // would close it and cancel the open; the next one starts with the
+    // front camera.
+    if (_openCancel)
+        return;
     if (!_movie || _movie->videoTracks().size() < 2 || !canShowCamera(_movie.get(), mDashcam.is1ChMode()))
         return;
     const int shown = mDashcam.cameraTrack();

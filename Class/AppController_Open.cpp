@@ -182,6 +182,9 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
     }
     if (error && reasons.size() > 1)
         error->description = reasons.join(u'\n');
+    // The alert always names a reason, also when no engine was tried.
+    if (error && error->description.isEmpty())
+        error->description = ZLocalized("No movie engine can open the file");
     return nullptr;
 }
 
@@ -352,6 +355,8 @@ void AppController::releaseMovie()
     if (QFileInfo(_movie->url().path()).suffix().toLower() == QLatin1String("mkv"))
         ZSubtitleParser_MKV::quitThreadForSubtitleURL(_movie->url());
     _movie->setRate(0);
+    // A camera chosen for this movie is not switched to in the next.
+    _cameraSwitchTimer->stop();
     _updateSystemActivityTimer.stop();
     _displaySleepInhibitor->setKeepAwake(false);
 

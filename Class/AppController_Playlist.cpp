@@ -22,8 +22,12 @@ bool AppController::openCurrentPlaylistItem()
     // With the recorder's own data: its length, GPS records and G-sensor
     // samples (none without index entries).
     if (!openMovie(item->movieURL(), QString(), item->subtitleURLs(), -1, true)) {
-        mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(item);
-        markTableCurrentRow(true);
+        // An open superseded by another that put its movie in place leaves
+        // the table to that one.
+        if (!_movie) {
+            mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(item);
+            markTableCurrentRow(true);
+        }
         return false;
     }
     mIsRunning = true;
@@ -58,15 +62,21 @@ void AppController::openPrevPlaylistItem()
 {
     mDisplayPlaylist->setPrevItem();
     _playlist->setCurrentItem(mDisplayPlaylist->currentItem());
-    if (!openCurrentPlaylistItem())
-        playlistEnded();
+    openCurrentPlaylistItemOrEnd();
 }
 
 void AppController::openNextPlaylistItem()
 {
     mDisplayPlaylist->setNextItem();
     _playlist->setCurrentItem(mDisplayPlaylist->currentItem());
-    if (!openCurrentPlaylistItem())
+    openCurrentPlaylistItemOrEnd();
+}
+
+void AppController::openCurrentPlaylistItemOrEnd()
+{
+    // The list has run out only when nothing plays: an open superseded by
+    // another (opened while it ran) leaves that one playing.
+    if (!openCurrentPlaylistItem() && !_movie)
         playlistEnded();
 }
 

@@ -44,6 +44,33 @@ void AppController::setTableViewItem()
     playlistUpdated();
 }
 
+void AppController::playlistWindowEdited()
+{
+    // The rows the filters show take the window's items in its order; the
+    // rows they hide stay where they are; the window's further items follow.
+    const std::vector<qsizetype> shownRows = displayPlaylistRows(fileNames(*_playlist), mFileTypeFilter);
+    std::vector<PlaylistItemPtr> items;
+    auto shown = shownRows.begin();
+    int next = 0;
+    for (int row = 0; row < _playlist->count(); ++row) {
+        if (shown == shownRows.end() || *shown != row) {
+            items.push_back(_playlist->itemAtIndex(row));
+            continue;
+        }
+        ++shown;
+        if (next < mDisplayPlaylist->count())
+            items.push_back(mDisplayPlaylist->itemAtIndex(next++));
+    }
+    for (; next < mDisplayPlaylist->count(); ++next)
+        items.push_back(mDisplayPlaylist->itemAtIndex(next));
+    const PlaylistItemPtr current = _playlist->currentItem();
+    _playlist->removeAllItems();
+    for (const PlaylistItemPtr &item : items)
+        _playlist->addPlaylistItem(item);
+    _playlist->setCurrentItem(current);
+    refreshUIItem();
+}
+
 void AppController::markTableCurrentRow(bool marked)
 {
     if (mTlvFileList)

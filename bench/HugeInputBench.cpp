@@ -17,6 +17,7 @@
 #include "Subtitle/ZSubtitleParser_SSA.h"
 #include "UpdateChecker.h"
 #include "support/BenchTiming.h"
+#include "support/ProcessorTime.h"
 #include "support/ReplyServer.h"
 
 #include "View/ZMovieOSD.h"
@@ -29,16 +30,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
 
 constexpr int kOverlappingLines = 500000;
 constexpr int kBraces = 200000;
+constexpr char figuresMark[] = "figures ";
 
 const QByteArray scriptHead = "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n"
                               "Format: Name, Fontname, Fontsize, PrimaryColour, Bold, Italic\n"
@@ -110,8 +107,8 @@ double peakMegabytes()
     return 0;
 }
 
-// The case's work in this process: prints "<open> <quit> <cpu> <peak MB>
-// <outcome>".
+// The case's work in this process: prints "figures <open> <quit> <cpu>
+// <peak MB> <outcome>".
 int runCase(const QString &name, const QString &path)
 {
     BenchSupport::Stopwatch open;
@@ -164,8 +161,8 @@ int runCase(const QString &name, const QString &path)
     BenchSupport::Stopwatch quit;
     release();
     const BenchSupport::Timing quitted = quit.elapsed();
-    std::printf("%.3f %.3f %.3f %.1f %s\n", opened.seconds, quitted.seconds, opened.processor + quitted.processor,
-                peakMegabytes(), qUtf8Printable(outcome));
+    std::printf("%s%.3f %.3f %.3f %.1f %s\n", figuresMark, opened.seconds, quitted.seconds,
+                opened.processor + quitted.processor, peakMegabytes(), qUtf8Printable(outcome));
     return 0;
 }
 
@@ -179,56 +176,13 @@ int writeInputs(const QString &folder)
     return 1;
 }
 
-struct ChildRun {
-    double wall = -1;
-    double processor = 0;
-    double peakMB = 0;
-    QByteArray output;
-};
-
-// Runs the program to its end with its standard output caught; its own
-// processor time and peak memory come from wait4 (the peak is at least this
-// process's own at the start, which stays small).
-ChildRun runChild(const QStringList &arguments)
+// The line of a case's figures among the other lines its run wrote.
+QByteArray figuresLine(const QString &output)
 {
-    ChildRun run;
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return run;
-    std::vector<QByteArray> bytes;
-    for (const QString &argument : arguments)
-        bytes.push_back(QFile::encodeName(argument));
-    std::vector<char *> argv;
-    for (QByteArray &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    QElapsedTimer wall;
-    wall.start();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    if (spawned != 0) {
-        ::close(pipeFds[0]);
-        return run;
-    }
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        run.output.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return run;
-    run.wall = double(wall.nsecsElapsed()) / 1e9;
-    run.processor = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                    double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.peakMB = double(usage.ru_maxrss) / 1024.0;
-    return run;
+    for (const QString &line : output.split(u'\n'))
+        if (line.startsWith(QLatin1String(figuresMark)))
+            return line.mid(int(std::strlen(figuresMark))).toUtf8();
+    return {};
 }
 
 }
@@ -249,7 +203,7 @@ int main(int argc, char **argv)
     const QString settingsHuge = folder.filePath("settings-huge");
     const QString settingsLong = folder.filePath("settings-long");
     const QString self = QCoreApplication::applicationFilePath();
-    if (runChild({self, "write", folder.path()}).wall < 0)
+    if (BenchSupport::commandTiming(self, {"write", folder.path()}).failed())
         return 1;
     // 200 MB in lines of 1 KiB.
     const QByteArray line = "9.9 https://example.com/z" + QByteArray(1024 - 26, ' ') + "\n";
@@ -274,26 +228,28 @@ int main(int argc, char **argv)
     std::printf("%-16s %9s %8s %8s %9s %9s  %s\n", "input", "size MB", "open s", "quit s", "cpu s", "peak MB",
                 "outcome");
     for (const auto &c : cases) {
-        const ChildRun ours = runChild({self, c.name, c.path});
-        if (ours.wall < 0) {
-            std::printf("%-16s failed\n", c.name);
+        const TestSupport::CommandTiming ours = TestSupport::timeCommand(self, {c.name, c.path});
+        if (ours.seconds < 0) {
+            std::printf("%-16s failed: %s\n", c.name, qPrintable(ours.output));
             continue;
         }
         double open = 0, quit = 0, processor = 0, peak = 0;
         char outcome[512] = {};
-        std::sscanf(ours.output.constData(), "%lf %lf %lf %lf %511[^\n]", &open, &quit, &processor, &peak, outcome);
+        std::sscanf(figuresLine(ours.output).constData(), "%lf %lf %lf %lf %511[^\n]", &open, &quit, &processor, &peak,
+                    outcome);
         std::printf("%-16s %9.1f %8.3f %8.3f %9.3f %9.1f  %s\n", c.name, c.bytes / 1e6, open, quit, ours.processor,
                     peak, outcome);
         if (!c.script)
             continue;
-        const ChildRun peer = runChild({"ffmpeg", "-v", "error", "-i", c.path, "-f", "ass", "-y", "/dev/null"});
-        if (peer.wall < 0) {
+        const BenchSupport::Timing peer =
+            BenchSupport::commandTiming("ffmpeg", {"-v", "error", "-i", c.path, "-f", "ass", "-y", "/dev/null"});
+        if (peer.failed()) {
             std::printf("  ffmpeg failed\n");
             continue;
         }
         std::printf("  %-14s %9s %8.3f %8s %9.3f %9.1f  ratio wall %.2f, processor %.2f, memory %.2f\n",
-                    "ffmpeg -f ass", "", peer.wall, "", peer.processor, peer.peakMB, ours.wall / peer.wall,
-                    ours.processor / peer.processor, peak / peer.peakMB);
+                    "ffmpeg -f ass", "", peer.seconds, "", peer.processor, double(peer.peakKiB) / 1024,
+                    ours.seconds / peer.seconds, ours.processor / peer.processor, peak * 1024 / double(peer.peakKiB));
     }
     std::printf("goals: peak memory at most 20 times the file, open under 10 s; the settings and the reply\n"
                 "read no more than their limits (32 MiB, 64 KiB)\n");

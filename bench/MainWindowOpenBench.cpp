@@ -14,13 +14,13 @@
 #include "DashcamArea.h"
 #include "DashcamToolbar.h"
 #include "Interface/TRSlider.h"
-#include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
 #include "View/ZMovieLayer.h"
 #include "View/ZMovieView.h"
 #include "View/ZMovieViewLayer.h"
+#include "support/BenchMainWindow.h"
 #include "support/BenchTiming.h"
 #include "support/GeneratedCard.h"
 
@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -205,20 +204,15 @@ bool measure(Figures &figures, AppController &controller, MainWindow &window, He
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir settings;
-    UserDefaults::standard().setStorageFolder(settings.path());
     std::vector<int> lengths;
     for (int i = 1; i < argc; ++i)
         lengths.push_back(QString::fromLocal8Bit(argv[i]).toInt());
     if (lengths.empty())
         lengths = {60, 300, 600};
 
-    installPlayerTranslation();
-    AppController::initialize();
-    MainWindow mainWindow;
-    AppController controller;
-    controller.setMainWindow(&mainWindow);
-    controller.launch(app, {});
+    BenchSupport::BenchMainWindow program(app);
+    AppController &controller = program.controller();
+    MainWindow &mainWindow = program.window();
     Heartbeat heartbeat;
     heartbeat.runUntil([&] { return mainWindow.isVisible(); }, 30000);
 

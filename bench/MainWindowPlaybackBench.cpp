@@ -5,15 +5,13 @@
 // In the same run it times the ffmpeg command that decodes the same stream
 // in real time and scales it to the view's size without showing it, and
 // prints the ratios. Run it under xvfb-run.
-#include "AppController.h"
-#include "MainWindow.h"
 #include "Movie/ZMovie.h"
-#include "Platform/Localization.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 #include "View/ZMovieLayer.h"
 #include "View/ZMovieView.h"
 #include "View/ZMovieViewLayer.h"
+#include "support/BenchMainWindow.h"
 #include "support/BenchRecording.h"
 #include "support/InterposedFunction.h"
 #include "support/ProcessorTime.h"
@@ -23,7 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <EGL/egl.h>
@@ -163,8 +160,6 @@ double ratio(double a, double b)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir settings;
-    UserDefaults::standard().setStorageFolder(settings.path());
     const QString path = TestSupport::benchRecording(argc, argv);
     if (path.isEmpty())
         return 1;
@@ -176,14 +171,11 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    installPlayerTranslation();
-    AppController::initialize();
-    MainWindow mainWindow;
-    AppController controller;
-    controller.setMainWindow(&mainWindow);
     // Launched with the file, the window lists it; a double click on its row
     // opens it.
-    controller.launch(app, {recording});
+    BenchSupport::BenchMainWindow program(app, {recording});
+    AppController &controller = program.controller();
+    MainWindow &mainWindow = program.window();
     controller.openCurrentPlaylistItem();
     ZMovieView *view = mainWindow.movieView();
     const bool playing = TestSupport::waitUntil(

@@ -6,19 +6,15 @@
 // of those offsets. The benchmark exports the GL swap functions and SDL's
 // device opening, so it sees the program's calls to them: before each swap it
 // reads the centre pixel of the frame, and it times each audio callback.
-#include "AppController.h"
-#include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/HostClock.h"
-#include "Platform/Localization.h"
-#include "Platform/UserDefaults.h"
 #include "support/AudioClips.h"
+#include "support/BenchMainWindow.h"
 #include "support/InterposedFunction.h"
 #include "support/MovieFixtures.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <EGL/egl.h>
 #include <GL/gl.h>
@@ -187,8 +183,6 @@ bool playClip(AppController &controller, const QString &clip, const char *name)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir settings;
-    UserDefaults::standard().setStorageFolder(settings.path());
     const QString mono = AudioClips::shortFlashToneClip(8000);
     const QString stereo = TestSupport::ffmpegFixture(
         "flash-tone-48000-stereo.avi",
@@ -198,12 +192,8 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("SDL audio driver: %s; offsets are tone take - flash swap\n", qgetenv("SDL_AUDIODRIVER").constData());
-    installPlayerTranslation();
-    AppController::initialize();
-    MainWindow mainWindow;
-    AppController controller;
-    controller.setMainWindow(&mainWindow);
-    controller.launch(app, {});
+    BenchSupport::BenchMainWindow program(app);
+    AppController &controller = program.controller();
     bool played = playClip(controller, mono, "8 kHz mono   ");
     played = playClip(controller, stereo, "48 kHz stereo") && played;
     controller.closeMovie();

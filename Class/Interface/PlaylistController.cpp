@@ -236,6 +236,7 @@ void PlaylistController::addAction()
     const std::set<int> selected = _tableView->selectedRowSet();
     const int at = selected.empty() ? _playlist.count() : *selected.begin();
     _playlist.insertURLs(urls, at);
+    _appController.playlistWindowEdited();
     updateUI();
     if (!selected.empty())
         selectRows(at, 1);
@@ -248,6 +249,7 @@ void PlaylistController::removeAction()
         return;
     const int first = *selected.begin();
     _playlist.removeItemsAtIndexes(selected);
+    _appController.playlistWindowEdited();
     updateUI();
     _tableView->clearSelection();
     if (_playlist.count() > 0)
@@ -322,6 +324,7 @@ bool PlaylistController::acceptDrop(const QMimeData *data, int row, PlaylistDrop
     switch (dragActionFromPasteboard(data, false)) {
     case ZDragActionAddMovies:
         _playlist.insertFiles(draggedFilePaths(data), row);
+        _appController.playlistWindowEdited();
         updateUI();
         return true;
     case ZDragActionSubtitles: {
@@ -335,6 +338,7 @@ bool PlaylistController::acceptDrop(const QMimeData *data, int row, PlaylistDrop
     case ZDragActionPlaylistRows: {
         const std::optional<std::set<int>> rows = PlaylistRowDrag::read(data, _tableIdentity, _playlist.count());
         const int first = _playlist.moveItemsAtIndexes(*rows, row);
+        _appController.playlistWindowEdited();
         reloadData();
         selectRows(first, int(rows->size()));
         return true;

@@ -5,11 +5,15 @@
 
 #include "Dashcam/DashcamText.h"
 #include "DashcamToolbar.h"
+#include "Interface/HoverButton.h"
+#include "Interface/SeekSlider.h"
 #include "Interface/SliderScale.h"
 #include "Interface/TRSlider.h"
 #include "View/MoviePictureControls.h"
 #include "View/ZMovieView.h"
+#include "XDrivenWindow.h"
 #include "support/GeneratedCard.h"
+#include "support/ManualTimers.h"
 #include "support/MovieFixtures.h"
 #include "support/TestSupport.h"
 #include "support/XKeys.h"
@@ -19,6 +23,7 @@
 #include <QImage>
 #include <QPrinter>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -300,4 +305,60 @@ TEST_F(DashcamToolbarClicks, ACameraWhoseStreamDidNotOpenIsNotShown)
     ASSERT_TRUE(controller->movie());
     EXPECT_TRUE(trackEnabled(0));
     EXPECT_EQ(controller->movie()->getSelectVideoTrack(), 0);
+}
+
+namespace {
+
+// The toolbar and the seek bar clicked through the X server, with the half
+// second of the camera switch driven by hand, so that the switch falls due
+// exactly while the next recording opens.
+class CameraSwitchClicks : public DashcamToolbarTest {
+protected:
+    // Clicks the point of the widget of the main window as the pointer does.
+    void click(const QWidget &widget, const QPoint &point)
+    {
+        ASSERT_TRUE(TestSupport::clickXPointer(windowId, widget.mapTo(&window, point)));
+        settle();
+    }
+
+    // Made before the controller, whose switch timer is then one of these.
+    TestSupport::ManualTimers timers;
+    QString windowId;
+};
+
+}
+
+TEST_F(CameraSwitchClicks, ASwitchDueWhileTheNextRecordingOpensLeavesItToPlay)
+{
+    windowId = TestSupport::showForXdotool(window);
+    openRecording();
+    const QString next = controller->displayPlaylist().itemAtIndex(1)->movieURL().toLocalFile();
+    SeekSlider &bar = *window.seekSlider();
+    ASSERT_TRUE(waitFor([&] { return bar.indexedDuration() >= 5.5f; }));
+    // A click on the bar goes to its whole second: 5 s of the 6.
+    click(bar, QPoint(int(bar.positionOfTime(5.5f)), bar.height() / 2));
+    ASSERT_TRUE(waitForTimeNear(5));
+    const QAbstractButton &rear = *toolbar().mBtn2Ch;
+    click(rear, rear.rect().center());
+    ASSERT_EQ(image(toolbar().mBtn2Ch), "2ch_on");
+
+    // Played on, the recording ends and the next one opens; the switch's
+    // half second passes while it opens.
+    std::atomic<bool> armed{true};
+    setLogSink([&](const QString &line) {
+        if (line == QLatin1String("99-1. Movie open..") && armed.exchange(false))
+            QMetaObject::invokeMethod(qApp, [&] { timers.advance(0.5); }, Qt::QueuedConnection);
+        if (line.startsWith(QLatin1String("setAttributedMessage: ")))
+            messages << line.mid(22);
+    });
+    const QAbstractButton &play = *window.button(QStringLiteral("mBtnPlay"));
+    click(play, play.rect().center());
+    ASSERT_TRUE(waitFor([&] { return openedPath() == next && controller->movie()->rate() != 0 && currentTime() > 0.5f; },
+                        20000))
+        << "playing: " << openedPath().toStdString() << "; messages: " << messages.join(" | ").toStdString();
+    EXPECT_FALSE(armed);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" | ").toStdString();
+    // A new recording starts with the front camera.
+    EXPECT_TRUE(trackEnabled(0));
+    EXPECT_EQ(image(toolbar().mBtn1Ch), "1ch_on");
 }

@@ -4,10 +4,14 @@
 
 #include "Interface/HoverButton.h"
 #include "Interface/PlaylistController.h"
+#include "Interface/PlaylistTableModel.h"
 #include "Playlist/PlaylistRowDrag.h"
 #include "Shared/ZelvikFunctions.h"
 #include "Shared/ZelvikSettingsKeys.h"
+#include "XDrivenWindow.h"
+#include "support/GeneratedCard.h"
 #include "support/TestSupport.h"
+#include "support/XKeys.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -18,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QProcess>
 
 namespace {
 
@@ -280,4 +285,68 @@ TEST_F(PlaylistWindowTest, AddingWithNoRowSelectedAppendsAndWithOneInsertsThere)
     playlist.addAction();
     EXPECT_EQ(names()[1], QFileInfo(second).fileName());
     EXPECT_EQ(playlist.tableView()->selectedRowSet(), (std::set<int>{1}));
+}
+
+namespace {
+
+// The playlist sheet on the main window driven through the X server: its
+// key, its buttons and a double click on its rows.
+class PlaylistSheetClicks : public ControllerTest {
+protected:
+    PlaylistController &sheetOpenedByKey()
+    {
+        // The key goes to the main window, which an ended sheet leaves
+        // without the focus.
+        window.activateWindow();
+        EXPECT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
+        EXPECT_TRUE(TestSupport::typeXKeys(windowId, "ctrl+l"));
+        EXPECT_TRUE(waitFor([&] { return controller->playlistWindowVisible(); }));
+        return *controller->playlistController();
+    }
+
+    QString windowId;
+};
+
+}
+
+TEST_F(PlaylistSheetClicks, RecordingsAddedInTheSheetStayInItWhileOnePlays)
+{
+    windowId = TestSupport::showForXdotool(window);
+    const QString card = TestSupport::shortCard.path();
+    ASSERT_FALSE(card.isEmpty());
+    QList<QUrl> recordings;
+    for (const QFileInfo &file : QDir(card).entryInfoList({"*.avi"}, QDir::Files, QDir::Name))
+        recordings << QUrl::fromLocalFile(file.absoluteFilePath());
+    ASSERT_EQ(recordings.size(), 6);
+
+    // The sheet comes up before any card; its add button brings the card's
+    // recordings, which the recording table lists too.
+    PlaylistController &sheet = sheetOpenedByKey();
+    EXPECT_EQ(sheet.statusTextField()->text(), "0 items");
+    sheet.setFileChooser([&](QWidget *) { return recordings; });
+    QWidget &panel = *sheet.window();
+    const QString panelId = QString::number(panel.winId());
+    const HoverButton &add = *sheet.addButton();
+    ASSERT_TRUE(TestSupport::clickXPointer(panelId, add.mapTo(&panel, add.rect().center())));
+    ASSERT_TRUE(waitFor([&] { return sheet.statusTextField()->text() == "6 items"; }));
+    EXPECT_EQ(table()->recordingModel()->rowCount(), 6);
+
+    // A double click on the second row plays it and ends the sheet.
+    PlaylistTableView &rows = *sheet.tableView();
+    const QPoint row = rows.viewport()->mapTo(
+        &panel, rows.visualRect(rows.model()->index(1, PlaylistTableModel::MovieColumn)).center());
+    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", "--window", panelId, QString::number(row.x()),
+                                            QString::number(row.y()), "click", "--repeat", "2", "--delay", "80", "1"}),
+              0);
+    ASSERT_TRUE(waitFor([&] { return openedPath() == recordings[1].toLocalFile(); }));
+    ASSERT_TRUE(waitFor([&] { return !controller->playlistWindowVisible(); }));
+
+    // While it plays the sheet shows the playlist it plays, with its count.
+    PlaylistController &again = sheetOpenedByKey();
+    EXPECT_EQ(again.statusTextField()->text(), "6 items");
+    EXPECT_EQ(again.tableView()->model()->rowCount(), 6);
+    ASSERT_TRUE(controller->movie());
+    EXPECT_EQ(controller->displayPlaylist().currentItem()->movieURL(), controller->movie()->url());
+    EXPECT_EQ(table()->recordingModel()->rowCount(), 6);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" | ").toStdString();
 }
