@@ -12,6 +12,7 @@
 #include "Interface/PlayPanelForFullScreen.h"
 #include "Interface/PlaylistController.h"
 #include "MainWindow.h"
+#include "MovieOpenPreparation.h"
 #include "Movie/ZMovie.h"
 #include "Platform/AudioOutputDevice.h"
 #include "Platform/DisplaySleepInhibitor.h"
