@@ -12,6 +12,7 @@
 #include "Interface/PlaylistController.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
+#include "MovieOpenPreparation.h"
 #include "Platform/AudioOutputDevice.h"
 #include "Platform/DisplaySleepInhibitor.h"
 #include "Platform/Localization.h"

@@ -49,6 +49,8 @@ struct DashcamToolbar;
 class DisplaySleepInhibitor;
 class HoverButton;
 class MainWindow;
+struct MovieInfo;
+class MovieOpenPreparation;
 class MoviePictureControls;
 class PlayPanel;
 class PlayPanelForFullScreen;
@@ -136,9 +138,14 @@ public:
     // superseded.
     std::unique_ptr<ZMovie> movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
                                          QString *madeBy = nullptr, std::optional<RecordingData> *recording = nullptr);
-    // The part of movieFromURL that reads the file, on a worker thread.
+    // The part of movieFromURL that opens the probed file with the engines,
+    // on a worker thread; `probed` and `probeError` are the probe's answer.
     std::unique_ptr<ZMovie> openMovieOnWorker(const QUrl &url, const QString &movieClass, bool digitalAudioOut,
-                                              MovieOpenCancel &cancel, ZError *error, QString *madeBy);
+                                              MovieOpenCancel &cancel, bool probed, MovieInfo &info,
+                                              const ZError &probeError, ZError *error, QString *madeBy);
+    // Begins reading and probing the recording of a row double-clicked in
+    // the table, which opens after the pause.
+    void prepareOpeningRow(qint64 row);
     // A recording's own data (length, GPS, G-sensor) is read with the movie
     // when asked for, and shown before the movie's first picture.
     bool openMovie(const QUrl &movieURL, const QString &movieClass, const QList<QUrl> &subtitleURLs,
@@ -818,6 +825,8 @@ private:
     QString _movieClass;
     // Cancels the open under way (none when none is).
     std::shared_ptr<MovieOpenCancel> _openCancel;
+    // What a double click began for the next open (none when nothing is).
+    std::unique_ptr<MovieOpenPreparation> _openPreparation;
     uint64_t _movieSerial = 0;
     std::vector<ObserverRegistration> _movieObservers;
     // The movie was muted by the time handler near its end (not by the user).

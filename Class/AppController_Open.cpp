@@ -12,8 +12,10 @@
 #include "Interface/SeekSlider.h"
 #include "Interface/TRSlider.h"
 #include "MainWindow.h"
+#include "Movie/MovieInfo.h"
 #include "Movie/ZMovie.h"
 #include "Movie/ZMovieClass.h"
+#include "MovieOpenPreparation.h"
 #include "Platform/DisplaySleepInhibitor.h"
 #include "Platform/FatalAssert.h"
 #include "Platform/FileSystemName.h"
@@ -97,7 +99,14 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     // A newer open or a close cancels this one.
     if (_openCancel)
         _openCancel->cancel();
-    auto cancel = std::make_shared<MovieOpenCancel>();
+    // What a double click began counts when it reads this file; begun for
+    // another, it is cancelled and ends on the worker.
+    std::unique_ptr<MovieOpenPreparation> preparation = std::move(_openPreparation);
+    const bool prepared = preparation && preparation->url() == url;
+    if (preparation && !prepared)
+        preparation->cancel()->cancel();
+    const std::shared_ptr<MovieOpenCancel> cancel =
+        prepared ? preparation->cancel() : std::make_shared<MovieOpenCancel>();
     _openCancel = cancel;
 
     // Probing and opening read the file, which a slow or damaged card can
@@ -111,9 +120,26 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     std::atomic<bool> done{false};
     QEventLoop loop;
     std::thread worker([&] {
-        if (recording)
-            recordingData = RecordingReader::readRecording(url.toLocalFile());
-        movie = openMovieOnWorker(url, movieClass, digitalAudioOut, *cancel, &workerError, &name);
+        MovieInfo info;
+        ZError probeError;
+        bool probed = false;
+        if (prepared) {
+            preparation->wait();
+            if (recording)
+                recordingData = preparation->takeRecording();
+            probed = preparation->probed();
+            info = preparation->takeInfo();
+            probeError = preparation->probeError();
+        } else {
+            if (recording)
+                recordingData = RecordingReader::readRecording(url.toLocalFile());
+            ZMovie::ProbeLimits limits;
+            limits.cancel = &cancel->flag();
+            probed = ZMovie::getMovieInfo(info, url, &probeError, limits);
+        }
+        movie = openMovieOnWorker(url, movieClass, digitalAudioOut, *cancel, probed, info, probeError, &workerError,
+                                  &name);
+        preparation.reset();
         done = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
@@ -140,13 +166,12 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
 }
 
 std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const QString &movieClass,
-                                                         bool digitalAudioOut, MovieOpenCancel &cancel,
-                                                         ZError *error, QString *madeBy)
+                                                         bool digitalAudioOut, MovieOpenCancel &cancel, bool probed,
+                                                         MovieInfo &info, const ZError &probeError, ZError *error,
+                                                         QString *madeBy)
 {
-    MovieInfo info;
-    ZMovie::ProbeLimits limits;
-    limits.cancel = &cancel.flag();
-    const bool probed = ZMovie::getMovieInfo(info, url, error, limits);
+    if (error)
+        *error = probeError;
     int decoder = ZSettings::DecoderFFmpeg;
     if (probed && !info.videoTracks.empty())
         decoder = ZSettings::defaultDecoderForCodecId(info.videoTracks.front()->codecId());

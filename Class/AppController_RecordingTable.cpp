@@ -3,6 +3,7 @@
 #include "AppController.h"
 
 #include "Dashcam/RecordingTableView.h"
+#include "MovieOpenPreparation.h"
 #include "Platform/SystemLog.h"
 
 namespace {
@@ -22,7 +23,10 @@ void AppController::initTableViewItem()
 {
     if (!mTlvFileList)
         return;
-    connect(mTlvFileList, &RecordingTableView::rowDoubleClicked, this, [this] { disableControlButton(); });
+    connect(mTlvFileList, &RecordingTableView::rowDoubleClicked, this, [this](qint64 row) {
+        disableControlButton();
+        prepareOpeningRow(row);
+    });
     connect(mTlvFileList, &RecordingTableView::rowOpenRequested, this, &AppController::doubleClickTableViewRow);
 }
 
@@ -75,6 +79,15 @@ void AppController::markTableCurrentRow(bool marked)
 {
     if (mTlvFileList)
         mTlvFileList->showCurrentRow(mCurrPlayFileCnt, marked);
+}
+
+void AppController::prepareOpeningRow(qint64 row)
+{
+    // The open after the pause takes what this reads when the row is still
+    // the same recording then.
+    if (row < 0 || row >= mDisplayPlaylist->count())
+        return;
+    _openPreparation = std::make_unique<MovieOpenPreparation>(mDisplayPlaylist->itemAtIndex(int(row))->movieURL());
 }
 
 void AppController::doubleClickTableViewRow(qint64 row)

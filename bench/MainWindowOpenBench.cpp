@@ -4,10 +4,14 @@
 // first picture drawn. A heartbeat timer on the window's thread records the
 // longest gap between its beats while the recording opens, while the camera
 // is switched, while the volume slider is dragged and while the movie seeks:
-// the longest time the window did not answer. In the same run it times the
+// the longest time the window did not answer, and how that time went: its
+// thread running, ready but waiting for a processor the machine gave to
+// others, or blocked. In the same run it times the
 // ffmpeg command that decodes the first picture of the same file, and prints
 // the ratios. Run it under xvfb-run; give lengths in seconds to measure
-// others ("main_window_open_bench 60 600").
+// others ("main_window_open_bench 60 600"). With ZELVIK_BENCH_TRACE set it
+// also prints the program's log lines, debug ones included, each with its
+// time from the double click and its thread, to show where the time goes.
 #include "AppController.h"
 #include "Dashcam/RecordingTableModel.h"
 #include "Dashcam/RecordingTableView.h"
@@ -16,6 +20,7 @@
 #include "Interface/TRSlider.h"
 #include "Movie/ZMovie.h"
 #include "Platform/Localization.h"
+#include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "View/ZMovieLayer.h"
 #include "View/ZMovieView.h"
@@ -33,12 +38,99 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <ctime>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <sys/syscall.h>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The log lines with their time from the last double click and their
+// thread, on stderr.
+class Trace {
+public:
+    Trace()
+    {
+        _clock.start();
+        const auto print = [this](const QString &line) { note(line); };
+        setLogSink(print);
+        setDebugLogSink(print);
+    }
+    ~Trace()
+    {
+        setLogSink({});
+        setDebugLogSink({});
+    }
+    // Also notes the monotonic clock's reading, by which a profile taken
+    // with that clock ("perf record -k CLOCK_MONOTONIC") is cut.
+    void clicked()
+    {
+        _clicked = _clock.nsecsElapsed();
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        note(QStringLiteral("double click at monotonic %1 s").arg(double(now.tv_sec) + now.tv_nsec / 1e9, 0, 'f', 6));
+    }
+    void note(const QString &line)
+    {
+        std::fprintf(stderr, "%8.3f %6ld %s\n", double(_clock.nsecsElapsed() - _clicked.load()) / 1e9,
+                     long(syscall(SYS_gettid)), qUtf8Printable(line));
+    }
+
+private:
+    QElapsedTimer _clock;
+    std::atomic<qint64> _clicked{0};
+};
+
+std::unique_ptr<Trace> trace;
+
+// A gap between heartbeats: how much of it the window's thread ran on a
+// processor, how much it was ready but waited for one (the machine ran
+// other work), and the rest it was blocked (waiting for a lock, the disk,
+// the display server).
+struct Stall {
+    double ms = 0;
+    double processorMs = 0;
+    double readyMs = 0;
+    double blockedMs() const { return std::max(0.0, ms - processorMs - readyMs); }
+};
+
+// The scheduler's account of the calling thread: nanoseconds run and
+// nanoseconds waited, ready, for a processor.
+struct ThreadTimes {
+    qint64 running = 0;
+    qint64 ready = 0;
+};
+
+// Read without stdio, whose list lock other threads' logging holds.
+ThreadTimes threadTimes()
+{
+    ThreadTimes times;
+    const int file = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return times;
+    char text[128];
+    const ssize_t length = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    if (length <= 0)
+        return times;
+    text[length] = '\0';
+    long long running = 0, ready = 0;
+    if (std::sscanf(text, "%lld %lld", &running, &ready) == 2)
+        times = {running, ready};
+    return times;
+}
+// Gaps longer than this are traced when they end.
+constexpr qint64 kTracedStallNs = 10'000'000;
 
 // Beats every 2 ms on the window's thread; the longest gap since the last
 // reset is how long the thread was kept from its events. Each beat also
@@ -55,10 +147,14 @@ public:
     }
     void reset()
     {
-        _longest = 0;
+        _longest = {};
+        _busiest = {};
         _last = _clock.nsecsElapsed();
+        _lastTimes = threadTimes();
     }
-    double longestGapMs() const { return double(_longest) / 1e6; }
+    Stall longestGap() const { return _longest; }
+    // The gap in which the thread ran longest: its own work between beats.
+    Stall busiestGap() const { return _busiest; }
     double nowSeconds() const { return double(_clock.nsecsElapsed()) / 1e9; }
 
     // Runs the event loop until the condition holds (checked at each beat);
@@ -88,8 +184,21 @@ private:
     void beat()
     {
         const qint64 now = _clock.nsecsElapsed();
-        _longest = std::max(_longest, now - _last);
+        const ThreadTimes times = threadTimes();
+        const Stall gap{double(now - _last) / 1e6, double(times.running - _lastTimes.running) / 1e6,
+                        double(times.ready - _lastTimes.ready) / 1e6};
+        if (trace && now - _last > kTracedStallNs)
+            trace->note(QStringLiteral("window thread stalled %1 ms: %2 running, %3 ready, %4 blocked")
+                            .arg(gap.ms, 0, 'f', 1)
+                            .arg(gap.processorMs, 0, 'f', 1)
+                            .arg(gap.readyMs, 0, 'f', 1)
+                            .arg(gap.blockedMs(), 0, 'f', 1));
+        if (gap.ms > _longest.ms)
+            _longest = gap;
+        if (gap.processorMs > _busiest.processorMs)
+            _busiest = gap;
         _last = now;
+        _lastTimes = times;
         if (_check)
             _check();
     }
@@ -97,7 +206,9 @@ private:
     QTimer _timer;
     QElapsedTimer _clock;
     qint64 _last = 0;
-    qint64 _longest = 0;
+    ThreadTimes _lastTimes;
+    Stall _longest;
+    Stall _busiest;
     std::function<void()> _check;
 };
 
@@ -105,7 +216,8 @@ struct Figures {
     int seconds = 0;
     qint64 bytes = 0;
     double firstPicture = -1;  // seconds from the double click
-    double openStall = 0, cameraStall = 0, volumeStall = 0, seekStall = 0;  // ms
+    // The longest gap and the busiest of each action.
+    std::pair<Stall, Stall> openStall, cameraStall, volumeStall, seekStall;
     double peerSeconds = -1, peerProcessor = 0;
 };
 
@@ -154,23 +266,27 @@ bool measure(Figures &figures, AppController &controller, MainWindow &window, He
     // The open, until a second after the first picture.
     heartbeat.reset();
     const double clicked = heartbeat.nowSeconds();
+    if (trace)
+        trace->clicked();
     doubleClickFirstRow(table);
     if (!heartbeat.runUntil([&] { return controller.movie() && picturesShown(view) > 0; }, 60000)) {
         std::fprintf(stderr, "%s: no picture\n", qPrintable(folder));
         return false;
     }
     figures.firstPicture = heartbeat.nowSeconds() - clicked;
+    if (trace)
+        trace->note(QStringLiteral("first picture seen by the bench"));
     const QString recording = controller.movie()->url().toLocalFile();
     figures.bytes = QFileInfo(recording).size();
     heartbeat.runFor(1000);
-    figures.openStall = heartbeat.longestGapMs();
+    figures.openStall = {heartbeat.longestGap(), heartbeat.busiestGap()};
 
     // The rear camera, chosen on the toolbar; the switch follows half a
     // second later.
     heartbeat.reset();
     window.dashcamToolbar().mBtn2Ch->click();
     heartbeat.runFor(1500);
-    figures.cameraStall = heartbeat.longestGapMs();
+    figures.cameraStall = {heartbeat.longestGap(), heartbeat.busiestGap()};
 
     // The volume slider dragged from its left end to its right in a second.
     TRSlider *slider = window.volumeSlider();
@@ -186,13 +302,13 @@ bool measure(Figures &figures, AppController &controller, MainWindow &window, He
     }
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() - 2, y));
     heartbeat.runFor(1000);
-    figures.volumeStall = heartbeat.longestGapMs();
+    figures.volumeStall = {heartbeat.longestGap(), heartbeat.busiestGap()};
 
     // A seek ten seconds on, by the window's button.
     heartbeat.reset();
     window.nextSeekButton()->click();
     heartbeat.runFor(1000);
-    figures.seekStall = heartbeat.longestGapMs();
+    figures.seekStall = {heartbeat.longestGap(), heartbeat.busiestGap()};
 
     controller.closeMovie();
     timePeer(figures, recording);
@@ -210,6 +326,8 @@ int main(int argc, char **argv)
     if (lengths.empty())
         lengths = {60, 300, 600};
 
+    if (!qEnvironmentVariableIsEmpty("ZELVIK_BENCH_TRACE"))
+        trace = std::make_unique<Trace>();
     BenchSupport::BenchMainWindow program(app);
     AppController &controller = program.controller();
     MainWindow &mainWindow = program.window();
@@ -231,14 +349,25 @@ int main(int argc, char **argv)
                 "seeks; peer: ffmpeg decoding the first picture of the same file\n");
     for (const Figures &f : all) {
         std::printf("%4d s recording, %.0f MB:\n", f.seconds, double(f.bytes) / 1e6);
-        std::printf("  program: first picture %.3f s; longest stall: open %.1f ms, camera switch %.1f ms, "
-                    "volume drag %.1f ms, seek %.1f ms\n",
-                    f.firstPicture, f.openStall, f.cameraStall, f.volumeStall, f.seekStall);
+        std::printf("  program: first picture %.3f s\n", f.firstPicture);
+        const std::pair<const char *, std::pair<Stall, Stall>> stalls[] = {
+            {"open", f.openStall}, {"camera switch", f.cameraStall}, {"volume drag", f.volumeStall},
+            {"seek", f.seekStall}};
+        for (const auto &[action, stall] : stalls)
+            std::printf("  longest stall, %s: %.1f ms (running %.1f, ready for a processor %.1f, blocked %.1f); "
+                        "busiest: %.1f ms running in a gap of %.1f ms\n",
+                        action, stall.first.ms, stall.first.processorMs, stall.first.readyMs,
+                        stall.first.blockedMs(), stall.second.processorMs, stall.second.ms);
         std::printf("  peer:    first picture %.3f s wall, %.3f s processor\n", f.peerSeconds, f.peerProcessor);
         std::printf("  program / peer wall time: %.2f\n", f.peerSeconds > 0 ? f.firstPicture / f.peerSeconds : 0);
     }
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory of the program: %.0f MB\n", double(usage.ru_maxrss) / 1024);
+    double load = 0;
+    if (getloadavg(&load, 1) == 1)
+        std::printf("machine load over the last minute: %.1f on %u processors\n", load,
+                    std::thread::hardware_concurrency());
+    trace.reset();
     return 0;
 }

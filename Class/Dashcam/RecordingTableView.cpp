@@ -57,10 +57,13 @@ void RecordingTableView::fitLabelFont()
     const int available = TRTableCellView::labelWidthForRowWidth(rowWidth);
     const QFontMetricsF metrics(font());
     QString widest;
+    qreal widestAdvance = 0;
     for (int row = 0; row < _model->rowCount(); ++row) {
         const QString label = _model->index(row).data(RecordingTableModel::LabelRole).toString();
-        if (metrics.horizontalAdvance(label) > metrics.horizontalAdvance(widest))
+        if (const qreal advance = metrics.horizontalAdvance(label); advance > widestAdvance) {
             widest = label;
+            widestAdvance = advance;
+        }
     }
     // Quarter points smaller until the widest label fits, down to 6 points.
     QFont fitted = font();

@@ -34,6 +34,10 @@ void HoverButton::setImageName(const QString &name)
 
 void HoverButton::setImage(const QPixmap &image)
 {
+    // The same picture again (the image cache hands out one copy of each
+    // name) changes nothing, and its lightened copy need not be made anew.
+    if (!_image.isNull() && image.cacheKey() == _image.cacheKey())
+        return;
     _image = image;
     _hoverImage = lightened(image);
     update();

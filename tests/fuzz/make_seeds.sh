@@ -72,6 +72,16 @@ avi_indexer)
         head -c $(($(stat -c %s "$work/$codec.avi") / 2)) "$work/$codec.avi" >"$dir/cut-$codec.avi"
     done
     ;;
+avi_script)
+    # A small AVI by ffmpeg, plain and keeping an ASS script (also by ffmpeg)
+    # as muxers store one: in an indexed text chunk and in the header's padding.
+    ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -f lavfi \
+        -i sine=sample_rate=8000:duration=1 -c:v mpeg4 -c:a pcm_s16le "$work/plain.avi"
+    printf '1\n00:00:00,500 --> 00:00:01,500\nHello <i>there</i>\n' >"$work/a.srt"
+    ffmpeg -v error -y -i "$work/a.srt" "$work/a.ass"
+    cp "$work/plain.avi" "$dir/"
+    "$build/tests/fuzz/fuzz_seed_writer" avi_script "$dir" "$work/plain.avi" "$work/a.ass"
+    ;;
 recording)
     c=$(card)
     for f in "$c"/*.avi; do

@@ -6,6 +6,9 @@
 //   fuzz_seed_writer playlist_rows DIR   row drags of the playlist window
 //   fuzz_seed_writer encodings           the encodings menu: "position iconv-name"
 //                                        for each encoding that has a converter
+//   fuzz_seed_writer avi_script DIR AVI SCRIPT
+//                                        the AVI movie keeping the script in an
+//                                        indexed text chunk and in its padding
 #include "LastPlayedState.h"
 #include "Platform/UserDefaults.h"
 #include "Playlist/Playlist.h"
@@ -13,6 +16,7 @@
 #include "Shared/TextEncodings.h"
 #include "Shared/ZelvikSettings.h"
 #include "Shared/ZelvikSettingsKeys.h"
+#include "support/AviScriptFixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +105,23 @@ int writeRowDrags(const QString &dir)
     return 0;
 }
 
+int writeAviScripts(const QString &dir, const QString &aviPath, const QString &scriptPath)
+{
+    QFile avi(aviPath), script(scriptPath);
+    if (!avi.open(QIODevice::ReadOnly) || !script.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "fuzz_seed_writer: cannot read " << aviPath << " or " << scriptPath << "\n";
+        return 1;
+    }
+    const QByteArray movie = avi.readAll(), text = script.readAll();
+    const QByteArray indexed = TestSupport::aviWithIndexedTextChunk(movie, text);
+    const QByteArray junk = TestSupport::aviWithScriptInJunk(movie, text);
+    if (indexed.isEmpty() || junk.isEmpty()) {
+        QTextStream(stderr) << "fuzz_seed_writer: " << aviPath << " has no room for the script\n";
+        return 1;
+    }
+    return writeSeed(dir + "/indexed-chunk.avi", indexed) && writeSeed(dir + "/junk.avi", junk) ? 0 : 1;
+}
+
 }
 
 int main(int argc, char **argv)
@@ -117,6 +138,9 @@ int main(int argc, char **argv)
         if (arguments[0] == "settings")
             return writeSettings(arguments[1], arguments[2]);
     }
-    QTextStream(stderr) << "usage: fuzz_seed_writer playlist|settings DIR CARD, fuzz_seed_writer playlist_rows DIR, or fuzz_seed_writer encodings\n";
+    if (arguments.value(0) == "avi_script" && arguments.size() == 4 && QDir().mkpath(arguments[1]))
+        return writeAviScripts(arguments[1], arguments[2], arguments[3]);
+    QTextStream(stderr) << "usage: fuzz_seed_writer playlist|settings DIR CARD, fuzz_seed_writer playlist_rows DIR, "
+                           "fuzz_seed_writer avi_script DIR AVI SCRIPT, or fuzz_seed_writer encodings\n";
     return 2;
 }
