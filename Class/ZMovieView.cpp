@@ -52,6 +52,7 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
     container->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(container);
     connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::frameSwapped);
+    connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::reportShownPicture);
     _rootLayer->setDisplayHandlers([this] { redisplay(); },
                                    [this](bool asynchronous) {
                                        if (asynchronous)
@@ -194,6 +195,19 @@ void ZMovieView::countShownPictures(uint64_t hostTime)
         _fpsFrameCount = 0;
         _lastFpsCheckTime = now;
     }
+}
+
+void ZMovieView::reportShownPicture()
+{
+    const ZMovieLayer *layer = _rootLayer->movie();
+    if (!layer || !layer->movie())
+        return;
+    const uint64_t shown = layer->picturesShown();
+    if (layer == _reportedLayer && shown == _picturesReported)
+        return;
+    _reportedLayer = layer;
+    _picturesReported = shown;
+    layer->movie()->pictureShown(_clock.now());
 }
 
 void ZMovieView::showLogo()
