@@ -52,7 +52,7 @@ void AppController::playlistWindowEdited()
 {
     // The rows the filters show take the window's items in its order; the
     // rows they hide stay where they are; the window's further items follow.
-    const std::vector<qsizetype> shownRows = displayPlaylistRows(fileNames(*_playlist), mFileTypeFilter);
+    const std::vector<qsizetype> shownRows = mDashcam.displayPlaylistRows(fileNames(*_playlist));
     std::vector<PlaylistItemPtr> items;
     auto shown = shownRows.begin();
     int next = 0;

@@ -4,17 +4,39 @@
 // for each flash the time from the buffer swap that first shows it to the
 // driver's take of the buffer holding its tone's first sample, and the spread
 // of those offsets. The benchmark exports the GL swap functions and SDL's
-// device opening, so it sees the program's calls to them: before each swap it
-// reads the centre pixel of the frame, and it times each audio callback.
+// device opening, so it sees the program's calls to them: before each swap of
+// a movie view's surface it reads the centre pixel of the frame, timed when
+// the swap returns (the frame is then on the screen), and it times each
+// audio callback.
+//
+// Then the sound start: clips whose picture is white while their tone plays
+// (two seconds of each four, from the start) are opened, seeked from a black
+// part into a white one, and previewed in the full-screen navigation and
+// played full size with Return (typed through the X server); for each, the
+// time from the first white swap to the driver's take of the first tone.
+#include "AppController.h"
+#include "Interface/FullNavView.h"
+#include "Interface/FullScreener.h"
+#include "Interface/FullWindow.h"
+#include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/HostClock.h"
+#include "Platform/Localization.h"
+#include "Platform/UserDefaults.h"
+#include "Shared/ZelvikSettingsKeys.h"
+#include "View/ZMovieView.h"
 #include "support/AudioClips.h"
 #include "support/BenchMainWindow.h"
 #include "support/InterposedFunction.h"
 #include "support/MovieFixtures.h"
 #include "support/TestSupport.h"
+#include "support/XKeys.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWindow>
 
 #include <EGL/egl.h>
 #include <GL/gl.h>
@@ -24,7 +46,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -46,8 +70,8 @@ Function glFunction(const char *name)
     return BenchSupport::interposedFunction<Function>(name, {"libGLX.so.0", "libGL.so.1", "libEGL.so.1"});
 }
 
-// The frame about to be shown is white at its centre: a flash starts.
-void noteFrame()
+// Whether the frame about to be shown is white at its centre.
+bool frameIsWhite()
 {
     static const auto readPixels =
         glFunction<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void *)>("glReadPixels");
@@ -56,10 +80,16 @@ void noteFrame()
     getIntegers(GL_VIEWPORT, viewport);
     unsigned char pixel[4] = {};
     readPixels(viewport[0] + viewport[2] / 2, viewport[1] + viewport[3] / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    const bool white = pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200;
+    return pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200;
+}
+
+// A frame was shown (its swap has returned): a white one after others starts a flash.
+void noteFrame(bool white)
+{
+    const double shown = hostSeconds();
     std::lock_guard lock(eventsMutex);
     if (white && !frameWhite)
-        flashes.push_back(hostSeconds());
+        flashes.push_back(shown);
     frameWhite = white;
 }
 
@@ -68,10 +98,13 @@ struct Callback {
     void *userdata = nullptr;
     int rate = 0, channels = 0;
 };
-Callback programCallback;
+// The program's callback of each device opened: a device may still play
+// while the next movie opens its own.
+std::vector<std::unique_ptr<Callback>> programCallbacks;
 
-void timedCallback(void *, Uint8 *stream, int length)
+void timedCallback(void *userdata, Uint8 *stream, int length)
 {
+    const Callback &programCallback = *static_cast<const Callback *>(userdata);
     const double take = hostSeconds();
     programCallback.callback(programCallback.userdata, stream, length);
     const auto *samples = reinterpret_cast<const float *>(stream);
@@ -90,18 +123,41 @@ void timedCallback(void *, Uint8 *stream, int length)
 
 }
 
+namespace {
+
+// Whether the drawable is a movie view's surface, not a window of widgets
+// (such as the full-screen navigation, whose previews may be white too).
+bool isMovieSurface(GLXDrawable drawable)
+{
+    const QList<QWindow *> windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(), [&](const QWindow *window) {
+        return window->inherits("QOpenGLWindow") && window->winId() == WId(drawable);
+    });
+}
+
+}
+
 extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable)
 {
     static const auto real = glFunction<void (*)(Display *, GLXDrawable)>("glXSwapBuffers");
-    noteFrame();
+    if (!isMovieSurface(drawable)) {
+        real(display, drawable);
+        return;
+    }
+    // The frame is on the screen once the swap has copied it there, which
+    // takes long for a large window.
+    const bool white = frameIsWhite();
     real(display, drawable);
+    noteFrame(white);
 }
 
 extern "C" EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface)
 {
     static const auto real = glFunction<EGLBoolean (*)(EGLDisplay, EGLSurface)>("eglSwapBuffers");
-    noteFrame();
-    return real(display, surface);
+    const bool white = frameIsWhite();
+    const EGLBoolean swapped = real(display, surface);
+    noteFrame(white);
+    return swapped;
 }
 
 extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char *device, int capture, const SDL_AudioSpec *desired,
@@ -114,8 +170,13 @@ extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char *device, int capture
     if (capture || desired->format != AUDIO_F32SYS)
         return real(device, capture, desired, obtained, changes);
     SDL_AudioSpec timed = *desired;
-    programCallback = {desired->callback, desired->userdata, desired->freq, desired->channels};
     timed.callback = timedCallback;
+    {
+        std::lock_guard lock(eventsMutex);
+        programCallbacks.push_back(
+            std::make_unique<Callback>(Callback{desired->callback, desired->userdata, desired->freq, desired->channels}));
+        timed.userdata = programCallbacks.back().get();
+    }
     // The program asks for its format exactly; the driver may not change it.
     return real(device, capture, &timed, obtained, 0);
 }
@@ -178,6 +239,90 @@ bool playClip(AppController &controller, const QString &clip, const char *name)
     return true;
 }
 
+// The movie plays on past `time`.
+bool waitForPlayTime(AppController &controller, float time)
+{
+    return TestSupport::waitUntil(
+        [&] { return controller.movie() && controller.movie()->rate() > 0 && controller.movie()->currentTime() >= time; },
+        60000);
+}
+
+// The first tone's take - the first white swap, both after `since`; false
+// when one of them did not come.
+bool soundStartSince(double since, double *offset)
+{
+    std::lock_guard lock(eventsMutex);
+    const auto flash = std::find_if(flashes.begin(), flashes.end(), [&](double time) { return time >= since; });
+    const auto tone = std::find_if(toneStarts.begin(), toneStarts.end(), [&](double time) { return time >= since; });
+    if (flash == flashes.end() || tone == toneStarts.end())
+        return false;
+    *offset = *tone - *flash;
+    return true;
+}
+
+void printSoundStart(const char *what, bool started, double offset)
+{
+    if (started)
+        std::printf(" %s %+6.1f ms;", what, offset * 1000);
+    else
+        std::printf(" %s: no picture or no tone;", what);
+}
+
+// Sound starts by an open, and by a seek from a black part into a white one.
+bool startClip(AppController &controller, const QString &clip)
+{
+    const double open = hostSeconds();
+    controller.openFiles({clip}, Playlist::InsertFileAlone);
+    controller.openCurrentPlaylistItem();
+    if (!waitForPlayTime(controller, 2.5f))
+        return false;
+    double offset = 0;
+    const bool opened = soundStartSince(open, &offset);
+    printSoundStart("open", opened, offset);
+    const double seek = hostSeconds();
+    controller.gotoTime(4.5f);
+    if (!waitForPlayTime(controller, 5.5f))
+        return false;
+    const bool seeked = soundStartSince(seek, &offset);
+    printSoundStart("seek", seeked, offset);
+    controller.closeMovie();
+    return opened && seeked;
+}
+
+// The clip previewed (muted) in the full-screen navigation of its folder,
+// and played full size by Return while the preview is in a black part.
+bool startFromNavigation(AppController &controller, const QString &clip)
+{
+    QTemporaryDir folder;
+    const QString movie = folder.filePath(QFileInfo(clip).fileName());
+    if (!QFile::copy(clip, movie))
+        return false;
+    UserDefaults::standard().setObject(true, ZKey::FullNavUse);
+    UserDefaults::standard().setObject(folder.path(), ZKey::FullNavPath);
+    controller.beginFullNavigation();
+    FullWindow &window = controller.fullScreener()->fullWindow();
+    window.activateWindow();
+    if (!TestSupport::waitUntil([&] { return window.isActiveWindow(); }) ||
+        !TestSupport::waitUntil([&] {
+            return controller.movie() && controller.movie()->url().toLocalFile() == movie;
+        }) ||
+        !waitForPlayTime(controller, 2.5f))
+        return false;
+    const double enter = hostSeconds();
+    // Return plays it full size from its beginning.
+    if (!TestSupport::typeXKeys(QString::number(window.winId()), "Return") || !TestSupport::waitUntil([&] {
+            return controller.movie() && controller.movie()->rate() > 0 && controller.movie()->currentTime() >= 1 &&
+                   controller.movie()->currentTime() < 2;
+        }))
+        return false;
+    double offset = 0;
+    const bool started = soundStartSince(enter, &offset);
+    printSoundStart("Return from the navigation", started, offset);
+    controller.endFullNavigation();
+    controller.closeMovie();
+    return started;
+}
+
 }
 
 int main(int argc, char **argv)
@@ -197,5 +342,12 @@ int main(int argc, char **argv)
     bool played = playClip(controller, mono, "8 kHz mono   ");
     played = playClip(controller, stereo, "48 kHz stereo") && played;
     controller.closeMovie();
+    std::printf("sound start, first tone take - first picture swap:\n");
+    for (const auto &[rate, channels, name] : {std::tuple{8000, 1, "8 kHz mono   "}, {48000, 2, "48 kHz stereo"}}) {
+        const QString clip = AudioClips::soundStartClip(rate, channels);
+        std::printf("%s:", name);
+        played = !clip.isEmpty() && startClip(controller, clip) && startFromNavigation(controller, clip) && played;
+        std::printf("\n");
+    }
     return played ? 0 : 1;
 }

@@ -12,6 +12,10 @@ namespace {
 // first picture, read at opening from at most this many packets.
 constexpr int maxPacketsForFirstPicture = 300;
 
+// A picture within half a millisecond of a seek's target is the target's:
+// the target's seconds and the stamp's time base seldom meet exactly.
+constexpr double targetTolerance = 0.0005;
+
 bool isJpegFormat(int format)
 {
     return format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P ||
@@ -214,9 +218,7 @@ void FFVideoTrack::clearQueue(double firstWanted)
 
 bool FFVideoTrack::dropsBeforeTarget(double time)
 {
-    // A picture within half a millisecond of the target is the target's:
-    // the target's seconds and the stamp's time base seldom meet exactly.
-    if (time >= _firstWanted - 0.0005) {
+    if (time >= _firstWanted - targetTolerance) {
         _firstWanted = -std::numeric_limits<double>::infinity();
         return false;
     }
@@ -225,6 +227,16 @@ bool FFVideoTrack::dropsBeforeTarget(double time)
     _keptTime = time;
     _hasKeptFrame = true;
     return true;
+}
+
+bool FFVideoTrack::isPassedOver(const AVPacket &packet) const
+{
+    // Only a picture that ends before the target is passed over: one at the
+    // end of the stream may be the picture a seek beyond it shows.
+    if (packet.pts == AV_NOPTS_VALUE || packet.duration <= 0)
+        return false;
+    const double end = double(packet.pts + packet.duration) * av_q2d(_stream->time_base) - _startTime;
+    return end < _firstWanted - targetTolerance;
 }
 
 std::optional<double> FFVideoTrack::takeKeptPicture()
@@ -256,6 +268,7 @@ std::optional<double> FFVideoTrack::decodePacket()
             av_packet_unref(packet);
             return std::nullopt;
         } else {
+            context->skip_frame = isPassedOver(*packet) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
             const int sent = avcodec_send_packet(context, packet);
             av_packet_unref(packet);
             _endOfStream = false;

@@ -78,6 +78,10 @@ private:
     // Whether the decoded picture of `time` is one a seek passes over; it is
     // then kept back, in place of the one kept before.
     bool dropsBeforeTarget(double time);
+    // Whether the packet's picture comes wholly before a seek's target: the
+    // decoder then leaves it out if no other picture refers to it, which
+    // changes none of the pictures after it and spares its decoding.
+    bool isPassedOver(const AVPacket &packet) const;
     // At the end of the stream, a picture kept back by a seek that found
     // none at or after its target becomes the decoded picture.
     std::optional<double> takeKeptPicture();

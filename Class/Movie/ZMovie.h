@@ -132,6 +132,13 @@ public:
     // clock nanoseconds; none when the refresh has no stamp). None means:
     // keep showing what is shown.
     virtual ZPictureRef nextImage(std::optional<uint64_t> hostTime);
+    // The display tells, from now on, when the pictures it takes are on the
+    // screen (pictureShown); the sound after an open or a seek then waits for
+    // the first of them.
+    virtual void displayReportsShownPictures() {}
+    // The last picture taken by nextImage was shown at `hostTime` (host clock
+    // nanoseconds, the buffer swap).
+    virtual void pictureShown(uint64_t) {}
 
 protected:
     const ZTrack *selectedVideoTrack() const;

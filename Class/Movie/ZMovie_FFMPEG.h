@@ -78,6 +78,8 @@ public:
     void gotoTime(float time) override;
     void seekByTime(float delta) override;
     ZPictureRef nextImage(std::optional<uint64_t> hostTime) override;
+    void displayReportsShownPictures() override { _shownPicturesReported = true; }
+    void pictureShown(uint64_t hostTime) override;
 
     // For tests that drive the movie on a manual clock: true once the
     // command thread and every decode thread sleep with nothing to do until
@@ -101,7 +103,8 @@ private:
     const std::atomic<bool> &quitFlag() const override { return _quitRequested; }
     bool isPlayLocked() const override { return _playLocked; }
     bool muted() const override { return ZMovie::muted(); }
-    MovieClock movieClock() const override { return _movieClock; }
+    MovieClock movieClock() const override;
+    void holdSoundForFirstPicture();
     bool canDecodeVideo() const override;
     void waitUntilVideoMayDecode() override;
     WakeSignal &commandSignal() override { return _commandSignal; }
@@ -191,6 +194,12 @@ private:
     std::atomic<double> _lastDecodedTime{0};
     std::atomic<double> _currentTime{0};
     std::atomic<MovieClock> _movieClock;
+    // Whether the display reports the pictures it shows (pictureShown).
+    std::atomic<bool> _shownPicturesReported{false};
+    // After an open or a seek, the sound is held until this host time (in
+    // seconds; 0: not held) or until the first picture taken is shown.
+    std::atomic<double> _soundHeldUntil{0};
+    std::atomic<bool> _holdPictureTaken{false};
     SoundClock _soundClock;
     // The display's refreshes, on its thread under _trackMutex.
     RefreshPace _refreshPace;

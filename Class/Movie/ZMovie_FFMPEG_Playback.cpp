@@ -27,6 +27,7 @@ void ZMovie_FFmpeg::initPlayback()
     _seekPictureWaiting = false;
     _currentTime = 0;
     _movieClock = MovieClock{};
+    holdSoundForFirstPicture();
     _running = true;
     _activity.threadStarted();
     _commandThread = std::thread(&ZMovie_FFmpeg::playThreadFunc, this);
@@ -427,6 +428,47 @@ void ZMovie_FFmpeg::clearAVData(double firstWanted)
     // the time before the seek.
     std::lock_guard lock(_trackMutex);
     _movieClock = MovieClock{};
+    holdSoundForFirstPicture();
+}
+
+namespace {
+// After an open or a seek the sound waits for the first picture to be on the
+// screen, which a window laid out anew may draw well after the refresh that
+// took it. A movie whose pictures do not come, or a display that does not
+// draw the one it took (a hidden window), holds the sound back no longer
+// than these.
+constexpr double longestFirstPictureWait = 3;
+constexpr double longestShownPictureWait = 0.5;
+}
+
+void ZMovie_FFmpeg::holdSoundForFirstPicture()
+{
+    _holdPictureTaken = false;
+    _soundHeldUntil = _hostClock.nowSeconds() + longestFirstPictureWait;
+}
+
+MovieClock ZMovie_FFmpeg::movieClock() const
+{
+    // The sound plays only on a running clock.
+    const double heldUntil = _soundHeldUntil;
+    if (heldUntil != 0 && _shownPicturesReported && _hostClock.nowSeconds() < heldUntil)
+        return MovieClock{};
+    return _movieClock;
+}
+
+void ZMovie_FFmpeg::pictureShown(uint64_t hostTime)
+{
+    if (_soundHeldUntil == 0 || !_holdPictureTaken)
+        return;
+    std::lock_guard lock(_trackMutex);
+    const double heldUntil = _soundHeldUntil.exchange(0);
+    const double shownAt = MovieClock::hostSeconds(hostTime);
+    // The clock runs from the moment that picture is on the screen, unless
+    // the sound has already started without it.
+    MovieClock clock = _movieClock;
+    if (clock.isRunning() && shownAt < heldUntil)
+        clock.holdAt(shownAt, _currentTime);
+    _movieClock = clock;
 }
 
 ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
@@ -457,9 +499,13 @@ ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
     }
     ZPictureRef picture =
         enabledVideoTrack()->nextImage(now, _currentTime, clock, _refreshPace.lead(), dueAtOnce);
-    if (picture)
+    if (picture) {
         _seekPictureWaiting = false;
-    else if (_command == noCommand)
+        // The first picture after an open or a seek: the sound waits until
+        // it is shown, for a short while.
+        if (hostTime && _soundHeldUntil != 0 && !_holdPictureTaken.exchange(true))
+            _soundHeldUntil = now + longestShownPictureWait;
+    } else if (_command == noCommand)
         clock.holdAt(now, _currentTime);
     if (now < 0)
         clock.stop();

@@ -4,6 +4,16 @@
 
 SdlAudioSink::SdlAudioSink(const HostClock &clock) : _clock(clock) {}
 
+int SdlAudioSink::bufferFrames(int sampleRate)
+{
+    constexpr int fewestFrames = 256;
+    const double wanted = sampleRate * 0.02;
+    int frames = fewestFrames;
+    while (frames < wanted)
+        frames *= 2;
+    return frames;
+}
+
 SdlAudioSink::~SdlAudioSink()
 {
     close();
@@ -16,7 +26,7 @@ bool SdlAudioSink::open(const Format &format, Render render)
     wanted.freq = format.sampleRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = Uint8(format.channels);
-    wanted.samples = bufferFrames;
+    wanted.samples = Uint16(bufferFrames(format.sampleRate));
     wanted.callback = &SdlAudioSink::callback;
     wanted.userdata = this;
     if (!_device.open(wanted, "audio output"))

@@ -10,9 +10,12 @@ class HostClock;
 
 class SdlAudioSink final : public AudioSink {
 public:
-    // Frames per device buffer asked of SDL; SDL converts to whatever the
-    // hardware needs, so the render callback always gets this many.
-    static constexpr int bufferFrames = 1024;
+    // Frames per device buffer asked of SDL at a sample rate: the fewest, in
+    // a power of two, that last 20 ms (1024 at 44.1 and 48 kHz, 256 at the
+    // recorder's 8 kHz, where 1024 would be 128 ms between callbacks). SDL
+    // converts to whatever the hardware needs, so the render callback always
+    // gets this many.
+    static int bufferFrames(int sampleRate);
 
     explicit SdlAudioSink(const HostClock &clock);
     ~SdlAudioSink() override;

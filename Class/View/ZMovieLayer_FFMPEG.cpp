@@ -1,4 +1,4 @@
-#include "ZMovieLayer_FFMPEG.h"
+#include "View/ZMovieLayer_FFMPEG.h"
 
 #include "Movie/ZMovie.h"
 
@@ -16,6 +16,7 @@ void ZMovieLayer_FFMPEG::setMovie(ZMovie *movie)
     dropPicture();
     _movie = movie;
     if (movie) {
+        movie->displayReportsShownPictures();
         NotificationCenter &center = NotificationCenter::defaultCenter();
         _timeObserver = ObserverRegistration(
             center, center.addObserver(ZMovieCurrentTimeNotification, movie,

@@ -1,18 +1,18 @@
-#include "ZMovieView.h"
+#include "View/ZMovieView.h"
 
-#include "CaptureFile.h"
+#include "View/CaptureFile.h"
 #include "Movie/ZMovie_FFMPEG.h"
 #include "Movie/ZMovie_QuickTime.h"
 #include "Platform/ImageLoader.h"
 #include "Platform/SystemLog.h"
 #include "View/ImageLayer.h"
 #include "View/LayerRenderer.h"
-#include "ZMovieLayer_AVFoundation.h"
-#include "ZMovieLayer_FFMPEG.h"
-#include "ZMovieOSDLayer.h"
-#include "ZMovieViewDelegate.h"
-#include "ZMovieViewLayer.h"
-#include "ZMovieViewSurface.h"
+#include "View/ZMovieLayer_AVFoundation.h"
+#include "View/ZMovieLayer_FFMPEG.h"
+#include "View/ZMovieOSDLayer.h"
+#include "View/ZMovieViewDelegate.h"
+#include "View/ZMovieViewLayer.h"
+#include "View/ZMovieViewSurface.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -52,6 +52,7 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
     container->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(container);
     connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::frameSwapped);
+    connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::reportShownPicture);
     _rootLayer->setDisplayHandlers([this] { redisplay(); },
                                    [this](bool asynchronous) {
                                        if (asynchronous)
@@ -194,6 +195,19 @@ void ZMovieView::countShownPictures(uint64_t hostTime)
         _fpsFrameCount = 0;
         _lastFpsCheckTime = now;
     }
+}
+
+void ZMovieView::reportShownPicture()
+{
+    const ZMovieLayer *layer = _rootLayer->movie();
+    if (!layer || !layer->movie())
+        return;
+    const uint64_t shown = layer->picturesShown();
+    if (layer == _reportedLayer && shown == _picturesReported)
+        return;
+    _reportedLayer = layer;
+    _picturesReported = shown;
+    layer->movie()->pictureShown(_clock.now());
 }
 
 void ZMovieView::showLogo()

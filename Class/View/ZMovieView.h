@@ -7,13 +7,13 @@
 // only when a layer has something new. The tree is drawn in an OpenGL window
 // embedded in the view (ZMovieViewSurface), each drawing one buffer swap.
 // The host clock is the system's; tests pass one of their own.
-#include "MoviePictureControls.h"
+#include "View/MoviePictureControls.h"
 #include "Platform/DisplayLink.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ZError.h"
 #include "Shared/ZAttributedString.h"
 #include "Subtitle/ZSubtitle.h"
-#include "SubtitleAttributes.h"
+#include "View/SubtitleAttributes.h"
 #include "View/ColorControls.h"
 #include "View/PictureGeometry.h"
 
@@ -209,6 +209,8 @@ private:
 
     void displayRefresh(uint64_t hostTime);
     void countShownPictures(uint64_t hostTime);
+    // After a buffer swap: tells the movie when a new picture of it is shown.
+    void reportShownPicture();
     void releaseGL();
     void hideMessage();
     void screenChanged();
@@ -287,6 +289,8 @@ private:
     double _fpsElapsedTime = 0;
     int _fpsFrameCount = 0;
     uint64_t _picturesCounted = 0;   // the movie layer's count at the last check
+    const ZMovieLayer *_reportedLayer = nullptr; // the layer and count at the last shown picture told
+    uint64_t _picturesReported = 0;
     double _lastPictureTime = 0;     // host seconds of the last drawing with a new picture
 
     DisplayLink _displayLink;

@@ -240,6 +240,23 @@ TEST(AudioSink, FakeSinkStampsWithItsClockAndLatency)
     EXPECT_FALSE(sink.open({48000, 2}, [](float *, int, uint64_t) {}));
 }
 
+// The callbacks, and so the start of the sound after an open or a seek,
+// come every 20 to 40 ms at every rate: at the recorder's 8 kHz a buffer of
+// 1024 frames would last 128 ms.
+TEST(AudioSink, SdlDeviceBuffersLastTwentyToFortyMillisecondsAtEveryRate)
+{
+    QTemporaryDir dir;
+    DiskAudio disk(dir.filePath("out.raw"));
+    for (const int rate : {8000, 11025, 16000, 22050, 32000, 44100, 48000, 96000}) {
+        SdlAudioSink sink(HostClock::system());
+        ASSERT_TRUE(sink.open({rate, 1}, [](float *samples, int frames, uint64_t) { std::fill_n(samples, frames, 0.0f); }))
+            << rate;
+        EXPECT_GE(sink.latency(), 0.02) << rate;
+        EXPECT_LT(sink.latency(), 0.04) << rate;
+        sink.close();
+    }
+}
+
 TEST(AudioSink, SdlDiskDriverWritesExactlyWhatTheCallbackProduced)
 {
     QTemporaryDir dir;
@@ -262,7 +279,7 @@ TEST(AudioSink, SdlDiskDriverWritesExactlyWhatTheCallbackProduced)
             ++calls;
             called.notify_all();
         }));
-        EXPECT_NEAR(sink.latency(), double(SdlAudioSink::bufferFrames) / 22050, 1e-6);
+        EXPECT_NEAR(sink.latency(), double(SdlAudioSink::bufferFrames(22050)) / 22050, 1e-6);
         const uint64_t started = hostTimeNow();
         ASSERT_TRUE(sink.start());
         {
@@ -281,7 +298,7 @@ TEST(AudioSink, SdlDiskDriverWritesExactlyWhatTheCallbackProduced)
     // SDL writes silence while the device is paused: whole buffers of it
     // before the start (more of them on a busy machine), then what the
     // callback produced, then silence again after the stop.
-    const qsizetype bufferBytes = SdlAudioSink::bufferFrames * 2 * qsizetype(sizeof(float));
+    const qsizetype bufferBytes = SdlAudioSink::bufferFrames(22050) * 2 * qsizetype(sizeof(float));
     qsizetype leading = 0;
     while (leading + bufferBytes <= written.size()
            && std::count(written.begin() + leading, written.begin() + leading + bufferBytes, '\0')
@@ -292,5 +309,5 @@ TEST(AudioSink, SdlDiskDriverWritesExactlyWhatTheCallbackProduced)
     EXPECT_EQ(std::memcmp(written.constData() + leading, produced.data(), producedBytes), 0);
     const qsizetype trailing = leading + qsizetype(producedBytes);
     EXPECT_EQ(std::count(written.begin() + trailing, written.end(), '\0'), written.size() - trailing);
-    EXPECT_EQ(produced.size(), size_t(calls) * SdlAudioSink::bufferFrames * 2);
+    EXPECT_EQ(produced.size(), size_t(calls) * size_t(SdlAudioSink::bufferFrames(22050)) * 2);
 }

@@ -13,7 +13,10 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <tuple>
 #include <cmath>
 #include <thread>
 
@@ -195,6 +198,45 @@ TEST(AudioTrack, StaysInStepAtEveryRateAndBufferThroughAPauseARateChangeAndASeek
                 EXPECT_LE(std::fabs(offsets[i]), bound) << "flash at " << times[i] << " s";
             }
         }
+    }
+}
+
+// A window laid out anew (an open, a return from the full-screen navigation)
+// may draw the first picture well after the refresh that took it: the sound
+// waits for the picture to be on the screen, after the open and after a
+// seek. A window that draws nothing holds the sound back only briefly.
+TEST(AudioTrack, TheSoundStartsWhenTheFirstPictureIsShownAfterAnOpenAndASeek)
+{
+    constexpr double drawingDelay = 0.12;
+    for (const auto &[rate, channels, frames] : {std::tuple{8000, 1, 256}, {48000, 2, 1024}}) {
+        SCOPED_TRACE(testing::Message() << rate << " Hz");
+        const QString clip = AudioClips::soundStartClip(rate, channels);
+        ASSERT_FALSE(clip.isEmpty());
+        const double pullInterval = double(frames) / rate;
+        {
+            AudioSyncProbe probe(clip, frames);
+            ASSERT_TRUE(probe.isOpen());
+            probe.reportShownPictures(drawingDelay);
+            probe.play(3);
+            probe.seekAndPlay(4.5, 1.5);
+            std::vector<double> times;
+            const std::vector<double> offsets = probe.offsets(&times);
+            ASSERT_EQ(offsets.size(), 2u) << "the first picture, and the first after the seek";
+            EXPECT_NEAR(times[1], 4.5, 0.05);
+            for (size_t i = 0; i < offsets.size(); ++i) {
+                // Heard at the first callback after the picture is shown.
+                EXPECT_GE(offsets[i], AudioSyncProbe::outputLatency - 0.001) << "picture at " << times[i] << " s";
+                EXPECT_LE(offsets[i], AudioSyncProbe::outputLatency + pullInterval + 0.001)
+                    << "picture at " << times[i] << " s";
+            }
+        }
+        AudioSyncProbe probe(clip, frames);
+        ASSERT_TRUE(probe.isOpen());
+        probe.reportShownPictures(std::numeric_limits<double>::infinity());
+        probe.play(1);
+        const std::vector<float> &output = probe.output();
+        EXPECT_TRUE(std::any_of(output.begin(), output.end(), [](float sample) { return std::fabs(sample) > 0.1f; }))
+            << "a picture never drawn does not silence the movie";
     }
 }
 

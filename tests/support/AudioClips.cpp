@@ -60,6 +60,17 @@ QString shortFlashToneClip(int sampleRate)
     return {};
 }
 
+QString soundStartClip(int sampleRate, int channels)
+{
+    const QString white = "lt(mod(t\\,4)\\,2)";
+    return TestSupport::ffmpegFixture(
+        QString("sound-start-%1-%2.avi").arg(sampleRate).arg(channels),
+        {"-f", "lavfi", "-i", QString("color=c=black:s=64x48:r=30:d=12,drawbox=t=fill:c=white:enable='%1'").arg(white),
+         "-f", "lavfi", "-i",
+         QString("aevalsrc='if(%1\\,%2*cos(2*PI*1000*t)\\,0)':s=%3:d=12").arg(white).arg(toneAmplitude).arg(sampleRate),
+         "-ac", QString::number(channels), "-c:v", "mpeg4", "-q:v", "5", "-g", "30", "-c:a", "pcm_s16le"});
+}
+
 QString sineClip()
 {
     return sine.path();

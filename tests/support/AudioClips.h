@@ -26,6 +26,12 @@ constexpr int shortFlashToneSeconds = 14;
 // Empty when ffmpeg failed or the rate is not one of them.
 QString shortFlashToneClip(int sampleRate);
 
+// 12 s AVI (MPEG-4 video 64x48 at 30 fps, 16-bit PCM at `sampleRate` with
+// `channels`): the picture is white and a 1 kHz tone plays for the first
+// two seconds of every four (from 0, 4 and 8 s), black and silent between.
+// Empty when ffmpeg failed.
+QString soundStartClip(int sampleRate, int channels);
+
 // 3 s MP4 (MPEG-4 video, AAC stereo at 44.1 kHz, planar float when decoded):
 // a 1 kHz sine of amplitude toneAmplitude from the first sample.
 QString sineClip();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -20,7 +21,8 @@ bool isWhite(const ZPicture &picture)
 
 }
 
-AudioSyncProbe::AudioSyncProbe(const QString &path, int bufferFrames) : _bufferFrames(bufferFrames)
+AudioSyncProbe::AudioSyncProbe(const QString &path, int bufferFrames)
+    : _bufferFrames(bufferFrames), _nextShownReport(std::numeric_limits<double>::infinity())
 {
     _nextRefresh = _nextPull = _clock.nowSeconds();
     FFmpegEngineOptions options;
@@ -51,6 +53,13 @@ AudioSyncProbe::~AudioSyncProbe()
     _movie.reset();
 }
 
+void AudioSyncProbe::reportShownPictures(double delay)
+{
+    _reportsShown = true;
+    _shownDelay = delay;
+    _movie->displayReportsShownPictures();
+}
+
 void AudioSyncProbe::idle(double seconds)
 {
     steps(seconds, false);
@@ -58,6 +67,7 @@ void AudioSyncProbe::idle(double seconds)
 
 void AudioSyncProbe::play(double seconds)
 {
+    _drawsNextLate = true;
     _movie->setRate(1);
     run(seconds);
 }
@@ -69,6 +79,7 @@ void AudioSyncProbe::run(double seconds)
 
 void AudioSyncProbe::seekAndPlay(double time, double seconds)
 {
+    _drawsNextLate = true;
     _movie->gotoTime(float(time));
     run(seconds);
 }
@@ -90,7 +101,7 @@ void AudioSyncProbe::steps(double seconds, bool showPictures)
     const double end = _clock.nowSeconds() + seconds;
     const double pullInterval = double(_bufferFrames) / _sink->format().sampleRate;
     for (;;) {
-        const double next = std::min(_nextRefresh, _nextPull);
+        const double next = std::min({_nextRefresh, _nextPull, _nextShownReport});
         if (next >= end)
             break;
         // The engine's threads run in real time: before the clock moves on
@@ -107,15 +118,29 @@ void AudioSyncProbe::steps(double seconds, bool showPictures)
             pullSound();
             _nextPull += pullInterval;
         }
+        if (next == _nextShownReport)
+            reportShownPicture();
     }
 }
 
 void AudioSyncProbe::showPicture(double now)
 {
     if (ZPictureRef picture = _movie->nextImage(_clock.now())) {
+        // As the program's view: a picture taken while one is still being
+        // drawn is shown with it.
+        double shown = now;
+        if (_reportsShown && std::isfinite(_nextShownReport)) {
+            shown = _nextShownReport;
+        } else if (_reportsShown && _drawsNextLate) {
+            _drawsNextLate = false;
+            if (std::isfinite(_shownDelay))
+                shown = _nextShownReport = now + _shownDelay;
+        } else if (_reportsShown && std::isfinite(_shownDelay)) {
+            _movie->pictureShown(_clock.now());
+        }
         const bool white = isWhite(*picture);
         if (white && !_white) {
-            _flashes.push_back(now);
+            _flashes.push_back(shown);
             _flashTimes.push_back(picture->time);
         }
         _white = white;
@@ -138,6 +163,12 @@ void AudioSyncProbe::pullSound()
             _toneStarts.push_back(time);
         _lastLoud = time;
     }
+}
+
+void AudioSyncProbe::reportShownPicture()
+{
+    _nextShownReport = std::numeric_limits<double>::infinity();
+    _movie->pictureShown(_clock.now());
 }
 
 std::vector<double> AudioSyncProbe::offsets(std::vector<double> *flashTimes) const

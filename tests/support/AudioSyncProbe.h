@@ -31,6 +31,14 @@ public:
     bool isOpen() const { return _opened; }
     ZMovie_FFmpeg &movie() { return *_movie; }
 
+    // From now on the probe tells the movie, as the program's view does,
+    // when each picture it takes is on the screen: at once, except that the
+    // first picture after each play() or seekAndPlay() is drawn `delay`
+    // seconds late (a window laid out anew), or never when the delay is
+    // infinite (a window that draws nothing; nothing is reported after it).
+    // The flashes are then counted from when they are shown.
+    void reportShownPictures(double delay);
+
     // Steps through `seconds` of the clock, pulling sound but taking no
     // picture, as before the display shows the movie.
     void idle(double seconds);
@@ -59,6 +67,7 @@ private:
     void steps(double seconds, bool showPictures);
     void showPicture(double now);
     void pullSound();
+    void reportShownPicture();
 
     TestSupport::ManualClock _clock;
     int _bufferFrames;
@@ -68,6 +77,13 @@ private:
     bool _opened = false;
     // Host seconds of the next display refresh and audio callback.
     double _nextRefresh = 0, _nextPull = 0;
+    // Whether shown pictures are reported, the delay of the first after a
+    // play or a seek, whether it is still to come, and the host seconds of
+    // the report of the picture being drawn (infinite when none is).
+    bool _reportsShown = false;
+    double _shownDelay = 0;
+    bool _drawsNextLate = false;
+    double _nextShownReport;
     bool _white = false;
     double _lastLoud = -1e9;          // host seconds of the last loud sample
     std::vector<double> _flashes;     // host seconds
