@@ -185,6 +185,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -210,6 +212,7 @@ private:
     void displayRefresh(uint64_t hostTime);
     void countShownPictures(uint64_t hostTime);
     void releaseGL();
+    void attachSurface();
     void hideMessage();
     void screenChanged();
     void initOSD();
@@ -291,6 +294,7 @@ private:
 
     DisplayLink _displayLink;
     std::unique_ptr<LayerRenderer> _renderer;
-    ZMovieViewSurface *_surface;   // owned by its container, a child of the view
+    ZMovieViewSurface *_surface;   // owned by its container once there, a child of the view
+    QWidget *_surfaceContainer = nullptr;
     bool _screenConnected = false;
 };
