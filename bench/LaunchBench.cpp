@@ -3,11 +3,12 @@
 // toolkit), each with fresh settings on the same X display, and times each
 // from the start of the process to the map of its first window, watched on
 // the X server. Prints the median wall time and processor time of each, the
-// ratios, and the peak memory at the map. Run it under xvfb-run; the first
-// argument is the number of pairs (10).
+// ratios, and the peak memory and the shared libraries mapped at the map.
+// Run it under xvfb-run; the first argument is the number of pairs (10).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <X11/Xatom.h>
@@ -30,6 +31,7 @@ struct Launch {
     double seconds = -1;    // to the first map
     double processor = 0;   // the process's, to the map
     double peakMB = 0;      // its peak resident memory at the map
+    double libraries = 0;   // the shared libraries mapped at the map
 };
 
 pid_t windowPid(Display *display, Window window)
@@ -56,6 +58,16 @@ void readProcess(pid_t pid, Launch &launch)
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
         if (fields.size() > 12)
             launch.processor = (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+    }
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (maps.open(QIODevice::ReadOnly)) {
+        QSet<QByteArray> libraries;
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            const QByteArray path = line.mid(line.indexOf('/'));
+            if (line.contains('/') && path.contains(".so"))
+                libraries.insert(path);
+        }
+        launch.libraries = double(libraries.size());
     }
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (status.open(QIODevice::ReadOnly)) {
@@ -129,7 +141,7 @@ int main(int argc, char **argv)
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     const QString programs[] = {QStringLiteral(ZELVIK_PROGRAM), QStringLiteral(EMPTY_WINDOW_PROGRAM)};
-    std::vector<double> wall[2], processor[2], peak[2];
+    std::vector<double> wall[2], processor[2], peak[2], libraries[2];
     for (int pair = 0; pair < pairs; ++pair) {
         for (int which = 0; which < 2; ++which) {
             QTemporaryDir settings;
@@ -141,14 +153,16 @@ int main(int argc, char **argv)
             wall[which].push_back(launch.seconds);
             processor[which].push_back(launch.processor);
             peak[which].push_back(launch.peakMB);
+            libraries[which].push_back(launch.libraries);
         }
     }
     XCloseDisplay(display);
     const char *names[] = {"program (zelvik)", "peer (empty_window)"};
     std::printf("launch to the map of the first window, median of %d launches each, in pairs:\n", pairs);
     for (int which = 0; which < 2; ++which)
-        std::printf("  %-20s wall %.3f s, processor %.3f s, peak memory %.0f MB\n", names[which], median(wall[which]),
-                    median(processor[which]), median(peak[which]));
+        std::printf("  %-20s wall %.3f s, processor %.3f s, peak memory %.0f MB, %.0f libraries mapped\n",
+                    names[which], median(wall[which]), median(processor[which]), median(peak[which]),
+                    median(libraries[which]));
     std::printf("program / peer: wall %.2f, processor %.2f\n", median(wall[0]) / median(wall[1]),
                 median(processor[0]) / median(processor[1]));
     return 0;

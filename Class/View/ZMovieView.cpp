@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -48,9 +50,6 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
     connect(&_draggingTimer, &QTimer::timeout, this, &ZMovieView::draggingTimerElapsed);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    QWidget *container = QWidget::createWindowContainer(_surface, this);
-    container->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(container);
     connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::frameSwapped);
     connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::reportShownPicture);
     _rootLayer->setDisplayHandlers([this] { redisplay(); },
@@ -89,6 +88,49 @@ ZMovieView::~ZMovieView()
     // The surface destroys its context after this part of the view is gone.
     if (_surface->context())
         disconnect(_surface->context(), nullptr, this, nullptr);
+    if (!_surfaceContainer)
+        delete _surface;
+}
+
+// The surface's window, and with it OpenGL (its driver and the software
+// renderer's compiler), is made once the view has been drawn the first
+// time: the main window maps without waiting for it.
+void ZMovieView::attachSurface()
+{
+    if (_surfaceContainer)
+        return;
+    _surfaceContainer = QWidget::createWindowContainer(_surface, this);
+    _surfaceContainer->setFocusPolicy(Qt::NoFocus);
+    layout()->addWidget(_surfaceContainer);
+    _surfaceContainer->show();
+}
+
+// The surface fills the view: the tree takes the view's size at once, so
+// that the subtitles and messages are laid out for it before the surface
+// is made.
+void ZMovieView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (_surfaceContainer)
+        return;
+    _rootLayer->setBounds(QSizeF(event->size()));
+    updateOSDViewBounds();
+}
+
+// Until the surface is there, the view draws what the surface would show
+// with no movie: black, and the logo in the middle.
+void ZMovieView::paintEvent(QPaintEvent *)
+{
+    if (_surfaceContainer)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const ImageLayer *icon = _rootLayer->icon();
+    if (icon && !icon->isHidden()) {
+        const QImage &logo = icon->contents();
+        painter.drawImage(QPointF((width() - logo.width()) / 2.0, (height() - logo.height()) / 2.0), logo);
+    }
+    QMetaObject::invokeMethod(this, &ZMovieView::attachSurface, Qt::QueuedConnection);
 }
 
 void ZMovieView::releaseGL()

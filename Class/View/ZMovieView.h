@@ -185,6 +185,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -212,6 +214,7 @@ private:
     // After a buffer swap: tells the movie when a new picture of it is shown.
     void reportShownPicture();
     void releaseGL();
+    void attachSurface();
     void hideMessage();
     void screenChanged();
     void initOSD();
@@ -295,6 +298,7 @@ private:
 
     DisplayLink _displayLink;
     std::unique_ptr<LayerRenderer> _renderer;
-    ZMovieViewSurface *_surface;   // owned by its container, a child of the view
+    ZMovieViewSurface *_surface;   // owned by its container once there, a child of the view
+    QWidget *_surfaceContainer = nullptr;
     bool _screenConnected = false;
 };

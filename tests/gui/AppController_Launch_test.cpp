@@ -100,6 +100,20 @@ QStringList visibleWindows(const QProcess &program, const QString &text = QStrin
     return windows;
 }
 
+// A termination signal ends the program normally within ten seconds; one
+// that does not end is killed.
+void expectTerminationEnds(QProcess &program)
+{
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
 // True when the program has a visible window whose name holds the text.
 bool hasWindowNamed(const QProcess &program, const QString &text)
 {
@@ -398,6 +412,23 @@ TEST_F(ControllerTest, TheLastRecordingReopensOnceALargeGivenFolderIsListed)
     EXPECT_EQ(controller->movie()->rate(), 0) << "it reopens paused";
 }
 
+// The program itself, started with nothing to open: its main window shows
+// while the movie engines' and the update check's libraries are still
+// unloaded (they load at their first use), and it quits as ever.
+TEST(Launch, TheMainWindowShowsBeforeTheEnginesLibrariesLoad)
+{
+    QTemporaryDir settings;
+    QProcess program;
+    startProgram(program, settings, {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hasWindowNamed(program, "Zelvik"); }, 60000));
+    const QByteArray maps = TestSupport::readFileBytes(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    ASSERT_FALSE(maps.isEmpty());
+    for (const char *library : {"/libavformat.so", "/libavcodec.so", "/libgstreamer-1.0.so", "/libcurl.so"})
+        EXPECT_FALSE(maps.contains(library)) << library;
+    expectTerminationEnds(program);
+}
+
 // The program itself, given a file that neither engine opens: while the
 // "Cannot open file" alert is up, a termination signal ends it at once, as
 // a quit does (the settings are written).
@@ -482,14 +513,7 @@ TEST(Termination, ASignalEndsTheProgramBesideAHugeSubtitleFile)
         startProgram(program, settings, {movie});
         ASSERT_TRUE(program.waitForStarted());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return hasWindowNamed(program, "movie"); }, 60000));
-        program.terminate();
         // Without the stops the program ran for minutes.
-        EXPECT_TRUE(program.waitForFinished(10000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
+        expectTerminationEnds(program);
     }
 }

@@ -97,15 +97,18 @@ TEST_F(MovieViewInputTest, MouseAndScrollGoToTheController)
 
 TEST_F(MovieViewInputTest, InputToTheDrawingSurfaceGoesToTheView)
 {
-    // The view draws in an OpenGL window of its own, which gets the input
-    // where the pointer and the focus are.
+    // The view draws in an OpenGL window of its own, made once the view has
+    // been drawn, which gets the input where the pointer and the focus are.
     QOpenGLWindow *surface = nullptr;
-    for (QWindow *window : QGuiApplication::allWindows()) {
-        if (auto *drawing = qobject_cast<QOpenGLWindow *>(window); drawing && drawing->parent() &&
-                                                                   drawing->size() == view.size())
-            surface = drawing;
-    }
-    ASSERT_NE(surface, nullptr);
+    auto findSurface = [&] {
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (auto *drawing = qobject_cast<QOpenGLWindow *>(window); drawing && drawing->parent() &&
+                                                                       drawing->size() == view.size())
+                surface = drawing;
+        }
+        return surface != nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(findSurface, TestSupport::windowExposedTimeoutMs));
     QTest::keyClick(surface, Qt::Key_Space);
     QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QWheelEvent wheel(QPointF(10, 10), surface->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),

@@ -6,6 +6,8 @@
 #include "support/ViewFixtures.h"
 
 #include <QTest>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using TestSupport::Bars;
@@ -111,6 +113,35 @@ TEST_F(MovieViewTest, LogoShowsCentredAboveTheMovie)
     view.hideLogo();
     const QImage hidden = view.grabFramebuffer();
     EXPECT_EQ(hidden.pixel(375, 210) & 0xffffff, 0u);
+}
+
+// The view makes its drawing surface (and OpenGL) only after its first
+// drawing, which shows what the surface shows without a movie: the logo
+// on black, in the same place.
+TEST(MovieViewBeforeItsSurface, LooksAsTheSurfaceDrawsIt)
+{
+    TestSupport::ManualClock clock;
+    ZMovieView view(nullptr, clock);
+    int framesDrawn = 0;
+    QObject::connect(&view, &ZMovieView::frameSwapped, [&] { ++framesDrawn; });
+    view.resize(750, 420);
+    const QImage before = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TestSupport::windowExposedTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return framesDrawn > 0; }, TestSupport::windowExposedTimeoutMs));
+    const QImage drawn = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(before.size(), drawn.size());
+    int largest = 0;
+    bool logoDrawn = false;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = before.pixel(x, y), b = drawn.pixel(x, y);
+            logoDrawn = logoDrawn || (b & 0xffffff);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(largest, 8);
+    EXPECT_TRUE(logoDrawn);
 }
 
 TEST_F(MovieViewTest, MessageHangsFromTheTopOfThePictureAndHides)
