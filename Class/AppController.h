@@ -272,7 +272,7 @@ public:
     // The playlist window added, removed or moved items of the display
     // playlist: the full playlist, which the table rebuilds the display
     // playlist from, takes the change, and the table shows it.
-    void playlistWindowEdited();
+    void playlistWindowEdited() override;
     // The display playlist's repeat mode (0 off, 1 all, 2 one; the repeat
     // menu items' tags), shown in the message line, the menu and the window.
     void setRepeatMode(uint32_t mode) override;

@@ -20,6 +20,8 @@ public:
     virtual void setRepeatMode(uint32_t mode) = 0;
     virtual bool alwaysOnTopEnabled() const = 0;
     virtual void setAlwaysOnTopEnabled(bool enabled) = 0;
+    // The window added, removed or moved items of the playlist it shows.
+    virtual void playlistWindowEdited() = 0;
     // The main window, which a floating playlist window stays over; none
     // before it is made.
     virtual QWidget *playlistWindowOwner() const = 0;
