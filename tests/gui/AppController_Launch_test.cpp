@@ -83,11 +83,12 @@ void startProgramOnBytes(QProcess &program, const QTemporaryDir &settings, const
 }
 
 // The visible windows of the program (and, given a text, whose name holds
-// it). Only the window numbers of xdotool's output: it also tells of windows
-// of other tests that went away while it searched.
+// it). xdotool matches any one condition unless told "--all": other tests'
+// windows are named "Zelvik" too. Only the window numbers of its output: it
+// also tells of windows of other tests that went away while it searched.
 QStringList visibleWindows(const QProcess &program, const QString &text = QString())
 {
-    QStringList arguments{"search", "--onlyvisible", "--pid", QString::number(program.processId())};
+    QStringList arguments{"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId())};
     if (!text.isEmpty())
         arguments << "--name" << text;
     QString output;
