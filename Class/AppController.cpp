@@ -76,12 +76,10 @@ void AppController::initTarvioData()
         _defaults.setObject(QStringLiteral("1"), ZKey::UserLanguage);
     TRLanguageManager::sharedInstance().setSelectLangCode(_defaults.stringForKey(ZKey::UserLanguage).toInt());
     mDisplayPlaylist = std::make_unique<Playlist>();
-    mSettingDic.clear();
-    mCurrBrightness = 0.0;
-    mCurrContrast = 1.0;
-    mCurrChroma = 1.0;
-    mCurrPlayFileCnt = -1;
-    mIsRunning = false;
+    mDashcam.settingDictionary().clear();
+    mDashcam.resetColorValues();
+    mDashcam.setCurrentPlayFileCnt(-1);
+    mDashcam.setRunning(false);
     mIsFirstStart = true;
 }
 

@@ -7,6 +7,7 @@
 #include "Dashcam/ControlPanelDelegate.h"
 #include "Dashcam/DashcamSession.h"
 #include "Dashcam/GpsDashboard.h"
+#include "Dashcam/PictureColorControl.h"
 #include "Dashcam/RecordingKind.h"
 #include "Dashcam/RecordingRecords.h"
 #include "Interface/PlaylistControllerDelegate.h"
@@ -609,16 +610,16 @@ public:
     void setmIsTopBottomTurn(bool turned) { mDashcam.setTopBottomTurn(turned); }
     bool getmIsRightLeftTurn() const override { return mDashcam.isRightLeftTurn(); }
     void setmIsRightLeftTurn(bool turned) { mDashcam.setRightLeftTurn(turned); }
-    const QUrl &currFileURL() const { return mCurrFileURL; }
+    const QUrl &currFileURL() const { return mDashcam.currFileURL(); }
     // The folder of the current recording (its path without the last
     // component), which holds the card's setup.cfg.
     QString currFileFolder() const;
     SetupPanel *setupPanel() const;
     ControlPanel *controlPanel() const;
-    const QVariantMap &settingDictionary() const { return mSettingDic; }
-    double currentBrightness() const { return mCurrBrightness; }
-    double currentContrast() const { return mCurrContrast; }
-    double currentChroma() const { return mCurrChroma; }
+    const QVariantMap &settingDictionary() const { return mDashcam.settingDictionary(); }
+    double currentBrightness() const { return mDashcam.colorValue(BrightnessTag); }
+    double currentContrast() const { return mDashcam.colorValue(ContrastTag); }
+    double currentChroma() const { return mDashcam.colorValue(SaturationTag); }
 
     // Recording table (AppController_RecordingTable.cpp).
     // Outlet: the main window's recording table; initTableViewItem connects it.
@@ -665,14 +666,14 @@ public:
     const QUrl &lastPlayedMovieURL() const { return _lastPlayedMovieURL; }
     float lastPlayedMovieTime() const { return _lastPlayedMovieTime; }
     const ZRange &lastPlayedMovieRepeatRange() const { return _lastPlayedMovieRepeatRange; }
-    bool isEnableControlButton() const { return mIsEnableControlButton; }
-    bool isRunning() const { return mIsRunning; }
+    bool isEnableControlButton() const { return mDashcam.isEnableControlButton(); }
+    bool isRunning() const { return mDashcam.isRunning(); }
     QAction *reopenWithMenuItem() const { return _reopenWithMenuItem; }
     DisplaySleepInhibitor &displaySleepInhibitor() { return *_displaySleepInhibitor; }
     bool alwaysOnTopEnabled() const override { return _alwaysOnTopEnabled; }
     bool isFirstStart() const { return mIsFirstStart; }
     const DashcamSession &dashcamSession() const { return mDashcam; }
-    qint64 currentPlayFileCnt() const { return mCurrPlayFileCnt; }
+    qint64 currentPlayFileCnt() const { return mDashcam.currentPlayFileCnt(); }
     const GpsDashboard &gpsDashboard() const { return mGpsDashboard; }
 
 private:
@@ -896,22 +897,14 @@ private:
     QAbstractButton *mBtnFileTypeN = nullptr;
     QAbstractButton *mBtnFileTypeE = nullptr;
     QAbstractButton *mBtnFileTypeP = nullptr;
-    QVariantMap mSettingDic;
-    double mCurrBrightness = 0.0;
-    double mCurrContrast = 1.0;
-    double mCurrChroma = 1.0;
-    qint64 mCurrPlayFileCnt = -1;
-    bool mIsRunning = false;
     bool mIsFirstStart = true;
     // The GPS items of the main window.
     GpsDashboard mGpsDashboard{GpsDisplayItems()};
-    bool mIsEnableControlButton = false;
     // The toolbar, the panels and the picture controls (none until set).
     const DashcamToolbar *mToolbar = nullptr;
     QPointer<SetupPanel> mSetupPanel;
     QPointer<ControlPanel> mControlPanel;
     MoviePictureControls *mPictureControls = nullptr;
-    QUrl mCurrFileURL;
     // The camera switch follows the camera button after half a second.
     std::unique_ptr<RunLoopTimer> _cameraSwitchTimer;
     std::unique_ptr<QPrinter> mSharedPrinter;

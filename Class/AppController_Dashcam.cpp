@@ -37,7 +37,7 @@ void AppController::refreshUIItem()
 
 QString AppController::currFileFolder() const
 {
-    QStringList components = mCurrFileURL.path().split(QLatin1Char('/'));
+    QStringList components = mDashcam.currFileURL().path().split(QLatin1Char('/'));
     components.removeLast();
     return components.join(QLatin1Char('/'));
 }

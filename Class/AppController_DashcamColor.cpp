@@ -51,7 +51,8 @@ TRSlider *AppController::colorSlider(int tag) const
 
 void AppController::moveColorSliders()
 {
-    const double values[] = {mCurrBrightness, mCurrContrast, mCurrChroma};
+    const double values[] = {mDashcam.colorValue(BrightnessTag), mDashcam.colorValue(ContrastTag),
+                             mDashcam.colorValue(SaturationTag)};
     for (int tag = BrightnessTag; tag <= SaturationTag; ++tag) {
         TRSlider *slider = colorSlider(tag);
         const QSignalBlocker blocker(slider);
@@ -68,7 +69,7 @@ void AppController::tarvioVideoColorControlsAction(int tag)
     const double value = sliderValue(slider, kColorSliderScale);
     const float shown = applyPictureColor(pictureControls(), tag, value);
     showMessage(pictureColorMessage(tag, shown));
-    (tag == BrightnessTag ? mCurrBrightness : tag == ContrastTag ? mCurrContrast : mCurrChroma) = value;
+    mDashcam.setColorValue(tag, value);
     if (mControlPanel)
         mControlPanel->setColorSlider(tag, value);
 }
@@ -81,9 +82,7 @@ void AppController::tarvioVideoColorControlsDefaultsAction(int tag)
 
 void AppController::resetColorSliderItem()
 {
-    mCurrBrightness = 0;
-    mCurrContrast = 1;
-    mCurrChroma = 1;
+    mDashcam.resetColorValues();
     moveColorSliders();
     for (int tag = BrightnessTag; tag <= SaturationTag; ++tag)
         tarvioVideoColorControlsAction(tag);
@@ -91,18 +90,18 @@ void AppController::resetColorSliderItem()
 
 void AppController::setSliderBrightness(double value)
 {
-    mCurrBrightness = value;
+    mDashcam.setColorValue(BrightnessTag, value);
     moveColorSliders();
 }
 
 void AppController::setSliderContrast(double value)
 {
-    mCurrContrast = value;
+    mDashcam.setColorValue(ContrastTag, value);
     moveColorSliders();
 }
 
 void AppController::setSliderSaturation(double value)
 {
-    mCurrChroma = value;
+    mDashcam.setColorValue(SaturationTag, value);
     moveColorSliders();
 }

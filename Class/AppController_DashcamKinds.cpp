@@ -44,7 +44,7 @@ void AppController::touchBtnFileType(const QString &kind)
     const PlaylistItemPtr current = mDisplayPlaylist->currentItem();
     const std::optional<QString> currentName =
         current ? std::optional(current->movieURL().fileName()) : std::nullopt;
-    switch (mDashcam.touchBtnFileType(kind, _playlist->count() == 0, mIsRunning, currentName)) {
+    switch (mDashcam.touchBtnFileType(kind, _playlist->count() == 0, mDashcam.isRunning(), currentName)) {
     case KindFilterChange::Unchanged:
         break;
     case KindFilterChange::Refused:

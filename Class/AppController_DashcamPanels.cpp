@@ -23,14 +23,14 @@ void AppController::touchBtnSetup()
         mSetupPanel->hidePanel();
         return;
     }
-    if (mCurrFileURL.isEmpty()) {
+    if (mDashcam.currFileURL().isEmpty()) {
         showDashcamAlertSheet(_mainWindow, dashcamText(QStringLiteral("msg_set_up_the_path_by_clicking")));
         return;
     }
     const QString path = currFileFolder() + QStringLiteral("/setup.cfg");
     zLog("setup File : %s", qUtf8Printable(path));
-    mSettingDic.clear();
-    const std::optional<ZError> error = SetupFile::readSettingFile(path, mSettingDic);
+    mDashcam.settingDictionary().clear();
+    const std::optional<ZError> error = SetupFile::readSettingFile(path, mDashcam.settingDictionary());
     if (error && error->is(SetupFile::kErrorDomain, SetupFile::NotReadable)) {
         showDashcamAlertSheet(_mainWindow, dashcamText(QStringLiteral("msg_set_up_the_path_by_clicking")));
         return;
@@ -46,7 +46,7 @@ void AppController::touchBtnSetup()
     mSetupPanel->setLanguageUIItem();
     mSetupPanel->resetData();
     mSetupPanel->setSettingFileUrl(path);
-    mSetupPanel->loadSystemData(mSettingDic);
+    mSetupPanel->loadSystemData(mDashcam.settingDictionary());
     mSetupPanel->refreshUIItem();
 }
 
@@ -76,8 +76,8 @@ void AppController::controlPanelAction()
     mControlPanel->setMovieURL(_movie ? _movie->url() : QUrl());
     mControlPanel->updatePlaybackRateSlider(_playRate);
     mControlPanel->setMirroringRadios(mDashcam.isRightLeftTurn(), mDashcam.isTopBottomTurn());
-    for (const auto &[tag, value] : {std::pair{0, mCurrBrightness}, {1, mCurrContrast}, {2, mCurrChroma}})
-        mControlPanel->setColorSlider(tag, value);
+    for (const int tag : {BrightnessTag, ContrastTag, SaturationTag})
+        mControlPanel->setColorSlider(tag, mDashcam.colorValue(tag));
 }
 
 void AppController::touchBtnViewerSettingOk()

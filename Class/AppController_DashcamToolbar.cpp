@@ -91,7 +91,7 @@ void AppController::setButtonItem()
     setButtonImage(mToolbar->mBtnVelocity, mDashcam.isKmMode() ? "km_h" : "mi_h");
     setButtonImage(mToolbar->mBtnVertical, mDashcam.isRightLeftTurn() ? "ver_btn_on" : "ver_btn_off");
     setButtonImage(mToolbar->mBtnHorizontal, mDashcam.isTopBottomTurn() ? "hor_btn_on" : "hor_btn_off");
-    if (!mCurrFileURL.isEmpty()) {
+    if (!mDashcam.currFileURL().isEmpty()) {
         const QString folder = currFileFolder();
         zLog("---> URL : %s", qUtf8Printable(folder));
         mToolbar->mBtnFileOpen->setText(folder);
@@ -129,7 +129,7 @@ void AppController::setButtonToolTipItem()
 void AppController::refreshAfterFileOpenUIItem()
 {
     if (const PlaylistItemPtr item = _playlist->currentItem())
-        mCurrFileURL = item->movieURL();
+        mDashcam.setCurrFileURL(item->movieURL());
     setButtonItem();
 }
 
@@ -153,7 +153,7 @@ void AppController::disableControlButton()
 
 void AppController::setControlButtonsEnabled(bool enabled)
 {
-    mIsEnableControlButton = enabled;
+    mDashcam.setEnableControlButton(enabled);
     if (!mToolbar)
         return;
     // The window's own seek and play buttons follow the open movie

@@ -75,13 +75,13 @@ void AppController::audioDeviceChanged()
     // The same engine opens the same item again, at the same time, in the
     // same play state, as the same recording of the table.
     const bool playing = _movie->rate() != 0;
-    const bool running = mIsRunning;
-    const qint64 recording = mCurrPlayFileCnt;
+    const bool running = mDashcam.isRunning();
+    const qint64 recording = mDashcam.currentPlayFileCnt();
     const QString movieClass = _movieClass;
     if (!reopenMovieWithMovieClass(movieClass))
         return;
-    mIsRunning = running;
-    mCurrPlayFileCnt = recording;
+    mDashcam.setRunning(running);
+    mDashcam.setCurrentPlayFileCnt(recording);
     if (!playing && _movie)
         _movie->setRate(0);
 }

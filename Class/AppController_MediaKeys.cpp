@@ -58,7 +58,7 @@ MediaPlayerState AppController::mediaPlayerState() const
 {
     MediaPlayerState state;
     state.volume = _movie ? _movie->volume() : 1;
-    state.canGoNext = state.canGoPrevious = mIsRunning && mDisplayPlaylist->count() > 1;
+    state.canGoNext = state.canGoPrevious = mDashcam.isRunning() && mDisplayPlaylist->count() > 1;
     if (!_movie)
         return state;
     state.hasMovie = true;

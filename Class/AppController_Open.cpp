@@ -420,7 +420,7 @@ void AppController::releaseMovie()
     updatePlayUI();
     updateUI();
     updateDigitalAudioOut(false);
-    mIsRunning = false;
+    mDashcam.setRunning(false);
 }
 
 bool AppController::openFile(const QString &path)
@@ -556,7 +556,7 @@ bool AppController::openURL(const QUrl &)
 
 void AppController::openFileAction()
 {
-    if (mIsRunning) {
+    if (mDashcam.isRunning()) {
         QMessageBox *sheet = openStringTableSheet("msg_path_cannot_be_changes");
         connect(sheet, &QMessageBox::finished, this, [] { zLog("FileopenFileAction.."); });
         return;

@@ -391,13 +391,13 @@ void AppController::movieCurrentTimeChanged()
 void AppController::followClipEdges(float currentTime)
 {
     const bool inEndEdge = currentTime + clipEdge > _movie->duration();
-    if (!mIsEnableControlButton && currentTime > clipEdge && !inEndEdge) {
+    if (!mDashcam.isEnableControlButton() && currentTime > clipEdge && !inEndEdge) {
         if (_clipEdgeMuted) {
             _movie->setMuted(false);
             _clipEdgeMuted = false;
         }
         enableControlButton();
-    } else if (mIsEnableControlButton && inEndEdge) {
+    } else if (mDashcam.isEnableControlButton() && inEndEdge) {
         // Only the movie is muted, and only when the user has not muted it.
         if (!_movie->muted()) {
             _movie->setMuted(true);

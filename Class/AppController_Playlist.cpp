@@ -25,14 +25,14 @@ bool AppController::openCurrentPlaylistItem()
         // An open superseded by another that put its movie in place leaves
         // the table to that one.
         if (!_movie) {
-            mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(item);
+            mDashcam.setCurrentPlayFileCnt(mDisplayPlaylist->getindexWithItem(item));
             markTableCurrentRow(true);
         }
         return false;
     }
-    mIsRunning = true;
-    mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(item);
-    zLog("Current File Cnt : %lld", static_cast<long long>(mCurrPlayFileCnt));
+    mDashcam.setRunning(true);
+    mDashcam.setCurrentPlayFileCnt(mDisplayPlaylist->getindexWithItem(item));
+    zLog("Current File Cnt : %lld", static_cast<long long>(mDashcam.currentPlayFileCnt()));
     refreshUIItem();
     // The pin at its default place and the state without GPS data.
     setMapPinItemWithLati(std::nullopt, std::nullopt);
@@ -82,7 +82,7 @@ void AppController::openCurrentPlaylistItemOrEnd()
 
 void AppController::prevNextMovieAction(int tag)
 {
-    if (!mIsRunning)
+    if (!mDashcam.isRunning())
         return;
     disableControlButton();
     if (tag < 0)

@@ -40,8 +40,8 @@ void AppController::setTableViewItem()
     // Also when the filters left it out of the display playlist.
     mDisplayPlaylist->setCurrentItem(_playlist->currentItem());
     zLog("DisplayPlaylist CNT : %d", mDisplayPlaylist->count());
-    mCurrPlayFileCnt = mDisplayPlaylist->getindexWithItem(mDisplayPlaylist->currentItem());
-    zLog("Current File Cnt : %lld", static_cast<long long>(mCurrPlayFileCnt));
+    mDashcam.setCurrentPlayFileCnt(mDisplayPlaylist->getindexWithItem(mDisplayPlaylist->currentItem()));
+    zLog("Current File Cnt : %lld", static_cast<long long>(mDashcam.currentPlayFileCnt()));
     if (mTlvFileList)
         mTlvFileList->reloadRows(fileNames(*mDisplayPlaylist), -1);
     markTableCurrentRow(_movie != nullptr);
@@ -78,7 +78,7 @@ void AppController::playlistWindowEdited()
 void AppController::markTableCurrentRow(bool marked)
 {
     if (mTlvFileList)
-        mTlvFileList->showCurrentRow(mCurrPlayFileCnt, marked);
+        mTlvFileList->showCurrentRow(mDashcam.currentPlayFileCnt(), marked);
 }
 
 void AppController::prepareOpeningRow(qint64 row)

@@ -1,6 +1,7 @@
 #include "Dashcam/DashcamSession.h"
 
 #include "Dashcam/GSensorGraph.h"
+#include "Dashcam/PictureColorControl.h"
 #include "Platform/SystemLog.h"
 
 DashcamSession::DashcamSession()
@@ -90,4 +91,21 @@ KindFilterChange DashcamSession::touchBtnFileType(const QString &kind, bool play
         return KindFilterChange::Refused;
     mFileTypeFilter.invert(kind);
     return KindFilterChange::Toggled;
+}
+
+double DashcamSession::colorValue(int tag) const
+{
+    return tag == BrightnessTag ? mCurrBrightness : tag == ContrastTag ? mCurrContrast : mCurrChroma;
+}
+
+void DashcamSession::setColorValue(int tag, double value)
+{
+    (tag == BrightnessTag ? mCurrBrightness : tag == ContrastTag ? mCurrContrast : mCurrChroma) = value;
+}
+
+void DashcamSession::resetColorValues()
+{
+    mCurrBrightness = 0;
+    mCurrContrast = 1;
+    mCurrChroma = 1;
 }

@@ -4,7 +4,8 @@
 // entries, length, GPS records and G-sensor samples), the GPS state of the
 // play second with the speed unit, the G-sensor graph's curves and cursor,
 // the recording table's kind filters, the camera shown, the picture's
-// mirroring and the list or map area.
+// mirroring, the list or map area, the row of the recording that plays,
+// the card's settings and the colour sliders' values.
 // The controller hands it values (the playlist's file names, a click on a
 // kind, a play time) and gives its answers to the views.
 // Main thread only.
@@ -13,6 +14,8 @@
 #include "Dashcam/RecordingRecords.h"
 
 #include <QString>
+#include <QUrl>
+#include <QVariantMap>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
@@ -109,6 +112,28 @@ public:
     KindFilterChange touchBtnFileType(const QString &kind, bool playlistEmpty, bool running,
                                       const std::optional<QString> &currentFileName);
 
+    // The recording the table plays: its row of the display playlist (-1
+    // before one) and whether one is open.
+    qint64 currentPlayFileCnt() const { return mCurrPlayFileCnt; }
+    void setCurrentPlayFileCnt(qint64 row) { mCurrPlayFileCnt = row; }
+    bool isRunning() const { return mIsRunning; }
+    void setRunning(bool running) { mIsRunning = running; }
+    // The recording last chosen in the table, whose card's setup.cfg the
+    // settings panel edits; empty before one.
+    const QUrl &currFileURL() const { return mCurrFileURL; }
+    void setCurrFileURL(const QUrl &url) { mCurrFileURL = url; }
+    // The card's settings as setup.cfg last gave them.
+    const QVariantMap &settingDictionary() const { return mSettingDic; }
+    QVariantMap &settingDictionary() { return mSettingDic; }
+    // Whether the play controls are enabled (off near a recording's edges).
+    bool isEnableControlButton() const { return mIsEnableControlButton; }
+    void setEnableControlButton(bool enabled) { mIsEnableControlButton = enabled; }
+    // The colour sliders' values by their tags (brightness, contrast,
+    // saturation), and their neutral values.
+    double colorValue(int tag) const;
+    void setColorValue(int tag, double value);
+    void resetColorValues();
+
 private:
     RecordingData mRecordingData;
     CurrentGpsState mCurr;
@@ -120,4 +145,12 @@ private:
     bool mIsTopBottomTurn = false;
     bool mIsMapMode = false;
     RecordingKindFilter mFileTypeFilter;
+    qint64 mCurrPlayFileCnt = -1;
+    bool mIsRunning = false;
+    QUrl mCurrFileURL;
+    QVariantMap mSettingDic;
+    bool mIsEnableControlButton = false;
+    double mCurrBrightness = 0.0;
+    double mCurrContrast = 1.0;
+    double mCurrChroma = 1.0;
 };

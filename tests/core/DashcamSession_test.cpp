@@ -5,6 +5,7 @@
 #include "Dashcam/DashcamSession.h"
 
 #include "Dashcam/GSensorGraph.h"
+#include "Dashcam/PictureColorControl.h"
 #include "Platform/SystemLog.h"
 
 #include <cmath>
@@ -303,4 +304,22 @@ TEST(DashcamSession, OneMirroringAtATimeAndASecondClickRestores)
     session.setRightLeftTurn(false);
     EXPECT_TRUE(session.touchBtnTurn(Axis::TopBottom));
     EXPECT_FALSE(session.isTopBottomTurn());
+}
+
+TEST(DashcamSession, EachColourSliderKeepsItsOwnValueUntilTheReset)
+{
+    DashcamSession session;
+    EXPECT_EQ(session.colorValue(BrightnessTag), 0);
+    EXPECT_EQ(session.colorValue(ContrastTag), 1);
+    EXPECT_EQ(session.colorValue(SaturationTag), 1);
+    session.setColorValue(BrightnessTag, 0.25);
+    session.setColorValue(ContrastTag, 1.5);
+    session.setColorValue(SaturationTag, 0.5);
+    EXPECT_EQ(session.colorValue(BrightnessTag), 0.25);
+    EXPECT_EQ(session.colorValue(ContrastTag), 1.5);
+    EXPECT_EQ(session.colorValue(SaturationTag), 0.5);
+    session.resetColorValues();
+    EXPECT_EQ(session.colorValue(BrightnessTag), 0);
+    EXPECT_EQ(session.colorValue(ContrastTag), 1);
+    EXPECT_EQ(session.colorValue(SaturationTag), 1);
 }
