@@ -340,7 +340,8 @@ TEST_F(CameraSwitchClicks, ASwitchDueWhileTheNextRecordingOpensLeavesItToPlay)
     ASSERT_TRUE(waitForTimeNear(5));
     const QAbstractButton &rear = *toolbar().mBtn2Ch;
     click(rear, rear.rect().center());
-    ASSERT_EQ(image(toolbar().mBtn2Ch), "2ch_on");
+    // The click reaches the window when the loaded X server hands it over.
+    ASSERT_TRUE(waitFor([&] { return image(toolbar().mBtn2Ch) == "2ch_on"; })) << image(toolbar().mBtn2Ch).toStdString();
 
     // Played on, the recording ends and the next one opens; the switch's
     // half second passes while it opens.
