@@ -1,6 +1,7 @@
 #include "Platform/SafeFileWrite.h"
 
 #include "Platform/FileSystemName.h"
+#include "Platform/FolderPath.h"
 #include "Platform/SystemLog.h"
 
 #include <QFile>
@@ -160,7 +161,7 @@ int removeStaleTemporaryFiles(const QString &path)
     for (const QString &name : FileSystemName::entryNames(folder).value_or(QStringList())) {
         if (!ours.match(name).hasMatch())
             continue;
-        const QByteArray leftover = FileSystemName::encode(folder + u'/' + name);
+        const QByteArray leftover = FileSystemName::encode(pathInFolder(folder, name));
         const int fd = ::open(leftover.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
