@@ -8,6 +8,7 @@
 #include "Dashcam/TRLanguageManager.h"
 #include "Interface/FullScreener.h"
 #include "Interface/HoverButton.h"
+#include "Interface/OpenPanel.h"
 #include "Interface/ScreenTransition.h"
 #include "Interface/SeekSlider.h"
 #include "Interface/TRSlider.h"
@@ -37,7 +38,6 @@
 #include <QAction>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -561,16 +561,12 @@ void AppController::openFileAction()
         connect(sheet, &QMessageBox::finished, this, [] { zLog("FileopenFileAction.."); });
         return;
     }
-    QFileDialog panel(_mainWindow);
-    panel.setFileMode(QFileDialog::Directory);
-    panel.setOption(QFileDialog::ShowDirsOnly);
-    QStringList patterns;
-    for (const QString &extension : ZApp::supportedFileExtensionsWithPrefix(QStringLiteral("Movie-")))
-        patterns << QStringLiteral("*.") + extension;
-    panel.setNameFilter(patterns.join(u' '));
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
-        return;
-    openFile(panel.selectedFiles().front());
+    const QStringList chosen = OpenPanel::choose(
+        {OpenPanelOptions::Choice::Folder, ZApp::supportedFileExtensionsWithPrefix(QStringLiteral("Movie-")),
+         ZLocalized("Find Directory"), ZLocalized("&Choose")},
+        _mainWindow);
+    if (!chosen.isEmpty())
+        openFile(chosen.front());
 }
 
 void AppController::updateDecoderUI()

@@ -4,6 +4,7 @@
 #include "AppController.h"
 
 #include "Dashcam/ControlPanel.h"
+#include "Interface/OpenPanel.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "Platform/Localization.h"
@@ -22,7 +23,6 @@
 #include "Subtitle/ZSubtitleParser_SUB.h"
 #include "Subtitle/ZSubtitleParser_TXT.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -255,16 +255,12 @@ QList<QUrl> AppController::chooseSubtitleFiles()
     const bool onTop = _alwaysOnTopEnabled;
     if (onTop)
         setAlwaysOnTopEnabled(false);
-    QFileDialog panel(_mainWindow);
-    panel.setFileMode(QFileDialog::ExistingFiles);
-    QStringList patterns;
-    for (const QString &extension : ZSubtitle::fileExtensions())
-        patterns << QStringLiteral("*.") + extension;
-    panel.setNameFilter(patterns.join(u' '));
-    const bool chosen = panel.exec() == QDialog::Accepted;
+    const QStringList chosen = OpenPanel::choose(
+        {OpenPanelOptions::Choice::Files, ZSubtitle::fileExtensions(), ZLocalized("Open"), ZLocalized("&Open")},
+        _mainWindow);
     if (onTop)
         setAlwaysOnTopEnabled(true);
-    return chosen ? panel.selectedUrls() : QList<QUrl>();
+    return fileURLsFromPaths(chosen);
 }
 
 void AppController::openSubtitleFileAction()

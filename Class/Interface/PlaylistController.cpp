@@ -2,6 +2,7 @@
 
 #include "Interface/HUDWindow.h"
 #include "Interface/HoverButton.h"
+#include "Interface/OpenPanel.h"
 #include "Interface/PlaylistControllerDelegate.h"
 #include "Interface/PlaylistMovieCell.h"
 #include "Interface/PlaylistTableModel.h"
@@ -12,7 +13,6 @@
 #include "Playlist/PlaylistRowDrag.h"
 #include "Shared/ZelvikFunctions.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -31,16 +31,9 @@ constexpr int playingColumnWidth = 18;
 
 QList<QUrl> chooseFilesAndFolders(QWidget *parent)
 {
-    // Files and folders alike: the toolkit's own chooser, which can take both.
-    QFileDialog dialog(parent, ZLocalized("Add"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // A folder chosen in the list is taken, not entered.
-    dialog.setLabelText(QFileDialog::Accept, ZLocalized("Add"));
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedUrls();
+    // Files and folders alike: a folder chosen in the list is taken, not entered.
+    return fileURLsFromPaths(OpenPanel::choose(
+        {OpenPanelOptions::Choice::FilesAndFolders, {}, ZLocalized("Add"), ZLocalized("Add")}, parent));
 }
 
 }

@@ -121,6 +121,8 @@ inline constexpr char PlaylistPanel[] = "PlaylistPanel";
 // Set while the last played movie is being reopened at start-up, until a
 // movie plays.
 inline constexpr char ReopenLastPlayedMovieUnderWay[] = "ReopenLastPlayedMovieUnderWay";
+// The folder the open panels showed last, where the next one starts.
+inline constexpr char OpenPanelFolder[] = "OpenPanelFolder";
 
 // Keys of older versions, removed and carried over at start-up.
 inline constexpr char LegacyAutoFullScreen[] = "AutoFullScreen";

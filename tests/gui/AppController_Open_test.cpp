@@ -3,6 +3,7 @@
 #include "ControllerTestFixture.h"
 
 #include "Dashcam/RecordingReader.h"
+#include "Interface/OpenPanel.h"
 #include "Interface/SeekSlider.h"
 #include "Platform/DisplaySleepInhibitor.h"
 #include "Shared/ZelvikSettings.h"
@@ -14,8 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -235,12 +236,16 @@ TEST_F(ControllerTest, AFolderChosenInTheOpenPanelFillsThePlaylistWithItsMovies)
     int panels = 0;
     QTimer chooser;
     QObject::connect(&chooser, &QTimer::timeout, [&] {
-        if (auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+        auto *panel = qobject_cast<OpenPanel *>(QApplication::activeModalWidget());
+        if (!panel)
+            return;
+        if (panel->folder() != folder.path()) {
             ++panels;
-            EXPECT_EQ(panel->fileMode(), QFileDialog::Directory);
-            panel->setDirectory(QFileInfo(folder.path()).path());
-            panel->selectFile(folder.path());
-            QMetaObject::invokeMethod(panel, "accept");
+            EXPECT_EQ(panel->windowTitle(), "Find Directory");
+            panel->showFolder(folder.path());
+        } else if (panel->acceptButton()->isEnabled()) {
+            // Nothing selected: the folder shown is chosen.
+            panel->acceptButton()->click();
         }
     });
     chooser.start(20);
