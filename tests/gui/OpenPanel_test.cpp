@@ -1,7 +1,7 @@
 // The open panels driven through the X server as a user drives them: the
-// folder panel of "Open..." and the playlist's Add panel list names that are
-// not UTF-8 beside valid ones, and what is chosen among them is opened by its
-// true bytes.
+// folder panel of "Open...", the playlist's Add panel and the subtitle panel
+// list names that are not UTF-8 beside valid ones, and what is chosen among
+// them is opened by its true bytes.
 #include "ControllerTestFixture.h"
 
 #include "Interface/HoverButton.h"
@@ -11,8 +11,10 @@
 #include "Interface/PlaylistTableView.h"
 #include "Platform/FileSystemName.h"
 #include "Platform/FolderPath.h"
+#include "Subtitle/ZSubtitle.h"
 #include "XDrivenWindow.h"
 #include "support/OutsideNames.h"
+#include "support/TestSupport.h"
 #include "support/XKeys.h"
 
 #include <QLabel>
@@ -244,5 +246,52 @@ TEST_F(OpenPanelClicks, TheAddPanelAddsFilesPickedByTheirBytesAndTheRecordingNot
     ASSERT_TRUE(waitFor([&] { return controller->movie() && controller->movie()->rate() != 0; }));
     EXPECT_EQ(FileSystemName::encode(openedPath()), folderBytes + "/inf0_caf\xe9_083000_0001_key.avi");
     EXPECT_EQ(window.windowTitle(), "inf0_caf\uFFFD_083000_0001_key.avi");
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" | ").toStdString();
+}
+
+TEST_F(OpenPanelClicks, TheSubtitlePanelShowsSubtitleFilesAndOpensTheOneNotUTF8ByReturn)
+{
+    // A SubRip file as ffmpeg writes it, under a name that is not UTF-8.
+    const QString source = pathInFolder(root, "cue.txt");
+    const QString written = pathInFolder(root, "cue.srt");
+    QFile text(source);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("1\n00:00:00,000 --> 00:00:30,000\nLatin-1 named cue\n");
+    text.close();
+    ASSERT_TRUE(TestSupport::runProgram("ffmpeg", {"-v", "error", "-y", "-i", source, "-c:s", "srt", written}));
+    ASSERT_TRUE(TestSupport::copyFileTo(written, pathInFolder(root, named("caf\xe9.srt"))));
+    ASSERT_TRUE(QFile::remove(source) && QFile::remove(written));
+    setDisplayPlaylist({pathInFolder(root, latin1Recording)});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    ASSERT_TRUE(pauseAndWait());
+
+    ModalSteps steps;
+    steps.then([] { return panel() && panel()->isVisible(); },
+               [&] {
+                   takePanel();
+                   EXPECT_EQ(panel()->windowTitle(), "Open");
+                   EXPECT_EQ(panel()->acceptButton()->text(), "&Open");
+                   enterLocation(root);
+               });
+    // Only the subtitle files among the files. A click on the folder's row
+    // gives the list the keys: down to the file, Return opens it.
+    steps.then([&] { return panelShows(root); },
+               [&] {
+                   EXPECT_EQ(shownRows(), (QStringList{"fold\uFFFD", "caf\uFFFD.srt"}));
+                   click(rowPoint("fold\uFFFD"));
+                   xdotool({"key", "Down", "Return"});
+               });
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
+    ASSERT_TRUE(TestSupport::typeXKeys(windowId, "ctrl+alt+o"));
+    ASSERT_TRUE(waitFor([&] { return steps.done() == 2 && !panel() && controller->subtitles() &&
+                                     controller->subtitles()->size() == 1; }, 60000))
+        << steps.done();
+    const QList<QUrl> subtitles = controller->playlist().currentItem()->subtitleURLs();
+    ASSERT_EQ(subtitles.size(), 1);
+    EXPECT_EQ(bytesOf(subtitles.front()), FileSystemName::encode(root) + "/caf\xe9.srt");
+    const ZSubtitle &track = *controller->subtitles()->front();
+    ASSERT_EQ(track.itemCount(), 1);
+    EXPECT_EQ(track.itemAt(0)->string()->string(), "Latin-1 named cue");
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" | ").toStdString();
 }
