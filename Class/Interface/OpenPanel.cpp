@@ -36,6 +36,20 @@ QString startFolder()
     return !last.isEmpty() && FileSystemName::isDirectory(last) ? last : workingFolder();
 }
 
+// The listing worker lives with the panel's window, so that a panel closed
+// while a slow folder is read does not wait for it (its job is dropped).
+WorkerThread *listerFor(QWidget *parent, QObject *panel)
+{
+    QObject *owner = parent ? static_cast<QObject *>(parent->window()) : panel;
+    const QString name = QStringLiteral("OpenPanelLister");
+    auto *lister = owner->findChild<WorkerThread *>(name, Qt::FindDirectChildrenOnly);
+    if (!lister) {
+        lister = new WorkerThread(owner);
+        lister->setObjectName(name);
+    }
+    return lister;
+}
+
 QString filterText(const QStringList &extensions)
 {
     if (extensions.isEmpty())
@@ -56,7 +70,7 @@ OpenPanel::OpenPanel(OpenPanelOptions options, QWidget *parent)
       _location(new QLineEdit(this)),
       _failure(new QLabel(this)),
       _accept(new QPushButton(_options.acceptText, this)),
-      _lister(new WorkerThread(this))
+      _lister(listerFor(parent, this))
 {
     setObjectName(QStringLiteral("OpenPanel"));
     setWindowTitle(_options.title);
@@ -109,11 +123,16 @@ OpenPanel::OpenPanel(OpenPanelOptions options, QWidget *parent)
     layout->addLayout(filterRow);
     layout->addWidget(buttons);
 
-    _list->setFocus();
+    // The keys go to the location field first, then by Tab to the list.
+    setTabOrder(_location, _list);
+    _location->setFocus();
     showFolder(startFolder());
 }
 
-OpenPanel::~OpenPanel() = default;
+OpenPanel::~OpenPanel()
+{
+    _lister->cancel();
+}
 
 QStringList OpenPanel::choose(const OpenPanelOptions &options, QWidget *parent)
 {
@@ -150,8 +169,6 @@ void OpenPanel::listingArrived(OpenPanelListing listing)
     if (readable)
         UserDefaults::standard().setObject(listing.folder, ZKey::OpenPanelFolder);
     _model->setListing(std::move(listing));
-    if (_model->rowCount() > 0)
-        _list->selectionModel()->setCurrentIndex(_model->index(0), QItemSelectionModel::NoUpdate);
     updateAcceptButton();
 }
 
