@@ -4,6 +4,7 @@
 // buttons.
 #include "AppController.h"
 
+#include "Platform/FileSystemName.h"
 #include "Platform/Localization.h"
 
 #include "Dashcam/ControlPanel.h"
@@ -94,8 +95,9 @@ void AppController::setButtonItem()
     if (!mDashcam.currFileURL().isEmpty()) {
         const QString folder = currFileFolder();
         zLog("---> URL : %s", qUtf8Printable(folder));
-        mToolbar->mBtnFileOpen->setText(folder);
-        mToolbar->mBtnFileOpen->setToolTip(folder);
+        // A byte of the folder's name that is not UTF-8 shows as U+FFFD.
+        mToolbar->mBtnFileOpen->setText(FileSystemName::displayed(folder));
+        mToolbar->mBtnFileOpen->setToolTip(FileSystemName::displayed(folder));
     }
 }
 

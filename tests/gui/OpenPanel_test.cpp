@@ -4,6 +4,7 @@
 // them is opened by its true bytes.
 #include "ControllerTestFixture.h"
 
+#include "DashcamToolbar.h"
 #include "Interface/HoverButton.h"
 #include "Interface/OpenPanel.h"
 #include "Interface/PlaylistController.h"
@@ -35,13 +36,23 @@ QString named(const QByteArray &bytes)
 }
 
 // Steps run while a modal panel holds the window thread in its own event
-// loop: each acts once its condition holds, in turn.
+// loop: each acts once its condition holds, in turn. Steps that stall past
+// the deadline fail the test and close the panel, so that it ends.
 class ModalSteps {
 public:
-    ModalSteps()
+    ModalSteps() : _deadline(60000)
     {
         QObject::connect(&_timer, &QTimer::timeout, [this] {
-            if (_acting || _next == _steps.size() || !_steps[_next].first())
+            if (_acting || _next == _steps.size())
+                return;
+            if (_deadline.hasExpired()) {
+                ADD_FAILURE() << "step " << _next << " of the panel never came";
+                _timer.stop();
+                if (auto *panel = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    panel->reject();
+                return;
+            }
+            if (!_steps[_next].first())
                 return;
             _acting = true;
             _steps[_next++].second();
@@ -53,6 +64,7 @@ public:
     size_t done() const { return _next; }
 
 private:
+    QDeadlineTimer _deadline;
     QTimer _timer;
     std::vector<std::pair<std::function<bool()>, std::function<void()>>> _steps;
     size_t _next = 0;
@@ -91,35 +103,26 @@ protected:
         }
         return rows;
     }
-    static QPoint rowPoint(const QString &shown)
-    {
-        QListView &list = *panel()->listView();
-        const QModelIndexList found =
-            list.model()->match(list.model()->index(0, 0), Qt::DisplayRole, shown, 1, Qt::MatchExactly);
-        EXPECT_EQ(found.size(), 1) << shown.toStdString();
-        return found.isEmpty() ? QPoint() : list.viewport()->mapTo(panel(), list.visualRect(found.front()).center());
-    }
     // The panel is brought where the pointer reaches it alone.
     void takePanel() { panelId = TestSupport::showForXdotool(*panel()); }
-    void click(const QPoint &point, const QString &modifier = {})
+    void click(const QPoint &point)
     {
-        QStringList arguments{"mousemove", "--sync", "--window", panelId, QString::number(point.x()),
-                              QString::number(point.y())};
-        if (!modifier.isEmpty())
-            arguments << "keydown" << modifier;
-        arguments << "click" << "1";
-        if (!modifier.isEmpty())
-            arguments << "keyup" << modifier;
-        xdotool(arguments);
+        xdotool({"mousemove", "--sync", "--window", panelId, QString::number(point.x()), QString::number(point.y()),
+                 "click", "1"});
     }
     void clickOn(QWidget *widget) { click(widget->mapTo(panel(), widget->rect().center())); }
-    // Types a path into the location field and enters it.
+    // Keys sent to the panel's window, wherever the display's focus is (the
+    // windows of tests running beside this one come up and take it).
+    void keys(const QString &names) { ASSERT_TRUE(TestSupport::typeXKeys(panelId, names)); }
+    // Types a path into the location field, where the panel's keys start or
+    // Shift+Tab from the list brings them, and enters it.
     void enterLocation(const QString &path)
     {
-        clickOn(panel()->locationField());
-        xdotool({"key", "ctrl+a"});
-        xdotool({"type", "--delay", "10", path});
-        xdotool({"key", "Return"});
+        if (panel()->focusWidget() == panel()->listView())
+            keys("shift+Tab");
+        keys("ctrl+a");
+        xdotool({"type", "--window", panelId, "--delay", "10", path});
+        keys("Return");
     }
     QByteArray bytesOf(const QUrl &url) const { return FileSystemName::encode(url.toLocalFile()); }
 
@@ -164,17 +167,16 @@ TEST_F(OpenPanelClicks, TheFolderPanelListsNamesThatAreNotUTF8AndOpensTheFolderC
                              (QStringList{"fold\uFFFD", "café.avi (greyed)", "caf\uFFFD.avi (greyed)",
                                           "inf0_caf\uFFFD_083000_0001_key.avi (greyed)", "plain.avi (greyed)"}));
                    EXPECT_EQ(panel()->locationField()->text(), root);
-                   const QPoint row = rowPoint("fold\uFFFD");
-                   xdotool({"mousemove", "--sync", "--window", panelId, QString::number(row.x()),
-                            QString::number(row.y()), "click", "--repeat", "2", "--delay", "80", "1"});
+                   // Tab takes the keys to the list, at its first row; Return enters it.
+                   keys("Tab Return");
                });
-    // The double click entered the folder, shown by its name for the eye.
+    // The folder entered is shown by its name for the eye; Alt+C chooses it.
     steps.then([&] { return panelShows(pathInFolder(root, inner)); },
                [&] {
                    EXPECT_EQ(panel()->locationField()->text(), root + "/fold\uFFFD");
                    EXPECT_EQ(shownRows(), (QStringList{"caf\uFFFD.avi (greyed)", "plain.avi (greyed)"}));
                    ASSERT_TRUE(panel()->acceptButton()->isEnabled());
-                   clickOn(panel()->acceptButton());
+                   keys("alt+c");
                });
     window.activateWindow();
     ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
@@ -186,6 +188,9 @@ TEST_F(OpenPanelClicks, TheFolderPanelListsNamesThatAreNotUTF8AndOpensTheFolderC
     EXPECT_EQ(bytesOf(controller->playlist().itemAtIndex(0)->movieURL()), chosen + "caf\xe9.avi");
     EXPECT_EQ(bytesOf(controller->playlist().itemAtIndex(1)->movieURL()), chosen + "plain.avi");
     EXPECT_EQ(controller->movie(), nullptr);
+    // The file-open button names the folder for the eye.
+    EXPECT_EQ(window.dashcamToolbar().mBtnFileOpen->text(), root + "/fold\uFFFD");
+    EXPECT_EQ(window.dashcamToolbar().mBtnFileOpen->toolTip(), root + "/fold\uFFFD");
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(" | ").toStdString();
 
     // The next panel starts in the folder the last one showed.
@@ -216,16 +221,19 @@ TEST_F(OpenPanelClicks, TheAddPanelAddsFilesPickedByTheirBytesAndTheRecordingNot
                    EXPECT_EQ(panel()->acceptButton()->text(), "Add");
                    enterLocation(root);
                });
-    // Every file is shown and choosable; two are picked, the second with ctrl.
+    // Every file is shown and choosable. Two are picked with the keys: the
+    // first by moving onto it, the second by Ctrl+Space after Ctrl+Down.
     steps.then([&] { return panelShows(root); },
                [&] {
                    EXPECT_EQ(shownRows(), (QStringList{"fold\uFFFD", "café.avi", "caf\uFFFD.avi",
                                                        "inf0_caf\uFFFD_083000_0001_key.avi", "plain.avi"}));
-                   click(rowPoint("caf\uFFFD.avi"));
-                   click(rowPoint("inf0_caf\uFFFD_083000_0001_key.avi"), "ctrl");
+                   keys("Tab Down Down ctrl+Down ctrl+space");
                });
     steps.then([&] { return panel() && panel()->listView()->selectionModel()->selectedRows().size() == 2; },
-               [&] { clickOn(panel()->acceptButton()); });
+               [&] {
+                   EXPECT_TRUE(panel()->acceptButton()->isEnabled());
+                   clickOn(panel()->acceptButton());
+               });
     const HoverButton &add = *sheet.addButton();
     ASSERT_TRUE(TestSupport::clickXPointer(QString::number(sheetWindow.winId()),
                                            add.mapTo(&sheetWindow, add.rect().center())));
@@ -273,13 +281,12 @@ TEST_F(OpenPanelClicks, TheSubtitlePanelShowsSubtitleFilesAndOpensTheOneNotUTF8B
                    EXPECT_EQ(panel()->acceptButton()->text(), "&Open");
                    enterLocation(root);
                });
-    // Only the subtitle files among the files. A click on the folder's row
-    // gives the list the keys: down to the file, Return opens it.
+    // Only the subtitle files among the files. Tab takes the keys to the
+    // list: down to the file, Return opens it.
     steps.then([&] { return panelShows(root); },
                [&] {
                    EXPECT_EQ(shownRows(), (QStringList{"fold\uFFFD", "caf\uFFFD.srt"}));
-                   click(rowPoint("fold\uFFFD"));
-                   xdotool({"key", "Down", "Return"});
+                   keys("Tab Down Return");
                });
     window.activateWindow();
     ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
