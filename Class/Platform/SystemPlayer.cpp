@@ -1,7 +1,7 @@
 #include "Platform/SystemPlayer.h"
 
 #include "Platform/FileSystemName.h"
-#include "Platform/VideoDecoderThreads.h"
+#include "Platform/GstDecoderSetup.h"
 
 #include <QUrl>
 
@@ -22,54 +22,10 @@ constexpr int playFlags = 0x1 | 0x2 | 0x10;
 
 constexpr GstClockTime preparingTimeout = 20 * GST_SECOND;
 
-// Sets a property of an element where the element has it, of that type.
-template <typename Value>
-void setIfPresent(GstElement *element, const char *property, GType type, Value value)
-{
-    if (GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(element), property);
-        spec && G_TYPE_FUNDAMENTAL(spec->value_type) == type)
-        g_object_set(element, property, value, nullptr);
-}
-
-// A libav decoder's thread type by its picture size, set when its caps come
-// down, before it opens its libav decoder with them.
-GstPadProbeReturn chooseThreadType(GstPad *, GstPadProbeInfo *info, gpointer decoder)
-{
-    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
-        return GST_PAD_PROBE_OK;
-    GstCaps *caps = nullptr;
-    gst_event_parse_caps(event, &caps);
-    int width = 0, height = 0;
-    if (const GstStructure *structure = caps ? gst_caps_get_structure(caps, 0) : nullptr) {
-        gst_structure_get_int(structure, "width", &width);
-        gst_structure_get_int(structure, "height", &height);
-    }
-    setIfPresent(GST_ELEMENT(decoder), "thread-type", G_TYPE_FLAGS,
-                 guint(VideoDecoderThreads::typeFor(width, height)));
-    return GST_PAD_PROBE_OK;
-}
-
-// Called by playbin for every element it makes, inside its bins too. The
-// libav decoders get the FFmpeg engine's threads: left to themselves they
-// take one thread a processor, and each thread holds pictures of its own
-// (80 MB more for a 1080p movie on eight processors).
+// Called by playbin for every element it makes, inside its bins too.
 void setUpElement(GstElement *, GstElement *element, gpointer)
 {
-    GstElementFactory *factory = gst_element_get_factory(element);
-    const gchar *name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
-    if (!name || !g_str_has_prefix(name, "avdec_"))
-        return;
-    setIfPresent(element, "max-threads", G_TYPE_INT, VideoDecoderThreads::count);
-    if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "thread-type"))
-        if (GstPad *sink = gst_element_get_static_pad(element, "sink")) {
-            gst_pad_add_probe(sink, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &chooseThreadType, element, nullptr);
-            gst_object_unref(sink);
-        }
-    // With direct rendering the decoder's pictures, which libav keeps as
-    // references, are copied once more for every picture pushed downstream
-    // (a buffer it may not write): memory and a copy a picture.
-    setIfPresent(element, "direct-rendering", G_TYPE_BOOLEAN, gboolean(FALSE));
+    GstDecoderSetup::setUp(element);
 }
 
 void initGStreamer()
@@ -228,6 +184,7 @@ bool SystemPlayer::discover(const QString &uri, int *errorCode, QString *errorTe
     Discovery discovery;
     g_signal_connect(discoverer, "discovered", G_CALLBACK(&Discovery::discovered), &discovery);
     g_signal_connect(discoverer, "finished", G_CALLBACK(&Discovery::finished), &discovery);
+    GstDecoderSetup::watchDiscoverer(discoverer);
     gst_discoverer_start(discoverer);
     {
         std::lock_guard lock(_openMutex);
