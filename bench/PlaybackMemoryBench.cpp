@@ -11,8 +11,10 @@
 // median peak misses the engine's goal, where the memory of the last run
 // went: its largest anonymous mappings and the files it holds resident. Run it
 // under xvfb-run with SDL_AUDIODRIVER=dummy, pinned to two cores (taskset
-// -c 2,3; the program and the peers inherit the affinity); the number of
-// pairs is the first argument (5 unless given).
+// -c 2,3; the program and the peers inherit the affinity). Arguments, each
+// optional: the number of pairs (5), the engine ("ffmpeg" or "system"; both
+// unless given) and the program to start (this build's), so that two builds
+// can be measured pair by pair.
 #include "Platform/UserDefaults.h"
 #include "Shared/ZelvikSettings.h"
 #include "support/BenchRecording.h"
@@ -39,6 +41,7 @@ using BenchSupport::Timing;
 constexpr int playSeconds = 25;
 
 struct Engine {
+    const char *key;  // its name on the command line
     const char *name;
     int decoder;
     QString movie;
@@ -156,7 +159,7 @@ struct ProgramRun {
 
 // The program plays the movie with the engine for playSeconds; its figures
 // are read before it is ended.
-ProgramRun programRun(const Engine &engine)
+ProgramRun programRun(const QString &path, const Engine &engine)
 {
     QTemporaryDir settings;
     UserDefaults::standard().setStorageFolder(settings.path());
@@ -168,7 +171,7 @@ ProgramRun programRun(const Engine &engine)
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.setStandardOutputFile(QProcess::nullDevice());
     const BenchSupport::Stopwatch stopwatch;
-    program.start(ZELVIK_PROGRAM, {engine.movie});
+    program.start(path, {engine.movie});
     if (!program.waitForStarted(10000) || program.waitForFinished(playSeconds * 1000)) {
         std::fprintf(stderr, "the program did not play %s\n", qPrintable(engine.movie));
         return {};
@@ -223,20 +226,25 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int pairs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const QString program = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral(ZELVIK_PROGRAM);
     ZSettings::registerZelvikDefaults(QString());
-    const Engine engines[] = {{"FFmpeg engine, two-camera 1080p H.264 AVI", ZSettings::DecoderFFmpeg,
+    const Engine engines[] = {{"ffmpeg", "FFmpeg engine, two-camera 1080p H.264 AVI", ZSettings::DecoderFFmpeg,
                                TestSupport::twoCameraRecording(), 180},
-                              {"system-player engine, 1080p H.264/AAC MP4", ZSettings::DecoderSystemPlayer,
+                              {"system", "system-player engine, 1080p H.264/AAC MP4", ZSettings::DecoderSystemPlayer,
                                soundMovie(), 220}};
     for (const Engine &engine : engines) {
+        if (!only.isEmpty() && only != engine.key)
+            continue;
         if (engine.movie.isEmpty())
             return 1;
-        std::printf("%s (%s), %d s played, %d pairs:\n", engine.name, qPrintable(engine.movie), playSeconds, pairs);
+        std::printf("%s (%s), %d s played by %s, %d pairs:\n", engine.name, qPrintable(engine.movie), playSeconds,
+                    qPrintable(program), pairs);
         BenchSupport::printTimingHeader(28);
         std::vector<double> peaks, wallRatios, processorRatios, peakRatios;
         Mappings last;
         for (int pair = 0; pair < pairs; ++pair) {
-            const ProgramRun ours = programRun(engine);
+            const ProgramRun ours = programRun(program, engine);
             const Timing peer = peerRun(engine);
             if (ours.timing.failed() || peer.failed())
                 return 1;

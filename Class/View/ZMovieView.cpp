@@ -4,6 +4,7 @@
 #include "Movie/ZMovie_FFMPEG.h"
 #include "Movie/ZMovie_QuickTime.h"
 #include "Platform/ImageLoader.h"
+#include "Platform/LibraryCodePages.h"
 #include "Platform/SystemLog.h"
 #include "View/ImageLayer.h"
 #include "View/LayerRenderer.h"
@@ -52,6 +53,7 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
     layout->setContentsMargins(0, 0, 0, 0);
     connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::frameSwapped);
     connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::reportShownPicture);
+    connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::releaseShaderCompilerCode);
     _rootLayer->setDisplayHandlers([this] { redisplay(); },
                                    [this](bool asynchronous) {
                                        if (asynchronous)
@@ -176,6 +178,7 @@ void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
         layer->updateImage(_clock.now());
     }
     _rootLayer->setMovie(layer);
+    _shaderCompilerReleased = false;
     _lastFpsCheckTime = 0;
     _fpsElapsedTime = 0;
     _fpsFrameCount = 0;
@@ -250,6 +253,16 @@ void ZMovieView::reportShownPicture()
     _reportedLayer = layer;
     _picturesReported = shown;
     layer->movie()->pictureShown(_clock.now());
+}
+
+void ZMovieView::releaseShaderCompilerCode()
+{
+    const ZMovieLayer *layer = _rootLayer->movie();
+    if (_shaderCompilerReleased || (layer && layer->picturesShown() == 0))
+        return;
+    _shaderCompilerReleased = true;
+    const size_t bytes = LibraryCodePages::release(LibraryCodePages::shaderCompiler);
+    zLogDebug("Shader compiler code released: %zu bytes", bytes);
 }
 
 void ZMovieView::showLogo()

@@ -213,6 +213,10 @@ private:
     void countShownPictures(uint64_t hostTime);
     // After a buffer swap: tells the movie when a new picture of it is shown.
     void reportShownPicture();
+    // After a buffer swap: once the first drawing, and each movie's first
+    // picture, are on screen, the shaders they need are built and the
+    // driver's shader compiler is done; its code pages are handed back.
+    void releaseShaderCompilerCode();
     void releaseGL();
     void attachSurface();
     void hideMessage();
@@ -294,6 +298,7 @@ private:
     uint64_t _picturesCounted = 0;   // the movie layer's count at the last check
     const ZMovieLayer *_reportedLayer = nullptr; // the layer and count at the last shown picture told
     uint64_t _picturesReported = 0;
+    bool _shaderCompilerReleased = false;  // since the movie layer was set
     double _lastPictureTime = 0;     // host seconds of the last drawing with a new picture
 
     DisplayLink _displayLink;

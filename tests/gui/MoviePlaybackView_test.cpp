@@ -1,10 +1,12 @@
 #include "Movie/ZMovie_FFMPEG.h"
+#include "Platform/LibraryCodePages.h"
 #include "ShownMovieView.h"
 #include "View/ImageLayer.h"
 #include "View/ZMovieLayer.h"
 #include "View/ZMovieViewDelegate.h"
 #include "View/ZMovieViewLayer.h"
 #include "support/MovieFixtures.h"
+#include "support/ProcessMemory.h"
 #include "support/ViewFixtures.h"
 
 #include <QTest>
@@ -81,6 +83,23 @@ TEST_F(MoviePlaybackViewTest, BarsOfAClipFillThePictureRectangle)
         movie->cleanup();
         movie.reset();
     }
+}
+
+// The shaders a movie's picture needs are built while its first picture is
+// drawn; once that drawing is on screen the compiler's code is handed back.
+// Kept, it stays resident while the movie plays (tens of MB with Mesa's
+// software renderer).
+TEST_F(MoviePlaybackViewTest, TheShaderCompilersCodeIsHandedBackOnceAMoviesFirstPictureIsShown)
+{
+    if (TestSupport::libraryCode(LibraryCodePages::shaderCompiler).mappedKiB == 0)
+        GTEST_SKIP() << "the OpenGL driver builds its shaders without libLLVM";
+    open(redThenBlue());
+    EXPECT_LT(TestSupport::libraryCode(LibraryCodePages::shaderCompiler).residentKiB, 1024);
+    // Its later pictures build nothing new.
+    const uint64_t first = shown();
+    movie->gotoTime(1.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() > first; }, 20000));
+    EXPECT_LT(TestSupport::libraryCode(LibraryCodePages::shaderCompiler).residentKiB, 1024);
 }
 
 TEST_F(MoviePlaybackViewTest, LogoShowsWithoutAMovieAndHidesWithOne)
