@@ -4,7 +4,9 @@
 // (`ffmpeg -ss T -i F -frames:v 1`, converted to UYVY as the engine does):
 // their luma must be equal. Prints the time from the seek command to its
 // picture (median and maximum) beside the time of ffmpeg's command, their
-// ratios, and the peak memory of both.
+// ratios, and the peak memory of both. The seeks are made once the paused
+// engine has settled after its open; one seek made at once after an open is
+// printed apart.
 #include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/NotificationCenter.h"
 #include "support/BenchMovie.h"
@@ -43,7 +45,7 @@ QString recording(int keyFrameSeconds)
 // ffmpeg's picture at `time`, as UYVY rows of 2 x width bytes, and the time of its command.
 QByteArray ffmpegPicture(const QString &path, double time, const QString &output, Timing *timing)
 {
-    *timing = BenchSupport::commandTiming(
+    *timing = BenchSupport::peerCommandTiming(
         "ffmpeg", {"-v", "error", "-y", "-threads", "2", "-ss", QString::number(time, 'f', 3), "-i", path,
                    "-frames:v", "1", "-sws_flags", "fast_bilinear", "-pix_fmt", "uyvy422", "-f", "rawvideo", output});
     QFile file(output);
@@ -105,29 +107,62 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Seeks to each time; false when a seek showed no picture.
-bool measure(const QString &path, const std::vector<double> &targets)
+// One seek of the engine: the time from the command to its picture, which
+// is null when none came.
+ZPictureRef timedSeek(ZMovie &movie, SeekPictureWatch &watch, TestSupport::ManualClock &clock, double target,
+                      Timing *timing)
+{
+    watch.reset();
+    const BenchSupport::Stopwatch stopwatch;
+    movie.gotoTime(float(target));
+    ZPictureRef picture;
+    if (watch.wait())
+        picture = movie.nextImage(clock.now());
+    *timing = stopwatch.elapsed();
+    if (!picture)
+        std::printf("  seek to %6.3f s: no picture\n", target);
+    return picture;
+}
+
+// A seek at once after the open, while the engine still settles: the time
+// of the open's work it waits for comes with it.
+bool measureSeekAtOpen(const QString &path, double target)
 {
     TestSupport::ManualClock clock;
     ZMovie_FFmpeg movie(clock);
     if (!BenchSupport::openBenchMovie(movie, path))
         return false;
     SeekPictureWatch watch(movie);
+    Timing seek;
+    const ZPictureRef picture = timedSeek(movie, watch, clock, target, &seek);
+    if (picture)
+        std::printf("  a seek at once after the open, to %6.3f s: picture %6.3f s, %6.1f ms\n", target,
+                    picture->time, seek.seconds * 1000);
+    movie.cleanup();
+    return bool(picture);
+}
+
+// Seeks to each time; false when a seek showed no picture. The seeks are
+// made on a paused movie whose open has settled, as a user's seek is.
+bool measure(const QString &path, const std::vector<double> &targets)
+{
+    TestSupport::ManualClock clock;
+    ZMovie_FFmpeg movie(clock);
+    if (!BenchSupport::openBenchMovie(movie, path))
+        return false;
+    if (!movie.waitUntilIdle(std::chrono::seconds(30)))
+        std::printf("  the engine did not settle after the open\n");
+    SeekPictureWatch watch(movie);
     const QTemporaryDir folder;
     const QString output = folder.filePath("picture.uyvy");
     std::vector<double> ours, oursProcessor, theirs, theirsProcessor;
+    long oursPeakKiB = 0, theirsPeakKiB = 0;
     int equal = 0;
     bool shown = true;
     for (const double target : targets) {
-        watch.reset();
-        const BenchSupport::Stopwatch stopwatch;
-        movie.gotoTime(float(target));
-        ZPictureRef picture;
-        if (watch.wait())
-            picture = movie.nextImage(clock.now());
-        const Timing seek = stopwatch.elapsed();
+        Timing seek;
+        const ZPictureRef picture = timedSeek(movie, watch, clock, target, &seek);
         if (!picture) {
-            std::printf("  seek to %6.3f s: no picture\n", target);
             shown = false;
             continue;
         }
@@ -140,17 +175,20 @@ bool measure(const QString &path, const std::vector<double> &targets)
                     differences == 0 ? "equal" : qPrintable(QString("differs in %1 pixels").arg(differences)));
         ours.push_back(seek.seconds);
         oursProcessor.push_back(seek.processor);
+        oursPeakKiB = std::max(oursPeakKiB, seek.peakKiB);
         theirs.push_back(command.seconds);
         theirsProcessor.push_back(command.processor);
+        theirsPeakKiB = std::max(theirsPeakKiB, command.peakKiB);
     }
     movie.cleanup();
     const auto max = [](const std::vector<double> &v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
     std::printf("  %d of %zu pictures equal to ffmpeg's\n", equal, targets.size());
     std::printf("  seek to picture: median %.1f ms, max %.1f ms; ffmpeg: median %.1f ms, max %.1f ms\n",
                 median(ours) * 1000, max(ours) * 1000, median(theirs) * 1000, max(theirs) * 1000);
+    // The engine's peak is this process's so far; the peer's, its largest command's.
     BenchSupport::printRatios("  engine / ffmpeg, medians:",
-                              Timing{median(ours), median(oursProcessor)},
-                              Timing{median(theirs), median(theirsProcessor)});
+                              Timing{median(ours), median(oursProcessor), oursPeakKiB},
+                              Timing{median(theirs), median(theirsProcessor), theirsPeakKiB});
     return shown;
 }
 
@@ -174,8 +212,7 @@ int main(int argc, char **argv)
         }
         std::printf("%s (1920x1080 H.264, 25 pictures a second, a key frame every %d s):\n", qPrintable(path),
                     keyFrameSeconds);
-        shown = measure(path, targets) && shown;
+        shown = measureSeekAtOpen(path, targets.front()) && measure(path, targets) && shown;
     }
-    BenchSupport::printPeakMemory();
     return shown ? 0 : 1;
 }

@@ -49,10 +49,12 @@ PictureColors FFVideoTrack::colorsOf(const AVFrame &frame)
 FFVideoTrack::~FFVideoTrack()
 {
     Z_ASSERT(!_decodeThread.joinable());
+    // The decoder goes before the pool it takes its pictures from.
+    cleanupContext();
 }
 
 bool FFVideoTrack::initTrack(int *errorCode, int videoQueueCapacity, bool useFastDecoding,
-                             AVFormatContext *formatContext)
+                             AVFormatContext *formatContext, bool shownFirst)
 {
     _enabled = false;
     _running = false;
@@ -60,6 +62,10 @@ bool FFVideoTrack::initTrack(int *errorCode, int videoQueueCapacity, bool useFas
     const int width = context->coded_width, height = context->coded_height;
     if (useFastDecoding)
         context->flags2 |= AV_CODEC_FLAG2_FAST;
+    _picturePool = std::make_unique<DecoderPicturePool>();
+    _picturePool->attach(context);
+    _decoderUsed = false;
+    _readiesPictures = shownFirst;
     if (!FFTrack::initTrack(errorCode))
         return false;
     const auto fail = [&](int code) {
@@ -169,6 +175,8 @@ void FFVideoTrack::cleanupTrack()
     _imageQueue.reset();
     _packetQueue.reset();
     FFTrack::cleanupTrack();
+    // After the decoder: it takes its pictures from the pool until closed.
+    _picturePool.reset();
 }
 
 bool FFVideoTrack::isIndexComplete() const
@@ -269,6 +277,10 @@ std::optional<double> FFVideoTrack::decodePacket()
             return std::nullopt;
         } else {
             context->skip_frame = isPassedOver(*packet) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+            if (!_decoderUsed) {
+                _decoderUsed = true;
+                _picturePool->releasePrepared();
+            }
             const int sent = avcodec_send_packet(context, packet);
             av_packet_unref(packet);
             _endOfStream = false;
@@ -332,6 +344,16 @@ void FFVideoTrack::waitForDecodeStepEnd() const
         _decodeStarted.wait(true);
 }
 
+bool FFVideoTrack::prepareDecoderPicture()
+{
+    // A hidden camera's decoder, which may never be used, takes no memory.
+    if (!_decoderUsed && _readiesPictures &&
+        _picturePool->prepareOne(DecoderPicturePool::picturesNeeded(*codecContext())))
+        return true;
+    _picturePool->releasePrepared();
+    return false;
+}
+
 void FFVideoTrack::decodeThreadFunc()
 {
     pthread_setname_np(pthread_self(), "zmovie-decode");
@@ -341,7 +363,10 @@ void FFVideoTrack::decodeThreadFunc()
         _decodeStarted = true;
         if (_host->isPlayLocked() || !_host->canDecodeVideo()) {
             endDecodeStep();
-            _host->waitUntilVideoMayDecode();
+            // Idle before the decoder's first use (a paused open): its
+            // pictures become resident now rather than during the first seek.
+            if (!prepareDecoderPicture())
+                _host->waitUntilVideoMayDecode();
             continue;
         }
         if (!_imageQueue->waitForRoom(maxQueuedPictures(), std::chrono::milliseconds(0))) {

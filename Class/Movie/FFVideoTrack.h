@@ -3,6 +3,7 @@
 // 4:2:2, a packet queue filled by the reading thread, a picture queue read by
 // the display, and a decode thread of its own that turns packets into
 // pictures ahead of time.
+#include "Movie/DecoderPicturePool.h"
 #include "Movie/FFTrack.h"
 #include "Movie/ImageQueue.h"
 #include "Movie/PacketQueue.h"
@@ -24,9 +25,10 @@ public:
     // thread. Error codes 11, 12 (decoder), 13 (frame or picture memory),
     // 14 (converter: also a stream whose pixel format is unknown and whose
     // first picture, read from formatContext, does not decode). The track's
-    // movie must be set first.
+    // movie must be set first. The track shown at the open (`shownFirst`)
+    // readies its decoder's pictures while it waits before its first use.
     bool initTrack(int *errorCode, int videoQueueCapacity, bool useFastDecoding,
-                   AVFormatContext *formatContext);
+                   AVFormatContext *formatContext, bool shownFirst);
     void cleanupTrack() override;
     // Wakes the decode thread wherever it waits, to see the quit flag.
     void wakeUp();
@@ -45,6 +47,8 @@ public:
     bool hasShownEnd();
     // The decoder has given up its last picture of the file.
     bool isDecoderAtEnd() const { return _endOfStream; }
+    // Where the decoder's pictures come from.
+    const DecoderPicturePool &picturePool() const { return *_picturePool; }
 
     // From the reading thread: queues a packet (markers unchanged).
     void putPacket(AVPacket *packet) override;
@@ -87,10 +91,18 @@ private:
     std::optional<double> takeKeptPicture();
     bool convertImage(ZPicture &destination);
     void endDecodeStep();
+    // While the decoder of the track shown at the open has not been used:
+    // makes one more of its pictures resident; false when there is nothing
+    // more to make.
+    bool prepareDecoderPicture();
     void decodeThreadFunc();
     bool isNewImageAvailable(double now, MovieClock &clock, double lead, bool dueAtOnce) const;
     unsigned maxQueuedPictures() const { return _imageQueue->capacity() - 3; }
 
+    std::unique_ptr<DecoderPicturePool> _picturePool;
+    // The decoder has been sent a packet since the track opened.
+    bool _decoderUsed = false;
+    bool _readiesPictures = false;
     std::unique_ptr<PacketQueue> _packetQueue;
     std::unique_ptr<ImageQueue> _imageQueue;
     FramePtr _frame;

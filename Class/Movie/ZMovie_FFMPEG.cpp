@@ -106,7 +106,7 @@ bool ZMovie_FFmpeg::initAVCodec(int *errorCode, bool digitalAudioOut, AVFormatCo
         track->setHost(this);
         // A track that does not open stays in the list, disabled for good;
         // the engine never touches it again.
-        if (track->initTrack(errorCode, capacity, fast, formatContext)) {
+        if (track->initTrack(errorCode, capacity, fast, formatContext, !_mainVideoTrack)) {
             _ffVideoTracks.push_back(track);
             if (!_mainVideoTrack)
                 _mainVideoTrack = track;

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class FFAudioTrack;
@@ -122,7 +123,8 @@ private:
     // Starts the index builder when the movie is an AVI file whose main
     // video index is incomplete; else the whole movie is reachable.
     void initIndexer();
-    void reserveCommand(int command);
+    // Asks the command thread for a command, a seek with its time.
+    void reserveCommand(int command, std::optional<float> seekTime = std::nullopt);
     // The command thread waits for a command or a quit and takes it.
     int takeCommand();
     // Sleeps until a quit or `ready`.
@@ -191,6 +193,8 @@ private:
     std::atomic<bool> _playedToEnd{false};
     std::atomic<float> _seekTime{0};
     std::atomic<float> _reservedSeekTime{0};
+    // The time of the seek the command thread took last; its own.
+    float _takenSeekTime = 0;
     std::atomic<double> _lastDecodedTime{0};
     std::atomic<double> _currentTime{0};
     std::atomic<MovieClock> _movieClock;

@@ -48,9 +48,12 @@ void ZMovie_FFmpeg::cleanupPlayback()
         track->quit();
 }
 
-void ZMovie_FFmpeg::reserveCommand(int command)
+void ZMovie_FFmpeg::reserveCommand(int command, std::optional<float> seekTime)
 {
     _commandSignal.change([&] {
+        // A seek's time goes with it: the command thread takes both at once.
+        if (seekTime)
+            _reservedSeekTime = *seekTime;
         const int waiting = _reservedCommand;
         if (waiting == seekCommand && (command == playCommand || command == pauseCommand)) {
             // The waiting seek stays; it ends in the play state asked now.
@@ -69,6 +72,8 @@ int ZMovie_FFmpeg::takeCommand()
     _commandSignal.waitThen([this] { return isCommandWaiting(); },
                             [&] {
                                 command = _reservedCommand.exchange(noCommand);
+                                if (command == seekCommand)
+                                    _takenSeekTime = _reservedSeekTime;
                                 // Taken under the same lock as the requests, so a
                                 // request that follows is never overwritten.
                                 if (command == playCommand)
@@ -112,14 +117,12 @@ void ZMovie_FFmpeg::setRate(float rate)
 
 void ZMovie_FFmpeg::gotoBeginning()
 {
-    _reservedSeekTime = 0;
-    reserveCommand(seekCommand);
+    reserveCommand(seekCommand, 0.0f);
 }
 
 void ZMovie_FFmpeg::gotoEnd()
 {
-    _reservedSeekTime = _duration;
-    reserveCommand(seekCommand);
+    reserveCommand(seekCommand, _duration);
 }
 
 void ZMovie_FFmpeg::gotoTime(float time)
@@ -129,8 +132,7 @@ void ZMovie_FFmpeg::gotoTime(float time)
         if (second == std::trunc(_reservedSeekTime.load()) || second == std::trunc(_seekTime.load()))
             return;
     }
-    _reservedSeekTime = time;
-    reserveCommand(seekCommand);
+    reserveCommand(seekCommand, time);
 }
 
 void ZMovie_FFmpeg::seekByTime(float delta)
@@ -142,8 +144,7 @@ void ZMovie_FFmpeg::seekByTime(float delta)
 
 void ZMovie_FFmpeg::seekShownTrackToCurrentTime()
 {
-    _reservedSeekTime = float(_currentTime.load());
-    reserveCommand(seekCommand);
+    reserveCommand(seekCommand, float(_currentTime.load()));
 }
 
 bool ZMovie_FFmpeg::canDecodeVideo() const
@@ -208,7 +209,7 @@ void ZMovie_FFmpeg::playThreadFunc()
         switch (command) {
         case stepBackwardCommand: stepBackwardFunc(); break;
         case stepForwardCommand: stepForwardFunc(); break;
-        case seekCommand: seekFunc(_reservedSeekTime, true); break;
+        case seekCommand: seekFunc(_takenSeekTime, true); break;
         case playCommand: playFunc(); break;
         case pauseCommand: pauseFunc(); break;
         default: break;

@@ -2,6 +2,8 @@
 
 #include "support/ProcessorTime.h"
 
+#include <QTemporaryFile>
+
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -27,6 +29,23 @@ Timing commandTiming(const QString &program, const QStringList &arguments, int t
         return {};
     }
     return {timing.seconds, timing.processor, timing.peakKiB};
+}
+
+Timing peerCommandTiming(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QTemporaryFile peak;
+    if (!peak.open())
+        return {};
+    Timing timing =
+        commandTiming("/usr/bin/time", QStringList{"-f", "%M", "-o", peak.fileName(), program} + arguments, timeoutMs);
+    bool read = false;
+    const long peakKiB = QString::fromLatin1(peak.readAll()).trimmed().toLong(&read);
+    if (!read) {
+        std::fprintf(stderr, "%s: GNU time gave no peak memory\n", qPrintable(program));
+        return {};
+    }
+    timing.peakKiB = peakKiB;
+    return timing;
 }
 
 Timing shellTiming(const QString &command)

@@ -30,6 +30,11 @@ private:
 // Runs a program to its end; a failure is printed with what it wrote and
 // gives a failed timing.
 Timing commandTiming(const QString &program, const QStringList &arguments, int timeoutMs = 600000);
+// The same, its peak memory its own: a child inherits the peak of the
+// process that spawns it, so that commandTiming gives at least this
+// process's peak. Runs the program through GNU time, which spawns it from a
+// small process and reports its peak; a failed timing without GNU time.
+Timing peerCommandTiming(const QString &program, const QStringList &arguments, int timeoutMs = 600000);
 // The same for a command line run by the shell.
 Timing shellTiming(const QString &command);
 

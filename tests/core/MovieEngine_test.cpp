@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,38 @@ const FfmpegFixture twoCamerasFile("engine-two-cameras.avi",
 // A 1080p picture, and one larger.
 const FfmpegFixture fullHdFile("engine-1080p.avi", testSource("1920x1080", 25, 0.2) + QStringList{"-c:v", "mpeg4"});
 const FfmpegFixture largerFile("engine-1440p.avi", testSource("2560x1440", 25, 0.2) + QStringList{"-c:v", "mpeg4"});
+
+// H.264 with B pictures as x264's fast presets make it, a key picture every second.
+const FfmpegFixture h264File("engine-h264-key1s.mkv",
+                             testSource("320x240", 25, 3) +
+                                 QStringList{"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "25",
+                                             "-keyint_min", "25", "-sc_threshold", "0"});
+
+// ffmpeg's accurate seek to `time` in `path`: its picture as UYVY rows.
+QByteArray ffmpegPictureAt(const QString &path, double time)
+{
+    const QTemporaryDir folder;
+    const QString output = folder.filePath("picture.uyvy");
+    QProcess::execute("ffmpeg", {"-v", "error", "-y", "-ss", QString::number(time, 'f', 3), "-i", path, "-frames:v",
+                                 "1", "-pix_fmt", "uyvy422", "-f", "rawvideo", output});
+    QFile file(output);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool lumaEquals(const ZPicture &picture, const QByteArray &reference)
+{
+    const int rowBytes = picture.width * 2;
+    if (reference.size() != qsizetype(rowBytes) * picture.height)
+        return false;
+    for (int row = 0; row < picture.height; ++row) {
+        const uint8_t *ours = picture.data + size_t(picture.stride) * size_t(row);
+        const auto *theirs = reinterpret_cast<const uint8_t *>(reference.constData()) + size_t(rowBytes) * size_t(row);
+        for (int i = 1; i < rowBytes; i += 2)
+            if (ours[i] != theirs[i])
+                return false;
+    }
+    return true;
+}
 
 // A movie driven by a manual clock, and a display that refreshes 25 times
 // a second of that clock.
@@ -219,6 +252,31 @@ TEST(MovieEngine, APausedSeekShowsItsPictureAtTheViewsFirstAsk)
     ASSERT_TRUE(picture);
     EXPECT_NEAR(picture->time, 1.2, 0.25);
     EXPECT_NEAR(player.movie->currentTime(), 1.2, 0.25);
+}
+
+// A paused movie's decoder has its pictures made while it waits, so that a
+// first seek does not pay for fresh memory; the seeks decode into those same
+// pictures and land on ffmpeg's accurate-seek picture.
+TEST(MovieEngine, APausedOpenMakesTheDecodersPicturesAndSeeksDecodeIntoThemToFfmpegsPicture)
+{
+    Player player(h264File.path());
+    ASSERT_TRUE(player.movie->waitUntilIdle(Player::timeout));
+    const auto *track = static_cast<FFVideoTrack *>(player.movie->videoTracks()[0]->impl());
+    const int made = track->picturePool().madeCount();
+    EXPECT_GT(made, 1);
+    EXPECT_EQ(made, DecoderPicturePool::picturesNeeded(*track->codecContext()));
+    const struct {
+        double target, picture;
+    } seeks[] = {{1.71, 1.72}, {2.95, 2.96}, {0.5, 0.52}};
+    for (const auto &seek : seeks) {
+        SCOPED_TRACE(seek.target);
+        player.shown.reset();
+        player.movie->gotoTime(float(seek.target));
+        ASSERT_TRUE(player.refreshUntil([&] { return bool(player.shown); }));
+        EXPECT_NEAR(player.shown->time, seek.picture, 0.001);
+        EXPECT_TRUE(lumaEquals(*player.shown, ffmpegPictureAt(h264File.path(), seek.target)));
+        EXPECT_EQ(track->picturePool().madeCount(), made);
+    }
 }
 
 TEST(MovieEngine, ANewerSeekReplacesOneUnderWay)

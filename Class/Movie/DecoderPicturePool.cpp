@@ -1,0 +1,146 @@
+#include "Movie/DecoderPicturePool.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <algorithm>
+
+namespace {
+
+// Plane starts, and the slack after each plane that SIMD code may read.
+constexpr size_t planeAlignment = 64;
+
+size_t roundUp(size_t value, size_t alignment)
+{
+    return (value + alignment - 1) / alignment * alignment;
+}
+
+}
+
+DecoderPicturePool::~DecoderPicturePool()
+{
+    releasePrepared();
+    // Pictures still held elsewhere keep the pool until they are released.
+    av_buffer_pool_uninit(&_pool);
+}
+
+void DecoderPicturePool::attach(AVCodecContext *context)
+{
+    _context = context;
+    context->opaque = this;
+    context->get_buffer2 = &DecoderPicturePool::getBuffer;
+}
+
+bool DecoderPicturePool::isPooled(const AVCodecContext &context, int format)
+{
+    const AVPixFmtDescriptor *descriptor = av_pix_fmt_desc_get(AVPixelFormat(format));
+    return context.codec && (context.codec->capabilities & AV_CODEC_CAP_DR1) && descriptor &&
+           !(descriptor->flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_BITSTREAM));
+}
+
+DecoderPicturePool::Layout DecoderPicturePool::layoutFor(AVCodecContext *context, int width, int height,
+                                                         AVPixelFormat format)
+{
+    // The decoder's own alignment of the picture and of its rows, widened
+    // until every plane's rows are aligned.
+    int linesizeAlign[AV_NUM_DATA_POINTERS];
+    avcodec_align_dimensions2(context, &width, &height, linesizeAlign);
+    Layout layout;
+    for (int w = width;; w += w & ~(w - 1)) {
+        if (av_image_fill_linesizes(layout.linesize, format, w) < 0)
+            return {};
+        bool aligned = true;
+        for (int i = 0; i < 4; ++i)
+            aligned = aligned && layout.linesize[i] % linesizeAlign[i] == 0;
+        if (aligned)
+            break;
+    }
+    ptrdiff_t linesizes[4];
+    std::copy(layout.linesize, layout.linesize + 4, linesizes);
+    size_t sizes[4];
+    if (av_image_fill_plane_sizes(sizes, format, height, linesizes) < 0)
+        return {};
+    for (int i = 0; i < 4 && sizes[i] > 0; ++i) {
+        layout.offset[i] = layout.size;
+        layout.size = roundUp(layout.size + sizes[i] + planeAlignment, planeAlignment);
+    }
+    return layout;
+}
+
+AVBufferRef *DecoderPicturePool::allocate(void *opaque, size_t size)
+{
+    // Zeroed, so a damaged picture never shows what the memory held before;
+    // the zeroing is also what makes the picture resident.
+    AVBufferRef *buffer = av_buffer_allocz(size);
+    if (buffer)
+        ++static_cast<DecoderPicturePool *>(opaque)->_made;
+    return buffer;
+}
+
+AVBufferRef *DecoderPicturePool::take(size_t size)
+{
+    std::lock_guard lock(_mutex);
+    if (size != _poolSize) {
+        av_buffer_pool_uninit(&_pool);
+        _pool = av_buffer_pool_init2(size, this, &DecoderPicturePool::allocate, nullptr);
+        _poolSize = _pool ? size : 0;
+        _made = 0;
+    }
+    return _pool ? av_buffer_pool_get(_pool) : nullptr;
+}
+
+int DecoderPicturePool::getBuffer(AVCodecContext *context, AVFrame *frame, int flags)
+{
+    auto *self = static_cast<DecoderPicturePool *>(context->opaque);
+    if (!isPooled(*context, frame->format))
+        return avcodec_default_get_buffer2(context, frame, flags);
+    const Layout layout = layoutFor(context, frame->width, frame->height, AVPixelFormat(frame->format));
+    if (layout.size == 0)
+        return AVERROR(EINVAL);
+    frame->buf[0] = self->take(layout.size);
+    if (!frame->buf[0])
+        return AVERROR(ENOMEM);
+    for (int i = 0; i < 4; ++i) {
+        frame->linesize[i] = layout.linesize[i];
+        frame->data[i] = layout.linesize[i] ? frame->buf[0]->data + layout.offset[i] : nullptr;
+    }
+    frame->extended_data = frame->data;
+    return 0;
+}
+
+bool DecoderPicturePool::needsPreparing(int count) const
+{
+    return _context && isPooled(*_context, _context->pix_fmt) && _made < count;
+}
+
+bool DecoderPicturePool::prepareOne(int count)
+{
+    if (!needsPreparing(count))
+        return false;
+    // The size of the decoder's first picture: the stream's coded size.
+    AVCodecContext *context = _context;
+    const Layout layout = layoutFor(context, std::max(context->width, context->coded_width),
+                                    std::max(context->height, context->coded_height), context->pix_fmt);
+    AVBufferRef *buffer = layout.size ? take(layout.size) : nullptr;
+    if (!buffer)
+        return false;
+    _prepared.push_back(buffer);
+    return true;
+}
+
+void DecoderPicturePool::releasePrepared()
+{
+    for (AVBufferRef *&buffer : _prepared)
+        av_buffer_unref(&buffer);
+    _prepared.clear();
+}
+
+int DecoderPicturePool::picturesNeeded(const AVCodecContext &context)
+{
+    const AVCodecDescriptor *descriptor = avcodec_descriptor_get(context.codec_id);
+    if (descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY))
+        return 1;
+    return context.has_b_frames + 4;
+}
