@@ -716,6 +716,8 @@ private:
     void setSubtitleTrackLoadingTime(float time);
     // The subtitle menu's items connected to their commands.
     void connectSubtitleMenu();
+    // The encodings menu's items, one for each encoding this system decodes.
+    void fillSubtitleEncodingMenu(QMenu *encodings);
     void buildFileMenu(QMenu *menu);
     void buildEditMenu(QMenu *menu);
     void buildControlMenu(QMenu *menu);

@@ -415,7 +415,8 @@ TEST_F(ControllerTest, TheLastRecordingReopensOnceALargeGivenFolderIsListed)
 
 // The program itself, started with nothing to open: its main window shows
 // while the movie engines' and the update check's libraries are still
-// unloaded (they load at their first use), and it quits as ever.
+// unloaded (they load at their first use), as are the image-format plugins,
+// and it quits as ever.
 TEST(Launch, TheMainWindowShowsBeforeTheEnginesLibrariesLoad)
 {
     QTemporaryDir settings;
@@ -425,7 +426,8 @@ TEST(Launch, TheMainWindowShowsBeforeTheEnginesLibrariesLoad)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return hasWindowNamed(program, "Zelvik"); }, 60000));
     const QByteArray maps = TestSupport::readFileBytes(QStringLiteral("/proc/%1/maps").arg(program.processId()));
     ASSERT_FALSE(maps.isEmpty());
-    for (const char *library : {"/libavformat.so", "/libavcodec.so", "/libgstreamer-1.0.so", "/libcurl.so"})
+    for (const char *library : {"/libavformat.so", "/libavcodec.so", "/libgstreamer-1.0.so", "/libcurl.so",
+                                "/qt6/plugins/imageformats/"})
         EXPECT_FALSE(maps.contains(library)) << library;
     expectTerminationEnds(program);
 }
