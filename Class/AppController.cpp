@@ -5,6 +5,7 @@
 #include "Dashcam/ControlPanel.h"
 #include "Dashcam/SetupPanel.h"
 #include "Dashcam/TRLanguageManager.h"
+#include "Interface/FirstExposure.h"
 #include "Interface/FullNavDelegate.h"
 #include "Interface/FullScreener.h"
 #include "Interface/PlayPanel.h"
@@ -102,11 +103,18 @@ void AppController::launch(QApplication &app, const QStringList &files)
     });
     connect(&app, &QCoreApplication::aboutToQuit, this, &AppController::applicationWillTerminate);
 
+    // The first frame needs nothing of the output device unless the volume
+    // slider shows the system's level, and opening it loads the sound
+    // server's client library and asks the server three times: it is opened
+    // once the window is drawn, or by an open that comes first.
+    _audioOutputAfterExposure = !_defaults.boolForKey(ZKey::UpdateSystemVolume);
     awakeFromNib();
     applicationWillFinishLaunching();
     if (!files.isEmpty())
         application(files);
     _mainWindow->show();
+    if (_audioOutputAfterExposure)
+        afterFirstExposure(_mainWindow, this, [this] { initAudioOutput(); });
     // A large folder is still being listed: the rest waits for its movies.
     whenFolderListed([this, files] {
         if (!files.isEmpty())
@@ -121,13 +129,13 @@ void AppController::awakeFromNib()
     zLog("[AppController] awakeFromNib..");
     if (!mIsFirstStart)
         return;
-    initDigitalAudioOut();
+    if (!_audioOutputAfterExposure)
+        initAudioOutput();
     initRemoteControl();
     updatePlayUI();
 
     _alwaysOnTopEnabled = false;
     _checkForAltVolumeChange = true;
-    _systemVolume = systemVolume();
     updateVolumeUI();
 
     _playRate = 1.0f;

@@ -400,6 +400,9 @@ public:
     // changed answer reopens the open movie with the same engine, at the
     // same time and in the same play state.
     void initDigitalAudioOut();
+    // The output device opened, asked whether it takes digital streams and
+    // for its level, and the volume controls shown by the answers; once.
+    void initAudioOutput();
     bool detectDigitalOutputStream();
     bool isCurrentlyDigitalAudioOut() const;
     // Updates the two fields; fromController: a device change, which also
@@ -716,6 +719,8 @@ private:
     void setSubtitleTrackLoadingTime(float time);
     // The subtitle menu's items connected to their commands.
     void connectSubtitleMenu();
+    // The encodings menu's items, one for each encoding this system decodes.
+    void fillSubtitleEncodingMenu(QMenu *encodings);
     void buildFileMenu(QMenu *menu);
     void buildEditMenu(QMenu *menu);
     void buildControlMenu(QMenu *menu);
@@ -805,6 +810,8 @@ private:
     // Volume and output device.
     bool _checkForAltVolumeChange = false;
     bool _audioDeviceSupportsDigital = false;
+    // The launch opens the output device once the window is on the screen.
+    bool _audioOutputAfterExposure = false;
     float _systemVolume = -1;
     bool _mutedByUser = false;
     QSlider *_volumeSlider = nullptr;

@@ -32,6 +32,15 @@ void AppController::initDigitalAudioOut()
     });
 }
 
+void AppController::initAudioOutput()
+{
+    if (_audioOutputDevice)
+        return;
+    initDigitalAudioOut();
+    _systemVolume = systemVolume();
+    updateVolumeUI();
+}
+
 bool AppController::isCurrentlyDigitalAudioOut() const
 {
     if (!_movie || !_audioDeviceSupportsDigital || !_defaults.boolForKey(ZKey::AutodetectDigitalAudioOut))

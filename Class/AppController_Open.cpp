@@ -112,6 +112,7 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     // Probing and opening read the file, which a slow or damaged card can
     // make last long: they run on a worker while the window goes on
     // repainting; input waits until the open is done.
+    initAudioOutput();
     const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey(ZKey::AutodetectDigitalAudioOut);
     std::unique_ptr<ZMovie> movie;
     ZError workerError;

@@ -108,15 +108,27 @@ void AppController::connectSubtitleMenu()
         connectMenuItem(item, this, [this, item] { changeSubtitleSync(menuItemTag(item)); });
     connectMenuItem(m.openFileItem, this, [this] { openSubtitleFileAction(); });
     connectMenuItem(m.addFileItem, this, [this] { addSubtitleFileAction(); });
-    buildEncodingMenu(m.encodingMenu, [this](QAction *item) { reopenSubtitleAction(item->data().toInt()); });
+    // Which encodings this system decodes is asked of iconv (a converter
+    // opened for each) when the menu first opens, not at the launch.
+    QMenu *encodings = m.encodingMenu;
+    connect(encodings, &QMenu::aboutToShow, this, [this, encodings] {
+        if (encodings->isEmpty())
+            fillSubtitleEncodingMenu(encodings);
+    });
+    updateSubtitleLanguageMenuItems();
+}
+
+void AppController::fillSubtitleEncodingMenu(QMenu *encodings)
+{
+    buildEncodingMenu(encodings, [this](QAction *item) { reopenSubtitleAction(item->data().toInt()); });
     // The encodings reopen the tracks: they follow the validation of that action.
-    for (QAction *item : m.encodingMenu->actions()) {
+    for (QAction *item : encodings->actions()) {
         if (item->isSeparator())
             continue;
         setMenuItemAction(item, "reopenSubtitleAction", item->data().toInt());
         setMenuItemHandled(item);
+        validateMenuItem(item);
     }
-    updateSubtitleLanguageMenuItems();
 }
 
 SubtitleAttributes AppController::subtitleAttributes(uint32_t mask) const

@@ -1,6 +1,7 @@
 // Zelvik: the application object, the controller and its main window.
 #include "AppController.h"
 #include "CommandLine.h"
+#include "Interface/ApplicationStyle.h"
 #include "MainWindow.h"
 #include "Platform/FileSystemName.h"
 #include "Platform/Localization.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     installPlayerTranslation();
     setApplicationIdentity(app);
+    app.setStyle(new ApplicationStyle);
     quitOnTerminationSignals();
     AppController::initialize();
     MainWindow mainWindow;

@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "Dashcam/TDrawView.h"
+#include "Platform/FakeAudioOutputDevice.h"
 #include "Platform/FileSystemName.h"
 #include "Shared/ZelvikSettingsKeys.h"
 #include "Subtitle/ZSubtitle.h"
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <functional>
 #include <unistd.h>
@@ -121,6 +123,56 @@ bool hasWindowNamed(const QProcess &program, const QString &text)
     return !visibleWindows(program, text).isEmpty();
 }
 
+// The launch with the output device played by a fake that takes digital
+// streams; the devices made are counted.
+class LaunchOutputDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UserDefaults::standard().setStorageFolder(settings.path());
+        setAudioOutputDeviceFactory([this] {
+            ++devicesMade;
+            auto device = std::make_unique<FakeAudioOutputDevice>();
+            device->setDigital(true);
+            return device;
+        });
+        controller = std::make_unique<AppController>();
+        controller->setMainWindow(&window);
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        setAudioOutputDeviceFactory(nullptr);
+    }
+
+    QTemporaryDir settings;
+    MainWindow window;
+    std::unique_ptr<AppController> controller;
+    int devicesMade = 0;
+};
+
+}
+
+// The window is shown before the output device is opened; the device is
+// asked once the window is on the screen, and its answer is kept.
+TEST_F(LaunchOutputDeviceTest, IsAskedOnceTheWindowIsOnTheScreen)
+{
+    controller->launch(application(), {});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return controller->audioDeviceSupportsDigital(); }));
+    EXPECT_TRUE(window.windowHandle()->isExposed());
+    EXPECT_EQ(devicesMade, 1);
+}
+
+// A movie given at launch opens before the window is on the screen: the
+// device is asked first, so that the open chooses the output by its answer.
+TEST_F(LaunchOutputDeviceTest, IsAskedBeforeAMovieGivenAtLaunchOpens)
+{
+    const QString path = TestSupport::ffmpegFixture("plain-movie.mp4", TestSupport::testSource("160x120", 25, 3));
+    ASSERT_FALSE(path.isEmpty());
+    controller->launch(application(), {path});
+    ASSERT_NE(controller->movie(), nullptr);
+    EXPECT_EQ(devicesMade, 1);
+    EXPECT_TRUE(controller->audioDeviceSupportsDigital());
 }
 
 TEST_F(ControllerTest, APlainMovieFileGivenAtLaunchOpensAndPlays)
@@ -414,8 +466,9 @@ TEST_F(ControllerTest, TheLastRecordingReopensOnceALargeGivenFolderIsListed)
 }
 
 // The program itself, started with nothing to open: its main window shows
-// while the movie engines' and the update check's libraries are still
-// unloaded (they load at their first use), and it quits as ever.
+// while the movie engines', the sound output's and the update check's
+// libraries are still unloaded (they load at their first use), as are the
+// image-format plugins, and it quits as ever.
 TEST(Launch, TheMainWindowShowsBeforeTheEnginesLibrariesLoad)
 {
     QTemporaryDir settings;
@@ -425,7 +478,8 @@ TEST(Launch, TheMainWindowShowsBeforeTheEnginesLibrariesLoad)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return hasWindowNamed(program, "Zelvik"); }, 60000));
     const QByteArray maps = TestSupport::readFileBytes(QStringLiteral("/proc/%1/maps").arg(program.processId()));
     ASSERT_FALSE(maps.isEmpty());
-    for (const char *library : {"/libavformat.so", "/libavcodec.so", "/libgstreamer-1.0.so", "/libcurl.so"})
+    for (const char *library : {"/libavformat.so", "/libavcodec.so", "/libgstreamer-1.0.so", "/libcurl.so",
+                                "/libSDL2-2.0.so", "/qt6/plugins/imageformats/"})
         EXPECT_FALSE(maps.contains(library)) << library;
     expectTerminationEnds(program);
 }
