@@ -422,7 +422,13 @@ void ZMovieView::updateLetterBoxGeometry()
 {
     // Line height and spacing grow with the picture's width: measured once
     // here, so that laying out the picture never waits for the renderer's
-    // lock while the render thread draws a cue.
+    // lock while the render thread draws a cue. Without letter-box lines
+    // for the subtitles nothing reads them, and measuring would load the
+    // subtitle fonts at launch.
+    if (_letterBoxHeight == 0 || !_subtitleInLBOX) {
+        setLetterBox({_letterBoxHeight, _subtitleInLBOX, _subtitleScreenMargin, {}, {}});
+        return;
+    }
     const float lineHeight = _subtitleOSD->adjustedLineHeight(640), lineSpacing = _subtitleOSD->adjustedLineSpacing(640);
     setLetterBox({_letterBoxHeight, _subtitleInLBOX, _subtitleScreenMargin,
                   [lineHeight](float width) { return lineHeight * width / 640; },
