@@ -202,6 +202,8 @@ bool AppController::applicationShouldTerminateAfterLastWindowClosed() const
 void AppController::applicationWillTerminate()
 {
     closeMovie();
+    // Nothing of the movie is left running when the program ends.
+    _movieCloser.waitUntilClosed();
     saveLastPlayedMovieInfo();
     // The changes of the last moments are written before the program ends.
     if (!_defaults.synchronize())

@@ -12,6 +12,7 @@
 #include "Dashcam/RecordingRecords.h"
 #include "Interface/PlaylistControllerDelegate.h"
 #include "MenuValidation.h"
+#include "Movie/MovieCloser.h"
 #include "Movie/MovieOpenCancel.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/RemoteControl.h"
@@ -151,6 +152,10 @@ public:
     // when asked for, and shown before the movie's first picture.
     bool openMovie(const QUrl &movieURL, const QString &movieClass, const QList<QUrl> &subtitleURLs,
                    int subtitleEncoding, bool withRecordingData = false);
+    // The movie's sound output, set up on a worker once the movies closed
+    // before have let their devices go; false when a newer open or a close
+    // superseded the open meanwhile.
+    bool prepareAudioOutputAfterClose(ZMovie &movie);
     void updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage);
     bool reopenMovieWithMovieClass(const QString &movieClass);
     // Closes the open movie and clears its recorder data from the dashboard.
@@ -742,7 +747,8 @@ private:
     void setSubtitleAttributes(const SubtitleAttributes &attributes);
 
     // Closes the open movie, remembering its position, range and enabled
-    // audio tracks; the recorder data read for the next movie stay.
+    // audio tracks; the recorder data read for the next movie stay. The
+    // window lets go of the movie at once; the closer ends it.
     void releaseMovie();
     // The worker's listing is done: its movies fill the full playlist.
     void insertListedMovies(const std::vector<PlaylistOffer> &offers);
@@ -830,6 +836,8 @@ private:
     // The open movie, the engine that made it, and the serial number that
     // tells a queued notification of this movie from one of a closed movie.
     std::unique_ptr<ZMovie> _movie;
+    // Ends the movies let go of, off the window's thread.
+    MovieCloser _movieCloser;
     QString _movieClass;
     // Cancels the open under way (none when none is).
     std::shared_ptr<MovieOpenCancel> _openCancel;

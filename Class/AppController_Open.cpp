@@ -54,6 +54,22 @@ namespace {
 // Opening more entries than this lists them on the worker thread.
 constexpr qsizetype kEntriesListedInPlace = 300;
 
+// Runs the work on a thread of its own while the window goes on
+// repainting; input waits until it is done.
+void runWhileWindowAnswers(const std::function<void()> &work)
+{
+    std::atomic<bool> done{false};
+    QEventLoop loop;
+    std::thread worker([&] {
+        work();
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    while (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+}
+
 }
 
 void AppController::initMovieState()
@@ -118,9 +134,7 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     ZError workerError;
     QString name;
     RecordingData recordingData;
-    std::atomic<bool> done{false};
-    QEventLoop loop;
-    std::thread worker([&] {
+    runWhileWindowAnswers([&] {
         MovieInfo info;
         ZError probeError;
         bool probed = false;
@@ -141,18 +155,12 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
         movie = openMovieOnWorker(url, movieClass, digitalAudioOut, *cancel, probed, info, probeError, &workerError,
                                   &name);
         preparation.reset();
-        done = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    while (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
     if (_openCancel == cancel)
         _openCancel.reset();
     if (cancel->isCancelled()) {
         // Superseded while it ran: its movie, if any, is not wanted.
-        if (movie)
-            movie->cleanup();
+        _movieCloser.close(std::move(movie));
         if (error)
             *error = movieOpenCancelledError();
         return nullptr;
@@ -198,7 +206,6 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
         cancel.setOpeningMovie(nullptr);
         if (opened) {
             zLog("Movie opened with %s", qUtf8Printable(name));
-            movie->prepareAudioOutput();
             *madeBy = name;
             return movie;
         }
@@ -246,6 +253,10 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         if (_movieView)
             _movieView->setMessage(QString());
         runOpenErrorAlert(_mainWindow, error, url);
+        return false;
+    }
+    if (!prepareAudioOutputAfterClose(*movie)) {
+        _movieCloser.close(std::move(movie));
         return false;
     }
 
@@ -303,6 +314,24 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     if (_playRate != 0 || _movie->rate() != 0)
         _movie->setRate(_playRate);
     return true;
+}
+
+bool AppController::prepareAudioOutputAfterClose(ZMovie &movie)
+{
+    if (movie.isAudioOutputPrepared())
+        return true;
+    // Superseded meanwhile as the open is, by a newer open or a close.
+    const auto cancel = std::make_shared<MovieOpenCancel>();
+    _openCancel = cancel;
+    // An output of one device (SDL's dummy driver, ALSA's hardware devices)
+    // is free only once the movies before have closed theirs.
+    runWhileWindowAnswers([&] {
+        _movieCloser.waitUntilClosed();
+        movie.prepareAudioOutput();
+    });
+    if (_openCancel == cancel)
+        _openCancel.reset();
+    return !cancel->isCancelled();
 }
 
 void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage)
@@ -406,8 +435,7 @@ void AppController::releaseMovie()
         _movieView->setMovie(nullptr);
         _movieView->setMessage(QString());
     }
-    _movie->cleanup();
-    _movie.reset();
+    _movieCloser.close(std::move(_movie));
     stopSubtitleBackgroundWork();
     _subtitles.reset();
     updateSubtitleLanguageMenuItems();

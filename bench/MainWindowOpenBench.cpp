@@ -3,7 +3,8 @@
 // row, as the user opens one, and prints the time from the click to the
 // first picture drawn. A heartbeat timer on the window's thread records the
 // longest gap between its beats while the recording opens, while the camera
-// is switched, while the volume slider is dragged and while the movie seeks:
+// is switched, while the volume slider is dragged, while the movie seeks and
+// while the playing movie is closed:
 // the longest time the window did not answer, and how that time went: its
 // thread running, ready but waiting for a processor the machine gave to
 // others, or blocked. In the same run it times the
@@ -217,7 +218,7 @@ struct Figures {
     qint64 bytes = 0;
     double firstPicture = -1;  // seconds from the double click
     // The longest gap and the busiest of each action.
-    std::pair<Stall, Stall> openStall, cameraStall, volumeStall, seekStall;
+    std::pair<Stall, Stall> openStall, cameraStall, volumeStall, seekStall, closeStall;
     double peerSeconds = -1, peerProcessor = 0;
 };
 
@@ -310,7 +311,12 @@ bool measure(Figures &figures, AppController &controller, MainWindow &window, He
     heartbeat.runFor(1000);
     figures.seekStall = {heartbeat.longestGap(), heartbeat.busiestGap()};
 
+    // The playing movie closed, as the toolbar's stop button closes it.
+    heartbeat.reset();
     controller.closeMovie();
+    heartbeat.runFor(1000);
+    figures.closeStall = {heartbeat.longestGap(), heartbeat.busiestGap()};
+
     timePeer(figures, recording);
     return true;
 }
@@ -346,13 +352,13 @@ int main(int argc, char **argv)
     std::printf("double click on a recording's row to its first picture in the main window, and the longest\n"
                 "time the window's thread did not answer (heartbeat every 2 ms) while it opens (to 1 s after\n"
                 "the first picture), while the camera switches, while the volume slider is dragged, while it\n"
-                "seeks; peer: ffmpeg decoding the first picture of the same file\n");
+                "seeks, while it is closed playing; peer: ffmpeg decoding the first picture of the same file\n");
     for (const Figures &f : all) {
         std::printf("%4d s recording, %.0f MB:\n", f.seconds, double(f.bytes) / 1e6);
         std::printf("  program: first picture %.3f s\n", f.firstPicture);
         const std::pair<const char *, std::pair<Stall, Stall>> stalls[] = {
             {"open", f.openStall}, {"camera switch", f.cameraStall}, {"volume drag", f.volumeStall},
-            {"seek", f.seekStall}};
+            {"seek", f.seekStall}, {"close", f.closeStall}};
         for (const auto &[action, stall] : stalls)
             std::printf("  longest stall, %s: %.1f ms (running %.1f, ready for a processor %.1f, blocked %.1f); "
                         "busiest: %.1f ms running in a gap of %.1f ms\n",

@@ -58,6 +58,8 @@ public:
     // movie is handed to it; the next startAudio starts it, the next
     // stopAudio (the track disabled) closes it.
     void prepareAudio();
+    // The output is set up (prepared or running).
+    bool hasOutput() const { return _prepared || _running; }
 
     float volume() const override { return _volume; }
     void setVolume(float volume) override { _volume = volume; }

@@ -69,12 +69,16 @@ public:
     // Takes the record's tracks and values; fails when the file is gone.
     virtual bool initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digitalAudioOut,
                              ZError *error);
-    // Ends the movie; called once by its owner before it goes.
+    // Ends the movie; called once by its owner before it goes, on any thread
+    // once nothing else calls the movie.
     virtual void cleanup();
-    // On the thread that opened the movie, before its owner takes it: the
-    // sound output of the track that plays first is set up ahead, since
+    // Off the window's thread, before the owner enables the movie's tracks:
+    // the sound output of the track that plays first is set up ahead, since
     // opening a sound device can take long. Engines without one ignore it.
     virtual void prepareAudioOutput() {}
+    // Whether that output is set up (or the movie needs none); a
+    // prepareAudioOutput that found no device leaves it false.
+    virtual bool isAudioOutputPrepared() const { return true; }
     // From any thread while initWithURL runs on another: an engine whose
     // opening can wait long (the system player's discovery) gives up at once
     // and initWithURL fails. Engines that open quickly ignore it.

@@ -166,6 +166,11 @@ void ZMovie_FFmpeg::prepareAudioOutput()
         _ffAudioTracks.front()->prepareAudio();
 }
 
+bool ZMovie_FFmpeg::isAudioOutputPrepared() const
+{
+    return _ffAudioTracks.empty() || _ffAudioTracks.front()->hasOutput();
+}
+
 void ZMovie_FFmpeg::trackEnabled(ZTrack &track)
 {
     if (FFVideoTrack *video = videoTrackOf(track)) {

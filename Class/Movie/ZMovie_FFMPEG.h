@@ -10,8 +10,10 @@
 // kept for after it. Switching the shown video track seeks the newly shown
 // one to the current time.
 //
-// Threads: transport calls, trackEnabled/trackDisabled, setVolume, setMuted
-// and cleanup come from the main thread; nextImage from the display refresh;
+// Threads: transport calls, trackEnabled/trackDisabled, setVolume and
+// setMuted come from the main thread; nextImage from the display refresh;
+// cleanup from the main thread or, once the main thread has let go of the
+// movie, from the thread that closes it;
 // notifications are posted on the engine's threads. No engine thread polls:
 // each sleeps on a condition until what it waits for has changed, and file
 // reads are interrupted by cleanup.
@@ -57,6 +59,7 @@ public:
     void cleanup() override;
 
     void prepareAudioOutput() override;
+    bool isAudioOutputPrepared() const override;
     void trackEnabled(ZTrack &track) override;
     void trackDisabled(ZTrack &track) override;
     bool supportsAC3DigitalOut() const override { return true; }

@@ -6,7 +6,8 @@
 // from player(); nextImage gives none. Time notifications come once a second
 // while playing and after each seek or step; the end comes once.
 //
-// Threads: transport calls and cleanup come from the main thread, and
+// Threads: transport calls come from the main thread, cleanup from it or,
+// once it has let go of the movie, from the thread that closes it, and
 // cancelOpening from any; notifications are posted on the player's thread.
 #include "Movie/ZMovie.h"
 #include "Platform/SystemPlayer.h"

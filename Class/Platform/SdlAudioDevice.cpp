@@ -5,6 +5,16 @@
 
 #include <SDL2/SDL.h>
 
+#include <mutex>
+
+namespace {
+
+// SDL counts the users of its audio subsystem without a lock, and a movie
+// closes its device on another thread than the next one opens its own.
+std::mutex openCloseMutex;
+
+}
+
 SdlAudioDevice::~SdlAudioDevice()
 {
     close();
@@ -12,7 +22,8 @@ SdlAudioDevice::~SdlAudioDevice()
 
 bool SdlAudioDevice::open(const SDL_AudioSpec &wanted, const char *what)
 {
-    close();
+    std::lock_guard lock(openCloseMutex);
+    closeDevice();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         zLog("%s: SDL audio did not start: %s", what, SDL_GetError());
         return false;
@@ -22,7 +33,7 @@ bool SdlAudioDevice::open(const SDL_AudioSpec &wanted, const char *what)
     _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (_device == 0) {
         zLog("%s: no device for %d Hz, %d channels: %s", what, wanted.freq, int(wanted.channels), SDL_GetError());
-        close();
+        closeDevice();
         return false;
     }
     _latencyNs = uint64_t(double(obtained.samples) / obtained.freq * HostClock::ticksPerSecond);
@@ -44,6 +55,12 @@ void SdlAudioDevice::stop()
 }
 
 void SdlAudioDevice::close()
+{
+    std::lock_guard lock(openCloseMutex);
+    closeDevice();
+}
+
+void SdlAudioDevice::closeDevice()
 {
     if (_device != 0) {
         SDL_CloseAudioDevice(_device);

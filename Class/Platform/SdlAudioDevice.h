@@ -3,7 +3,7 @@
 // pass-through sinks alike: it starts SDL's audio subsystem for as long as
 // the device is open, opens the default device with no format change
 // allowed (SDL converts, so the callback sees exactly the format asked for),
-// and pauses, resumes and closes it.
+// and pauses, resumes and closes it. Devices open and close on any thread.
 #include <SDL2/SDL_audio.h>
 
 #include <cstdint>
@@ -30,6 +30,9 @@ public:
     uint64_t latencyNs() const { return _latencyNs; }
 
 private:
+    // Under the lock that open and close take.
+    void closeDevice();
+
     SDL_AudioDeviceID _device = 0;
     uint64_t _latencyNs = 0;
     bool _subsystemStarted = false;
