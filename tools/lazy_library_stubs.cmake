@@ -46,8 +46,10 @@ set(targets "")
 set(symbolTable "")
 set(strings "")
 set(index 0)
+# The stubs are weak, so that a program that defines one of the functions
+# itself (a benchmark wrapping a library call) keeps its own.
 foreach(name IN LISTS names)
-    string(APPEND text "    .globl ${name}\n    .hidden ${name}\n    .type ${name}, @function\n${name}:\n")
+    string(APPEND text "    .weak ${name}\n    .hidden ${name}\n    .type ${name}, @function\n${name}:\n")
     string(APPEND text "    movl $${index}, %r11d\n    jmp *(.Ltargets+8*${index})(%rip)\n    .size ${name}, .-${name}\n")
     string(APPEND targets "    .quad .Lresolve\n")
     string(APPEND symbolTable "    .quad .Lname${index}\n")
