@@ -63,6 +63,8 @@ AppController::~AppController()
 {
     cleanupRemoteControl();
     _fullScreener.reset();
+    // Its opening thread calls on the controller.
+    _openPreparation.reset();
     closeMovie();
     if (_movieView)
         _movieView->setDelegate(nullptr);

@@ -13,6 +13,7 @@
 #include "Interface/PlaylistControllerDelegate.h"
 #include "MenuValidation.h"
 #include "Movie/MovieCloser.h"
+#include "MovieOpenPreparation.h"
 #include "Movie/MovieOpenCancel.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/RemoteControl.h"
@@ -52,7 +53,6 @@ class DisplaySleepInhibitor;
 class HoverButton;
 class MainWindow;
 struct MovieInfo;
-class MovieOpenPreparation;
 class MoviePictureControls;
 class PlayPanel;
 class PlayPanelForFullScreen;
@@ -140,13 +140,17 @@ public:
     // superseded.
     std::unique_ptr<ZMovie> movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
                                          QString *madeBy = nullptr, std::optional<RecordingData> *recording = nullptr);
-    // The part of movieFromURL that opens the probed file with the engines,
-    // on a worker thread; `probed` and `probeError` are the probe's answer.
-    std::unique_ptr<ZMovie> openMovieOnWorker(const QUrl &url, const QString &movieClass, bool digitalAudioOut,
-                                              MovieOpenCancel &cancel, bool probed, MovieInfo &info,
-                                              const ZError &probeError, ZError *error, QString *madeBy);
-    // Begins reading and probing the recording of a row double-clicked in
-    // the table, which opens after the pause.
+    // What an open of the URL by movieFromURL asks for now.
+    MovieOpenRequest openRequest(const QUrl &url, const QString &movieClass, bool recording);
+    // The part of movieFromURL that probes the file and opens it with the
+    // engines, on a worker thread.
+    std::unique_ptr<ZMovie> openMovieOnWorker(const MovieOpenRequest &request, MovieOpenCancel &cancel,
+                                              ZError *error, QString *madeBy);
+    // What a preparation opens the request with: openMovieOnWorker, then the
+    // first picture decoded.
+    MovieOpenPreparation::Opener movieOpener(const MovieOpenRequest &request);
+    // Begins reading, probing and opening the recording of a row
+    // double-clicked in the table, which opens after the pause.
     void prepareOpeningRow(qint64 row);
     // A recording's own data (length, GPS, G-sensor) is read with the movie
     // when asked for, and shown before the movie's first picture.

@@ -106,19 +106,40 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     initPlayPanel();
 }
 
+MovieOpenRequest AppController::openRequest(const QUrl &url, const QString &movieClass, bool recording)
+{
+    // A binding edited in the settings file counts from this open, and the
+    // output device says whether digital sound can go out.
+    _defaults.reloadIfChangedOnDisk();
+    initAudioOutput();
+    return {url, movieClass, _audioDeviceSupportsDigital && _defaults.boolForKey(ZKey::AutodetectDigitalAudioOut),
+            recording};
+}
+
+MovieOpenPreparation::Opener AppController::movieOpener(const MovieOpenRequest &request)
+{
+    return [this, request](MovieOpenCancel &cancel, ZError *error, QString *madeBy) {
+        std::unique_ptr<ZMovie> movie = openMovieOnWorker(request, cancel, error, madeBy);
+        // Its first picture is decoded while the pause runs, and shown as
+        // soon as the view takes the movie.
+        if (movie)
+            movie->gotoBeginning();
+        return movie;
+    };
+}
+
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
                                                     QString *madeBy, std::optional<RecordingData> *recording)
 {
     zLog("99-1. Movie open..");
-    // A binding edited in the settings file counts from this open.
-    _defaults.reloadIfChangedOnDisk();
+    const MovieOpenRequest request = openRequest(url, movieClass, recording != nullptr);
     // A newer open or a close cancels this one.
     if (_openCancel)
         _openCancel->cancel();
-    // What a double click began counts when it reads this file; begun for
+    // What a double click began counts when it opens the same; begun for
     // another, it is cancelled and ends on the worker.
     std::unique_ptr<MovieOpenPreparation> preparation = std::move(_openPreparation);
-    const bool prepared = preparation && preparation->url() == url;
+    const bool prepared = preparation && preparation->request() == request;
     if (preparation && !prepared)
         preparation->cancel()->cancel();
     const std::shared_ptr<MovieOpenCancel> cancel =
@@ -128,32 +149,23 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     // Probing and opening read the file, which a slow or damaged card can
     // make last long: they run on a worker while the window goes on
     // repainting; input waits until the open is done.
-    initAudioOutput();
-    const bool digitalAudioOut = _audioDeviceSupportsDigital && _defaults.boolForKey(ZKey::AutodetectDigitalAudioOut);
     std::unique_ptr<ZMovie> movie;
     ZError workerError;
     QString name;
     RecordingData recordingData;
     runWhileWindowAnswers([&] {
-        MovieInfo info;
-        ZError probeError;
-        bool probed = false;
         if (prepared) {
             preparation->wait();
             if (recording)
                 recordingData = preparation->takeRecording();
-            probed = preparation->probed();
-            info = preparation->takeInfo();
-            probeError = preparation->probeError();
+            movie = preparation->takeMovie();
+            workerError = preparation->openError();
+            name = preparation->madeBy();
         } else {
             if (recording)
                 recordingData = RecordingReader::readRecording(url.toLocalFile());
-            ZMovie::ProbeLimits limits;
-            limits.cancel = &cancel->flag();
-            probed = ZMovie::getMovieInfo(info, url, &probeError, limits);
+            movie = openMovieOnWorker(request, *cancel, &workerError, &name);
         }
-        movie = openMovieOnWorker(url, movieClass, digitalAudioOut, *cancel, probed, info, probeError, &workerError,
-                                  &name);
         preparation.reset();
     });
     if (_openCancel == cancel)
@@ -174,18 +186,20 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
     return movie;
 }
 
-std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const QString &movieClass,
-                                                         bool digitalAudioOut, MovieOpenCancel &cancel, bool probed,
-                                                         MovieInfo &info, const ZError &probeError, ZError *error,
-                                                         QString *madeBy)
+std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const MovieOpenRequest &request, MovieOpenCancel &cancel,
+                                                         ZError *error, QString *madeBy)
 {
-    if (error)
-        *error = probeError;
+    const QUrl &url = request.url;
+    MovieInfo info;
+    ZMovie::ProbeLimits limits;
+    limits.cancel = &cancel.flag();
+    limits.firstPicturesOnly = request.recording;
+    const bool probed = ZMovie::getMovieInfo(info, url, error, limits);
     int decoder = ZSettings::DecoderFFmpeg;
     if (probed && !info.videoTracks.empty())
         decoder = ZSettings::defaultDecoderForCodecId(info.videoTracks.front()->codecId());
     const QStringList candidates =
-        ZPlayback::movieClassCandidates(probed, movieClass, decoder);
+        ZPlayback::movieClassCandidates(probed, request.movieClass, decoder);
 
     // When every engine fails, the error names each one's reason; a probe
     // that failed is the FFmpeg engine's.
@@ -202,7 +216,7 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const QUrl &url, const 
         }, Qt::QueuedConnection);
         std::unique_ptr<ZMovie> movie = candidate->make();
         cancel.setOpeningMovie(movie.get());
-        const bool opened = movie->initWithURL(url, info, digitalAudioOut, error);
+        const bool opened = movie->initWithURL(url, info, request.digitalAudioOut, error);
         cancel.setOpeningMovie(nullptr);
         if (opened) {
             zLog("Movie opened with %s", qUtf8Printable(name));

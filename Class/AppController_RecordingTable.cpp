@@ -3,10 +3,25 @@
 #include "AppController.h"
 
 #include "Dashcam/RecordingTableView.h"
+#include "Movie/FFmpegPointers.h"
 #include "MovieOpenPreparation.h"
 #include "Platform/SystemLog.h"
 
+#include <mutex>
+#include <thread>
+
 namespace {
+
+// The engine's libraries load at the first call of one of their functions
+// (Platform/LazyLibrary.cpp), which takes a good part of a second: once a
+// card's recordings are listed, they are loaded on a thread of their own,
+// so that the first double click does not wait for them.
+void loadEngineLibrariesAhead()
+{
+    static std::once_flag once;
+    static std::jthread loading;
+    std::call_once(once, [] { loading = std::jthread([] { avformat_version(); }); });
+}
 
 QStringList fileNames(const Playlist &playlist)
 {
@@ -44,6 +59,8 @@ void AppController::setTableViewItem()
     zLog("Current File Cnt : %lld", static_cast<long long>(mDashcam.currentPlayFileCnt()));
     if (mTlvFileList)
         mTlvFileList->reloadRows(fileNames(*mDisplayPlaylist), -1);
+    if (mDisplayPlaylist->count() > 0)
+        loadEngineLibrariesAhead();
     markTableCurrentRow(_movie != nullptr);
     playlistUpdated();
 }
@@ -83,11 +100,15 @@ void AppController::markTableCurrentRow(bool marked)
 
 void AppController::prepareOpeningRow(qint64 row)
 {
-    // The open after the pause takes what this reads when the row is still
-    // the same recording then.
+    // The open after the pause takes what this reads and opens when the row
+    // is still the same recording then.
     if (row < 0 || row >= mDisplayPlaylist->count())
         return;
-    _openPreparation = std::make_unique<MovieOpenPreparation>(mDisplayPlaylist->itemAtIndex(int(row))->movieURL());
+    // What the open after the pause asks for: an item of the table opens
+    // as a recording, with the engine its binding chooses.
+    const MovieOpenRequest request = openRequest(mDisplayPlaylist->itemAtIndex(int(row))->movieURL(), QString(), true);
+    _openPreparation =
+        std::make_unique<MovieOpenPreparation>(request, movieOpener(request), std::move(_openPreparation));
 }
 
 void AppController::doubleClickTableViewRow(qint64 row)

@@ -1,14 +1,15 @@
 #include "MovieOpenPreparation.h"
 
-#include "Movie/ZMovie.h"
-
-MovieOpenPreparation::MovieOpenPreparation(const QUrl &url) : _url(url)
+MovieOpenPreparation::MovieOpenPreparation(const MovieOpenRequest &request, Opener opener,
+                                           std::unique_ptr<MovieOpenPreparation> superseded)
+    : _request(request)
 {
-    _reading = std::thread([this] { _recording = RecordingReader::readRecording(_url.toLocalFile()); });
-    _probing = std::thread([this] {
-        ZMovie::ProbeLimits limits;
-        limits.cancel = &_cancel->flag();
-        _probed = ZMovie::getMovieInfo(_info, _url, &_probeError, limits);
+    if (superseded)
+        superseded->cancel()->cancel();
+    _reading = std::thread([this] { _recording = RecordingReader::readRecording(_request.url.toLocalFile()); });
+    _opening = std::thread([this, opener = std::move(opener), superseded = std::move(superseded)]() mutable {
+        _movie = opener(*_cancel, &_openError, &_madeBy);
+        superseded.reset();
     });
 }
 
@@ -16,15 +17,17 @@ MovieOpenPreparation::~MovieOpenPreparation()
 {
     // Still running, it is not wanted; once waited for, its cancel belongs
     // to the open that took it.
-    if (_reading.joinable() || _probing.joinable())
+    if (_reading.joinable() || _opening.joinable())
         _cancel->cancel();
     wait();
+    if (_movie)
+        _movie->cleanup();
 }
 
 void MovieOpenPreparation::wait()
 {
     if (_reading.joinable())
         _reading.join();
-    if (_probing.joinable())
-        _probing.join();
+    if (_opening.joinable())
+        _opening.join();
 }

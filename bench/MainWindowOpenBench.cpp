@@ -217,6 +217,7 @@ struct Figures {
     int seconds = 0;
     qint64 bytes = 0;
     double firstPicture = -1;  // seconds from the double click
+    double firstPictureProcessor = 0;  // the program's processor seconds meanwhile
     // The longest gap and the busiest of each action.
     std::pair<Stall, Stall> openStall, cameraStall, volumeStall, seekStall, closeStall;
     double peerSeconds = -1, peerProcessor = 0;
@@ -230,6 +231,15 @@ void doubleClickFirstRow(RecordingTableView *view)
     QMouseEvent click(QEvent::MouseButtonDblClick, point, view->viewport()->mapToGlobal(point), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &click);
+}
+
+// Processor seconds of the whole program, all its threads.
+double processorSeconds()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 uint64_t picturesShown(ZMovieView *view)
@@ -267,6 +277,7 @@ bool measure(Figures &figures, AppController &controller, MainWindow &window, He
     // The open, until a second after the first picture.
     heartbeat.reset();
     const double clicked = heartbeat.nowSeconds();
+    const double processorAtClick = processorSeconds();
     if (trace)
         trace->clicked();
     doubleClickFirstRow(table);
@@ -275,6 +286,7 @@ bool measure(Figures &figures, AppController &controller, MainWindow &window, He
         return false;
     }
     figures.firstPicture = heartbeat.nowSeconds() - clicked;
+    figures.firstPictureProcessor = processorSeconds() - processorAtClick;
     if (trace)
         trace->note(QStringLiteral("first picture seen by the bench"));
     const QString recording = controller.movie()->url().toLocalFile();
@@ -355,7 +367,8 @@ int main(int argc, char **argv)
                 "seeks, while it is closed playing; peer: ffmpeg decoding the first picture of the same file\n");
     for (const Figures &f : all) {
         std::printf("%4d s recording, %.0f MB:\n", f.seconds, double(f.bytes) / 1e6);
-        std::printf("  program: first picture %.3f s\n", f.firstPicture);
+        std::printf("  program: first picture %.3f s wall, %.3f s processor\n", f.firstPicture,
+                    f.firstPictureProcessor);
         const std::pair<const char *, std::pair<Stall, Stall>> stalls[] = {
             {"open", f.openStall}, {"camera switch", f.cameraStall}, {"volume drag", f.volumeStall},
             {"seek", f.seekStall}, {"close", f.closeStall}};
@@ -365,7 +378,9 @@ int main(int argc, char **argv)
                         action, stall.first.ms, stall.first.processorMs, stall.first.readyMs,
                         stall.first.blockedMs(), stall.second.processorMs, stall.second.ms);
         std::printf("  peer:    first picture %.3f s wall, %.3f s processor\n", f.peerSeconds, f.peerProcessor);
-        std::printf("  program / peer wall time: %.2f\n", f.peerSeconds > 0 ? f.firstPicture / f.peerSeconds : 0);
+        std::printf("  program / peer wall time: %.2f, processor time: %.2f\n",
+                    f.peerSeconds > 0 ? f.firstPicture / f.peerSeconds : 0,
+                    f.peerProcessor > 0 ? f.firstPictureProcessor / f.peerProcessor : 0);
     }
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);

@@ -4,7 +4,11 @@
 #include "Platform/SystemLog.h"
 
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +22,9 @@ constexpr int64_t sentenceSize = 75;
 constexpr int64_t gpsRecordSize = 8 + sentenceSize;
 constexpr int64_t gSensorRecordSize = 12;
 constexpr int64_t largestFile = (int64_t(1) << 31) - 1;
+// What one read of the file takes in at least and at most.
+constexpr int64_t smallestReadAhead = 256;
+constexpr int64_t largestReadAhead = 64 * 1024;
 
 bool isRecordingId(const QString &id)
 {
@@ -47,10 +54,9 @@ RecordingReader::RecordingReader(const QString &path)
                          .arg(path, QString::number(mFile.size()));
     } else {
         mSize = mFile.size();
-        mBytes = mSize > 0 ? mFile.map(0, mSize) : nullptr;
-        mLoaded = mSize == 0 || mBytes != nullptr;
+        mLoaded = mSize == 0 || bytesAt(0, 1) != nullptr;
         if (!mLoaded)
-            mLoadError = QStringLiteral("%1: %2").arg(path, mFile.errorString());
+            mLoadError = QStringLiteral("%1: %2").arg(path, mReadError);
     }
     if (!mLoaded) {
         mSize = 0;
@@ -83,16 +89,54 @@ void RecordingReader::logReadPastEnd(int64_t pos, int64_t count) const
          (long long)pos, (long long)mSize);
 }
 
-uint32_t RecordingReader::u32At(int64_t pos) const
+const uchar *RecordingReader::bytesAt(int64_t pos, int64_t count)
 {
-    const uchar *p = mBytes + pos;
+    if (pos >= mBufferStart && pos + count <= mBufferStart + int64_t(mBuffer.size()))
+        return reinterpret_cast<const uchar *>(mBuffer.constData()) + (pos - mBufferStart);
+    // Reading on from the end of the last read doubles what is read at
+    // once (the index scan); a read elsewhere reads little (a record).
+    const bool onward = pos == mBufferStart + int64_t(mBuffer.size());
+    mReadAhead = onward ? std::min(mReadAhead * 2, largestReadAhead) : smallestReadAhead;
+    const int64_t length = std::min(std::max(count, mReadAhead), mSize - pos);
+    mBuffer.resize(qsizetype(length));
+    mBufferStart = pos;
+    int64_t done = 0;
+    int error = EIO;
+    while (done < length) {
+        const ssize_t got = ::pread(mFile.handle(), mBuffer.data() + done, size_t(length - done), off_t(pos + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    mBuffer.resize(qsizetype(done));
+    if (done < count) {
+        mReadError = QString::fromLocal8Bit(std::strerror(error));
+        return nullptr;
+    }
+    return reinterpret_cast<const uchar *>(mBuffer.constData());
+}
+
+uint32_t RecordingReader::u32At(int64_t pos)
+{
+    const uchar *p = bytesAt(pos, 4);
+    if (!p)
+        return 0;
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-std::optional<QString> RecordingReader::utf8At(int64_t pos, int64_t count) const
+std::optional<QString> RecordingReader::utf8At(int64_t pos, int64_t count)
 {
+    const uchar *bytes = bytesAt(pos, count);
+    if (!bytes) {
+        zLogLine(QStringLiteral("Exception: read of %1 bytes at %2: %3").arg(count).arg(pos).arg(mReadError));
+        return std::nullopt;
+    }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(QByteArrayView(mBytes + pos, count));
+    QString text = decoder.decode(QByteArrayView(bytes, count));
     if (decoder.hasError())
         return std::nullopt;
     return text;

@@ -3,16 +3,17 @@
 // front-camera chunks (by walking the movie list when there is no index), the
 // GPS records and the G-sensor samples, and derives the recording's length.
 //
-// The file is mapped once when the reader is made, and each reader touches
-// only the bytes it needs, so a large recording costs about what its index and
-// records cost. Every read is bounds-checked in 64-bit arithmetic: a read past
+// Each reader reads only the bytes it needs, so a large recording costs
+// about what its index and records cost. The bytes are read into one buffer
+// (not mapped: a fault for every record's page costs far more than a read). Every read is bounds-checked in 64-bit arithmetic: a read past
 // the end logs "Exception: ..." and ends that reader, keeping what it had read.
 // Files of 2 GiB or more (the format's positions are 32-bit) are not read:
 // they have no index, no walk and length 0.
 //
-// Runs on the caller's thread; the reader holds the mapping while it lives.
+// Runs on the caller's thread; the reader holds the file open while it lives.
 #include "Dashcam/RecordingRecords.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <optional>
@@ -67,11 +68,18 @@ public:
 private:
     bool hasBytes(int64_t pos, int64_t count) const;
     void logReadPastEnd(int64_t pos, int64_t count) const;
-    uint32_t u32At(int64_t pos) const;
-    std::optional<QString> utf8At(int64_t pos, int64_t count) const;
+    // The bytes at pos, read when the buffer does not hold them; none when
+    // the file cannot be read there.
+    const uchar *bytesAt(int64_t pos, int64_t count);
+    uint32_t u32At(int64_t pos);
+    std::optional<QString> utf8At(int64_t pos, int64_t count);
 
     QFile mFile;
-    const uchar *mBytes = nullptr;
+    QByteArray mBuffer;
+    int64_t mBufferStart = 0;
+    int64_t mReadAhead = 0;
+    // Why the last read that failed did.
+    QString mReadError;
     int64_t mSize = 0;
     bool mLoaded = false;
     QString mLoadError;

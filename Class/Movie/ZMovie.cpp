@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -89,6 +90,21 @@ QString channelText(int channels)
 constexpr int64_t probeBytes = 5000000;
 constexpr int64_t probeMicroseconds = 5 * int64_t(AV_TIME_BASE);
 
+// avformat_find_stream_info reading no further than each stream's first
+// pictures, and decoding key pictures only.
+int findFirstPicturesStreamInfo(AVFormatContext *context)
+{
+    context->max_analyze_duration = 1;
+    std::vector<AVDictionary *> options(context->nb_streams, nullptr);
+    for (unsigned i = 0; i < context->nb_streams; ++i)
+        if (context->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            av_dict_set(&options[i], "skip_frame", "nokey", 0);
+    const int code = avformat_find_stream_info(context, options.data());
+    for (AVDictionary *&streamOptions : options)
+        av_dict_free(&streamOptions);
+    return code;
+}
+
 // The single-precision ratios of the fixed aspect-ratio modes 2 to 5.
 constexpr float fixedAspectRatios[] = {4.0f / 3.0f, 16.0f / 9.0f, 1.85f, 2.35f};
 
@@ -127,7 +143,8 @@ bool ZMovie::getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error, const
     if (const int code = avformat_open_input(&opened, pathBytes.constData(), nullptr, nullptr); code < 0)
         return fail(error, 8, libavErrorText(code));
     FormatContextPtr context(opened);
-    const int code = avformat_find_stream_info(context.get(), nullptr);
+    const int code = limits.firstPicturesOnly ? findFirstPicturesStreamInfo(context.get())
+                                              : avformat_find_stream_info(context.get(), nullptr);
     if (code < 0 || interrupt->isInterrupted())
         return fail(error, 9, libavErrorText(code < 0 ? code : AVERROR_EXIT));
     // The engine that takes the context sets its own limits.

@@ -32,6 +32,10 @@ inline const QString ZMovieErrorNotification = QStringLiteral("ZMovieErrorNotifi
 struct ZMovieProbeLimits {
     double seconds = 20;
     const std::atomic<bool> *cancel = nullptr;
+    // The streams' first key pictures are decoded and no further: for a
+    // file whose header gives the rates and sizes (a recorder's own), the
+    // pixel formats are all the probe has to learn by decoding.
+    bool firstPicturesOnly = false;
 };
 
 class ZMovie {

@@ -1,6 +1,7 @@
 #include "Movie/CodecIds.h"
 #include "Movie/ZMovie.h"
 #include "Platform/NotificationCenter.h"
+#include "support/GeneratedCard.h"
 #include "support/MovieFixtures.h"
 #include "support/TestSupport.h"
 
@@ -136,6 +137,56 @@ TEST(MovieProbe, NamesSeveralVideoTracksByNumber)
     EXPECT_EQ(info.videoTracks[0]->name().toStdString(), "Video Track 1");
     EXPECT_EQ(info.videoTracks[1]->name().toStdString(), "Video Track 2");
     EXPECT_EQ(info.videoTracks[1]->encodedSize(), QSizeF(96, 64));
+}
+
+// A probe that decodes the first pictures only (a recording's) finds what
+// the full probe finds: the same streams, sizes, rates, times, pixel formats
+// and decode delays, for both cameras of a recording as for other files.
+TEST(MovieProbe, AFirstPicturesProbeFindsWhatTheFullProbeFinds)
+{
+    QStringList paths{twoCamerasFile.path()};
+    for (const ProbeCase &c : probeCases())
+        paths << ffmpegFixture(c.file, c.arguments);
+    const QString card = TestSupport::shortCard.path();
+    for (const QString &name : QDir(card).entryList({"*.avi"}, QDir::Files, QDir::Name))
+        paths << card + "/" + name;
+    ZMovie::ProbeLimits quick;
+    quick.firstPicturesOnly = true;
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        MovieInfo full, first;
+        ASSERT_TRUE(ZMovie::getMovieInfo(full, fileUrl(path), nullptr));
+        ASSERT_TRUE(ZMovie::getMovieInfo(first, fileUrl(path), nullptr, quick));
+        EXPECT_EQ(first.duration, full.duration);
+        EXPECT_EQ(first.startTime, full.startTime);
+        EXPECT_EQ(first.fileSize, full.fileSize);
+        EXPECT_EQ(first.bitRate, full.bitRate);
+        EXPECT_EQ(first.fps, full.fps);
+        EXPECT_EQ(first.hasAC3Codec, full.hasAC3Codec);
+        ASSERT_EQ(first.videoTracks.size(), full.videoTracks.size());
+        ASSERT_EQ(first.audioTracks.size(), full.audioTracks.size());
+        ASSERT_EQ(first.formatContext->nb_streams, full.formatContext->nb_streams);
+        for (unsigned i = 0; i < full.formatContext->nb_streams; ++i) {
+            const AVCodecParameters *expected = full.formatContext->streams[i]->codecpar;
+            const AVCodecParameters *found = first.formatContext->streams[i]->codecpar;
+            EXPECT_EQ(found->codec_id, expected->codec_id) << i;
+            EXPECT_EQ(found->format, expected->format) << i;
+            EXPECT_EQ(found->width, expected->width) << i;
+            EXPECT_EQ(found->height, expected->height) << i;
+            EXPECT_EQ(found->video_delay, expected->video_delay) << i;
+            EXPECT_EQ(found->sample_rate, expected->sample_rate) << i;
+            EXPECT_EQ(found->ch_layout.nb_channels, expected->ch_layout.nb_channels) << i;
+            if (found->codec_type == AVMEDIA_TYPE_VIDEO) {
+                EXPECT_NE(found->format, AV_PIX_FMT_NONE) << i;
+            }
+        }
+        for (size_t i = 0; i < full.videoTracks.size(); ++i) {
+            EXPECT_EQ(first.videoTracks[i]->summary(), full.videoTracks[i]->summary());
+            EXPECT_EQ(first.videoTracks[i]->fps(), full.videoTracks[i]->fps());
+        }
+        for (size_t i = 0; i < full.audioTracks.size(); ++i)
+            EXPECT_EQ(first.audioTracks[i]->summary(), full.audioTracks[i]->summary());
+    }
 }
 
 TEST(MovieProbe, FailsWithTheCodeOfEachFault)

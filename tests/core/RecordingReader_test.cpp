@@ -192,6 +192,30 @@ TEST_F(RecordingReaderTest, GpsAndGSensorRecordsReadBack)
     EXPECT_TRUE(logged("04stXArr CNT: 2"));
 }
 
+// A card pulled or a file cut while its recording is read: the reads past
+// the new end fail, and the readers end with an exception (a mapping of the
+// file would have ended the program with SIGBUS).
+TEST_F(RecordingReaderTest, AFileCutWhileItIsReadEndsItsReaders)
+{
+    RecordingBytes rec;
+    const quint32 gps = rec.chunk("03st", gpsPayload(0, "$GPRMC,1,A,3733.0000,N,12658.0000,E,010.0*00"));
+    const quint32 g = rec.chunk("04st", gSensorPayload(0.5f, -0.25f, 1.0f));
+    rec.entry("00dc", g);
+    rec.entry("03st", gps);
+    rec.entry("04st", g);
+    rec.index();
+    const QString path = write(rec.bytes());
+    RecordingReader reader(path);
+    ASSERT_TRUE(reader.getIdxData());
+    ASSERT_TRUE(QFile::resize(path, 4096));
+    mLog.clear();
+    EXPECT_FALSE(reader.getGPSData());
+    EXPECT_FALSE(reader.getGSensorData());
+    EXPECT_TRUE(reader.data().gps.empty());
+    EXPECT_TRUE(reader.data().gSensor.empty());
+    EXPECT_TRUE(logged("Exception: "));
+}
+
 TEST_F(RecordingReaderTest, BadRecordOffsetEndsTheReaderKeepingEarlierRecords)
 {
     // Offsets past the end, before the start of the file, across the end,

@@ -1,6 +1,7 @@
-// The first steps of an open begun ahead of it: what they hand over is what
-// the open would have read itself.
+// The steps of an open begun ahead of it: what they hand over is what the
+// open would have read and opened itself.
 #include "Movie/ZMovie.h"
+#include "Movie/ZMovieClass.h"
 #include "MovieOpenPreparation.h"
 #include "support/GeneratedCard.h"
 
@@ -23,13 +24,39 @@ QString indexedRecording()
     return {};
 }
 
+// Probes the file and opens it with the FFmpeg engine, as the controller's
+// opener does for a recording.
+std::unique_ptr<ZMovie> openWithFFmpeg(const QUrl &url, MovieOpenCancel &cancel, ZError *error, QString *madeBy)
+{
+    MovieInfo info;
+    ZMovie::ProbeLimits limits;
+    limits.cancel = &cancel.flag();
+    if (!ZMovie::getMovieInfo(info, url, error, limits))
+        return nullptr;
+    std::unique_ptr<ZMovie> movie = movieClassNamed("FFmpeg")->make();
+    if (!movie->initWithURL(url, info, false, error)) {
+        movie->cleanup();
+        return nullptr;
+    }
+    *madeBy = "FFmpeg";
+    return movie;
 }
 
-TEST(MovieOpenPreparation, HandsOverTheRecordingsDataAndTheProbe)
+MovieOpenPreparation::Opener ffmpegOpener(const QUrl &url)
+{
+    return [url](MovieOpenCancel &cancel, ZError *error, QString *madeBy) {
+        return openWithFFmpeg(url, cancel, error, madeBy);
+    };
+}
+
+}
+
+TEST(MovieOpenPreparation, HandsOverTheRecordingsDataAndTheOpenedMovie)
 {
     const QString path = indexedRecording();
     ASSERT_FALSE(path.isEmpty());
-    MovieOpenPreparation preparation(QUrl::fromLocalFile(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+    MovieOpenPreparation preparation({url, QString(), false}, ffmpegOpener(url));
     preparation.wait();
 
     const RecordingData expected = RecordingReader::readRecording(path);
@@ -40,22 +67,43 @@ TEST(MovieOpenPreparation, HandsOverTheRecordingsDataAndTheProbe)
     EXPECT_EQ(data.idx00dc.size(), expected.idx00dc.size());
 
     MovieInfo direct;
-    ASSERT_TRUE(ZMovie::getMovieInfo(direct, QUrl::fromLocalFile(path), nullptr));
-    ASSERT_TRUE(preparation.probed());
-    const MovieInfo info = preparation.takeInfo();
-    EXPECT_TRUE(info.formatContext);
-    EXPECT_EQ(info.videoTracks.size(), direct.videoTracks.size());
-    EXPECT_EQ(info.audioTracks.size(), direct.audioTracks.size());
-    EXPECT_EQ(info.duration, direct.duration);
-    EXPECT_EQ(info.fileSize, direct.fileSize);
+    ASSERT_TRUE(ZMovie::getMovieInfo(direct, url, nullptr));
+    const std::unique_ptr<ZMovie> movie = preparation.takeMovie();
+    ASSERT_TRUE(movie) << preparation.openError().description.toStdString();
+    EXPECT_EQ(preparation.madeBy(), "FFmpeg");
+    EXPECT_EQ(movie->url(), url);
+    EXPECT_EQ(movie->videoTracks().size(), direct.videoTracks.size());
+    EXPECT_EQ(movie->audioTracks().size(), direct.audioTracks.size());
+    EXPECT_EQ(movie->duration(), direct.duration);
+    EXPECT_EQ(movie->fileSize(), direct.fileSize);
+    movie->cleanup();
 }
 
 TEST(MovieOpenPreparation, AMissingFileGivesTheProbesErrorAndNoData)
 {
     const QTemporaryDir folder;
-    MovieOpenPreparation preparation(QUrl::fromLocalFile(folder.path() + "/gone.avi"));
+    const QUrl url = QUrl::fromLocalFile(folder.path() + "/gone.avi");
+    MovieOpenPreparation preparation({url, QString(), false}, ffmpegOpener(url));
     preparation.wait();
-    EXPECT_FALSE(preparation.probed());
-    EXPECT_TRUE(preparation.probeError().is(ZMovie::errorDomain, 1));
+    EXPECT_FALSE(preparation.takeMovie());
+    EXPECT_TRUE(preparation.openError().is(ZMovie::errorDomain, 1));
     EXPECT_EQ(preparation.takeRecording().mFrameWithTotalTime, 0);
+}
+
+// A preparation nobody takes, or one a newer preparation supersedes, is
+// cancelled and its movie ended without the caller waiting for it.
+TEST(MovieOpenPreparation, ASupersededPreparationIsCancelled)
+{
+    const QString path = indexedRecording();
+    ASSERT_FALSE(path.isEmpty());
+    const QUrl url = QUrl::fromLocalFile(path);
+    auto first = std::make_unique<MovieOpenPreparation>(MovieOpenRequest{url, QString(), false}, ffmpegOpener(url));
+    const std::shared_ptr<MovieOpenCancel> firstCancel = first->cancel();
+    MovieOpenPreparation second({url, QString(), false}, ffmpegOpener(url), std::move(first));
+    EXPECT_TRUE(firstCancel->isCancelled());
+    second.wait();
+    EXPECT_FALSE(second.cancel()->isCancelled());
+    const std::unique_ptr<ZMovie> movie = second.takeMovie();
+    ASSERT_TRUE(movie);
+    movie->cleanup();
 }
