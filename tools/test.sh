@@ -12,6 +12,10 @@ export SDL_AUDIODRIVER=dummy
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$top/tests/asan.supp
 export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
+# The tests have no session bus (those that need one start their own). With
+# no address at all, libdbus would fork a child to launch one, and a fork in
+# a sanitized process with many threads can deadlock in the child.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zelvik-tests-session-bus
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$top/tests/ubsan.supp
 cd "$build"
 # -noreset: by default the X server resets whenever its last client leaves,
