@@ -1,6 +1,7 @@
 #include "ShownMovieView.h"
 #include "View/ImageLayer.h"
 #include "View/PictureLayer.h"
+#include "View/ZMovieOSD.h"
 #include "View/ZMovieOSDLayer.h"
 #include "View/ZMovieViewLayer.h"
 #include "support/ViewFixtures.h"
@@ -144,6 +145,40 @@ TEST(MovieViewBeforeItsSurface, LooksAsTheSurfaceDrawsIt)
     EXPECT_TRUE(logoDrawn);
 }
 
+// A message's text is rendered on a worker: the layer shows that text's
+// image when it is there, keeps the one it shows meanwhile, and a message
+// cleared before its image is there is not shown.
+TEST_F(MovieViewTest, AMessageShowsItsTextOnceRendered)
+{
+    view.setMessageHideInterval(60);
+    ZMovieOSDLayer *message = view.rootLayer()->message();
+    const auto rendered = [&](const char *text) {
+        return view.messageOSD().makeTexImageForString(ZAttributedString(QString::fromLatin1(text)));
+    };
+    const auto shows = [&](const char *text) {
+        // The layer's texture keeps the image in the format OpenGL takes.
+        return QTest::qWaitFor([&] {
+            return !message->isHidden() &&
+                   message->contents().convertToFormat(QImage::Format_ARGB32_Premultiplied) == rendered(text);
+        }, 20000);
+    };
+    view.setMessage("Play");
+    EXPECT_TRUE(view.isMessageShown());
+    ASSERT_TRUE(shows("Play"));
+    EXPECT_EQ(message->size(), QSizeF(message->contents().size()));
+
+    view.setMessage("Pause");
+    EXPECT_FALSE(message->isHidden());
+    ASSERT_TRUE(shows("Pause"));
+
+    view.setMessage("Stop");
+    view.setMessage(QString());
+    EXPECT_FALSE(view.isMessageShown());
+    EXPECT_TRUE(message->isHidden());
+    view.setMessage("Play");
+    ASSERT_TRUE(shows("Play"));
+}
+
 TEST_F(MovieViewTest, MessageHangsFromTheTopOfThePictureAndHides)
 {
     view.setMessageHideInterval(0.2f);
@@ -152,7 +187,8 @@ TEST_F(MovieViewTest, MessageHangsFromTheTopOfThePictureAndHides)
     view.hideLogo();
     view.setMessage("Play");
     ZMovieOSDLayer *message = view.rootLayer()->message();
-    EXPECT_FALSE(message->isHidden());
+    // Shown once its text is rendered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message->isHidden(); }, 20000));
     view.grabFramebuffer();   // lays the tree out
     const QRectF frame = message->frame();
     EXPECT_DOUBLE_EQ(frame.left(), 0);
