@@ -119,7 +119,10 @@ void ZMovieView::setAttributedMessage(const ZAttributedString &message)
         return;
     }
     zLogLine("setAttributedMessage: " + message.string());
-    // The message stays its whole interval from the moment it is seen.
+    // The message stays its whole interval from the moment it is seen. The
+    // time of the one before stops now: its end would hide the line and
+    // drop this one before it is seen.
+    _messageHideTimer.stop();
     showOSDText(*_messageOSD, *_messageWorker, *_messageLayer, message,
                 [this] { _messageHideTimer.start(int(_messageHideInterval * 1000)); });
 }

@@ -179,6 +179,28 @@ TEST_F(MovieViewTest, AMessageShowsItsTextOnceRendered)
     ASSERT_TRUE(shows("Play"));
 }
 
+// A message given while the one before is about to end is still shown:
+// the end of the earlier one's time neither hides the line meanwhile nor
+// drops the new text while the worker renders it.
+TEST_F(MovieViewTest, AMessageGivenAsTheLastOneEndsIsShown)
+{
+    ZMovieOSDLayer *message = view.rootLayer()->message();
+    view.setMessageHideInterval(0.01f);
+    view.setMessage("Play");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message->isHidden(); }, 20000));
+    // Many lines take the worker longer than what is left of the interval.
+    QStringList lines;
+    for (int i = 0; i < 12; ++i)
+        lines << QStringLiteral("Line %1 of a message long enough to take its time").arg(i);
+    const ZAttributedString text(lines.join(u'\n'));
+    view.setAttributedMessage(text);
+    EXPECT_TRUE(view.isMessageShown());
+    const QImage expected = view.messageOSD().makeTexImageForString(text);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return message->contents().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected;
+    }, 20000));
+}
+
 TEST_F(MovieViewTest, MessageHangsFromTheTopOfThePictureAndHides)
 {
     view.setMessageHideInterval(0.2f);
