@@ -1,6 +1,7 @@
 #include "ShownMovieView.h"
 #include "View/ImageLayer.h"
 #include "View/PictureLayer.h"
+#include "View/UYVYTexture.h"
 #include "View/ZMovieOSD.h"
 #include "View/ZMovieOSDLayer.h"
 #include "View/ZMovieViewLayer.h"
@@ -80,6 +81,27 @@ TEST_F(MovieViewTest, BarsFillThePictureRectangle)
         const QRectF frame = TestSupport::fittedFrame(QSizeF(750, 420), QSizeF(c.width, c.height));
         expectBarsShown(view.grabFramebuffer(), bars, frame);
     }
+}
+
+// The next movie layer of a picture size drawn before uploads into the
+// texture that size already has (the driver neither makes nor clears new
+// storage), and shows its own picture, not the one left there.
+TEST_F(MovieViewTest, TheNextMovieOfASizeReusesItsTexture)
+{
+    const auto show = [&](const Bars &bars) {
+        auto layer = std::make_shared<StillPictureLayer>(bars);
+        view.setMovieLayer(layer);
+        view.hideLogo();
+        expectBarsShown(view.grabFramebuffer(), bars,
+                        TestSupport::fittedFrame(QSizeF(750, 420), QSizeF(bars.width, bars.height)));
+        return layer->uploadedTexture() ? layer->uploadedTexture()->texture() : 0u;
+    };
+    const unsigned first = show(makeBars("smptebars", 640, 360));
+    ASSERT_NE(first, 0u);
+    const unsigned other = show(makeBars("smptebars", 320, 240));
+    EXPECT_NE(other, first);
+    EXPECT_EQ(show(makeBars("smptehdbars", 640, 360)), first);
+    EXPECT_EQ(show(makeBars("smptehdbars", 320, 240)), other);
 }
 
 TEST_F(MovieViewTest, LastPictureStaysWhenNothingNewComes)
