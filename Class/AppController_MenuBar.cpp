@@ -51,10 +51,7 @@ void AppController::buildMenuBar(QMenuBar *menuBar)
     buildWindowMenu(menuBar->addMenu(ZLocalized("&Window")));
     buildHelpMenu(menuBar->addMenu(ZLocalized("&Help")));
     for (QMenu *menu : allMenus(menuBar))
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            for (QAction *item : menu->actions())
-                validateMenuItem(item);
-        });
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenuItems(menu->actions()); });
     // The rules read which window is active and what has the focus.
     connect(qApp, &QApplication::focusChanged, this, &AppController::validateMenus);
     NotificationCenter &center = NotificationCenter::defaultCenter();
@@ -69,9 +66,10 @@ void AppController::validateMenus()
 {
     if (!_mainWindow)
         return;
+    QList<QAction *> items;
     for (QMenu *menu : allMenus(_mainWindow->menuBar()))
-        for (QAction *item : menu->actions())
-            validateMenuItem(item);
+        items += menu->actions();
+    validateMenuItems(items);
 }
 
 void AppController::buildFileMenu(QMenu *menu)

@@ -361,7 +361,6 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
     }
     applyOpeningView();
     updateMovieViewSubtitles();
-    updateSubtitleLanguageMenuItems();
     if (_seekSlider) {
         _seekSlider->setDuration(_movie->duration());
         _seekSlider->setIndexedDuration(0);
@@ -373,6 +372,7 @@ void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMes
         ZPlayback::localizedFormat("Reopen With %@", {ZPlayback::otherEngineName(_movieClass)}));
     updateDecoderUI();
     _prevMovieTime = 0;
+    // Also rebuilds the subtitle menu's track items and validates the menus.
     updateUI();
     _updateSystemActivityTimer.start();
 }

@@ -66,13 +66,25 @@ MenuState AppController::menuState() const
 
 bool AppController::validateMenuItem(QAction *item)
 {
+    return validateMenuItem(item, menuState());
+}
+
+void AppController::validateMenuItems(const QList<QAction *> &items)
+{
+    const MenuState state = menuState();
+    for (QAction *item : items)
+        validateMenuItem(item, state);
+}
+
+bool AppController::validateMenuItem(QAction *item, const MenuState &state)
+{
     const QString action = menuItemAction(item);
     if (action.isEmpty())
         return item->isEnabled();
     if (action == QLatin1String("alwaysOnTopAction"))
         item->setChecked(_alwaysOnTopEnabled);
     const MenuItemInfo info{action, menuItemTag(item), isMenuItemAlternate(item), item->isChecked()};
-    const bool enabled = menuItemHasHandler(item) && isMenuItemEnabled(info, menuState());
+    const bool enabled = menuItemHasHandler(item) && isMenuItemEnabled(info, state);
     item->setEnabled(enabled);
     return enabled;
 }

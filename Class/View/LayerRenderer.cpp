@@ -200,6 +200,23 @@ void LayerRenderer::drawImage(unsigned texture, const QRectF &frame)
     _imageProgram.release();
 }
 
+LayerRenderer::~LayerRenderer()
+{
+    for (UYVYTexture &texture : _pictureTextures)
+        texture.release();
+}
+
+UYVYTexture &LayerRenderer::pictureTexture(const ZPicture &picture)
+{
+    const QSize size = UYVYTexture::textureSizeFor(picture);
+    int chosen = 1 - _lastPictureTexture;
+    for (int i = 0; i < 2; ++i)
+        if (_pictureTextures[i].hasPicture() && _pictureTextures[i].textureSize() == size)
+            chosen = i;
+    _lastPictureTexture = chosen;
+    return _pictureTextures[chosen];
+}
+
 void LayerRenderer::drawPicture(const UYVYTexture &picture, const QRectF &frame)
 {
     QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();

@@ -5,6 +5,7 @@
 // Made and used only while that context is current.
 #include "Platform/ZError.h"
 #include "View/ColorControls.h"
+#include "View/UYVYTexture.h"
 
 #include <QColor>
 #include <QMatrix4x4>
@@ -13,8 +14,6 @@
 #include <QSizeF>
 
 #include <memory>
-
-class UYVYTexture;
 
 class LayerRenderer {
 public:
@@ -25,6 +24,8 @@ public:
     // current or a shader cannot be built there: `error` then tells the user
     // which, and the log line has the driver's own words.
     static std::unique_ptr<LayerRenderer> make(ZError *error);
+    // Frees the picture textures: the context is current.
+    ~LayerRenderer();
 
     // Starts a frame: clears to black and maps points of a root layer of the
     // given size (origin bottom left) onto the viewport, turned by the flip;
@@ -33,6 +34,12 @@ public:
 
     // Draws an RGBA texture (premultiplied, first row at the top) into frame.
     void drawImage(unsigned texture, const QRectF &frame);
+
+    // A texture to upload the picture into: the one that holds a picture
+    // of its size when there is one, so that the next movie of a size drawn
+    // before (the next recording, the other camera again) reuses its storage
+    // instead of the driver making and clearing a new one.
+    UYVYTexture &pictureTexture(const ZPicture &picture);
 
     // Draws the picture held by the texture into frame.
     void drawPicture(const UYVYTexture &picture, const QRectF &frame);
@@ -53,4 +60,6 @@ private:
     ColorMatrix _color;
     float _positions[8] = {};
     float _texCoords[8] = {};
+    UYVYTexture _pictureTextures[2];
+    int _lastPictureTexture = 0;
 };

@@ -1,6 +1,7 @@
 #include "View/PictureLayer.h"
 
 #include "View/LayerRenderer.h"
+#include "View/UYVYTexture.h"
 
 namespace {
 bool isDrawable(const ZPicture &picture)
@@ -26,12 +27,13 @@ void PictureLayer::paint(LayerPaintContext &context)
     if (!_image)
         return;
     if (!_uploaded) {
-        _texture.upload(*_image);
+        _texture = &context.renderer.pictureTexture(*_image);
+        _texture->upload(*_image);
         _uploaded = true;
     }
-    if (!_texture.hasPicture())
+    if (!_texture->hasPicture())
         return;
-    context.renderer.drawPicture(_texture, frame());
+    context.renderer.drawPicture(*_texture, frame());
     if (!_drawn) {
         _drawn = true;
         ++_picturesShown;
@@ -40,7 +42,7 @@ void PictureLayer::paint(LayerPaintContext &context)
 
 void PictureLayer::releaseGL()
 {
-    _texture.release();
+    _texture = nullptr;
     _uploaded = false;
 }
 

@@ -3,9 +3,11 @@
 // and shows the newest one across its frame: the picture is uploaded once
 // into a texture and converted to RGB by the shader. Without a picture the
 // layer is black; drawing again without a new picture draws the last one.
+// The textures are the renderer's, kept from one movie layer to the next.
 #include "Platform/ZPicture.h"
-#include "View/UYVYTexture.h"
 #include "ZMovieLayer.h"
+
+class UYVYTexture;
 
 class PictureLayer : public ZMovieLayer {
 public:
@@ -16,6 +18,8 @@ public:
     void releaseGL() override;
 
     uint64_t picturesShown() const override { return _picturesShown; }
+    // The renderer's texture the picture was uploaded into; none before.
+    const UYVYTexture *uploadedTexture() const { return _texture; }
 
 protected:
     // The picture due at the display time (none: what is shown stays).
@@ -27,6 +31,6 @@ private:
     ZPictureRef _image;         // held until the next one replaces it
     bool _uploaded = false;     // _image is in the texture
     bool _drawn = false;        // _image has been drawn (and counted) once
-    UYVYTexture _texture;
+    UYVYTexture *_texture = nullptr;   // the renderer's, holding _image once uploaded
     uint64_t _picturesShown = 0;
 };

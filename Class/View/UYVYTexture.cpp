@@ -13,6 +13,11 @@ UYVYTexture::~UYVYTexture()
     Z_ASSERT(_texture == 0);
 }
 
+QSize UYVYTexture::textureSizeFor(const ZPicture &picture)
+{
+    return QSize((picture.stride + 3) / 4, picture.height);
+}
+
 void UYVYTexture::upload(const ZPicture &picture)
 {
     QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
@@ -27,7 +32,7 @@ void UYVYTexture::upload(const ZPicture &picture)
                         size_t(picture.stride));
         data = reinterpret_cast<const uint8_t *>(_rows.constData());
     }
-    const QSize size(rowBytes / 4, picture.height);
+    const QSize size = textureSizeFor(picture);
     if (_texture == 0 || size != _textureSize) {
         deleteLayerTexture(_texture);
         bindLayerTexture(gl, _texture);

@@ -16,6 +16,8 @@ public:
     ~UYVYTexture();
 
     void upload(const ZPicture &picture);
+    // The texels a picture takes: its rows padded to whole texels.
+    static QSize textureSizeFor(const ZPicture &picture);
     void release();   // frees the texture; the context must be current
 
     bool hasPicture() const { return _texture != 0; }

@@ -116,6 +116,29 @@ bool ZMovieOSD::setVMargin(float percent)
     return storeChanged(_lock, _vMargin, percent / 100, _updateMask, PlacementUpdate);
 }
 
+void ZMovieOSD::copyStyle(const ZMovieOSD &source)
+{
+    std::scoped_lock guard(_lock, source._lock);
+    setShadowColor(source._shadowColor);
+    setShadowBlur(source._shadowBlur);
+    setShadowOffset(source._shadowOffset);
+    setShadowDarkness(source._shadowDarkness);
+    setFontName(source._fontName, source._fontSize);
+    setTextColor(source._textColor);
+    setStrokeColor(source._strokeColor);
+    storeChanged(_lock, _strokeWidth, source._strokeWidth, _updateMask, AttributesUpdate);
+    storeChanged(_lock, _strokeWidth2, source._strokeWidth2, _updateMask, AttributesUpdate);
+    storeChanged(_lock, _paragraphStyle, source._paragraphStyle, _updateMask, AttributesUpdate | PlacementUpdate);
+    setLineSpacing(source._lineSpacing);
+    storeChanged(_lock, _hPosition, source._hPosition, _updateMask, PlacementUpdate);
+    storeChanged(_lock, _vPosition, source._vPosition, _updateMask, PlacementUpdate);
+    _vPositionPrefs = source._vPositionPrefs;
+    storeChanged(_lock, _hMargin, source._hMargin, _updateMask, AttributesUpdate | PlacementUpdate);
+    storeChanged(_lock, _vMargin, source._vMargin, _updateMask, PlacementUpdate);
+    setViewBounds(source._viewBounds, source._movieRect, source._autoSizeWidth);
+    setImageBaseWidth(source._imageBaseWidth);
+}
+
 QColor ZMovieOSD::shadowColor() const { std::lock_guard guard(_lock); return _shadowColor; }
 float ZMovieOSD::shadowBlur() const { std::lock_guard guard(_lock); return _shadowBlur; }
 float ZMovieOSD::shadowOffset() const { std::lock_guard guard(_lock); return _shadowOffset; }

@@ -63,6 +63,10 @@ public:
     bool setHMargin(float percent);
     bool setVMargin(float percent);
     void setSubtitleSync(float seconds) { _subtitleSync = seconds; }
+    // Takes every style and placement value of the other renderer (under
+    // its lock, briefly), with the mask bits of those that changed; the
+    // content stays.
+    void copyStyle(const ZMovieOSD &source);
 
     QColor shadowColor() const;
     float shadowBlur() const;

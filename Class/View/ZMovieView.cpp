@@ -8,6 +8,7 @@
 #include "Platform/SystemLog.h"
 #include "View/ImageLayer.h"
 #include "View/LayerRenderer.h"
+#include "View/OSDTextWorker.h"
 #include "View/ZMovieLayer_AVFoundation.h"
 #include "View/ZMovieLayer_FFMPEG.h"
 #include "View/ZMovieOSDLayer.h"

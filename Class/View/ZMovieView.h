@@ -25,11 +25,13 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 class LayerRenderer;
+class OSDTextWorker;
 class QOpenGLContext;
 class ZMovie;
 class ZMovieLayer;
@@ -73,8 +75,10 @@ public:
     void hideLogo();
 
     // Messages and errors, and the subtitles of the one shown track, over
-    // the picture (ZMovieView_Subtitle.cpp). A message shows for the hide
-    // interval after the last one; an error stays until the next setError.
+    // the picture (ZMovieView_Subtitle.cpp). The text of a message or an
+    // error is rendered on a worker and shows a moment later, when its
+    // image is there. A message shows for the hide interval after the last
+    // one is seen; an error stays until the next setError.
     void setMessage(const QString &message);
     void setAttributedMessage(const ZAttributedString &message);
     // The URL's last path component, and "(info)" in grey after it.
@@ -82,6 +86,7 @@ public:
     void setError(const std::optional<ZError> &error, const QString &info = QString());
     float messageHideInterval() const { return _messageHideInterval; }
     void setMessageHideInterval(float seconds) { _messageHideInterval = seconds; }
+    // A message is shown, or being rendered to be shown.
     bool isMessageShown() const;
 
     const ZSubtitlePtr &subtitle() const { return _subtitle; }
@@ -220,6 +225,11 @@ private:
     void releaseGL();
     void attachSurface();
     void hideMessage();
+    // Shows the text in the layer once the worker has rendered it with the
+    // renderer's style (at once when the renderer holds its image), then
+    // calls shown.
+    void showOSDText(ZMovieOSD &osd, OSDTextWorker &worker, ZMovieOSDLayer &layer, const ZAttributedString &text,
+                     const std::function<void()> &shown);
     void screenChanged();
     void initOSD();
     void clearOSD();
@@ -262,6 +272,9 @@ private:
     std::shared_ptr<ZMovieOSD> _messageOSD;
     std::shared_ptr<ZMovieOSD> _errorOSD;
     std::shared_ptr<ZMovieOSD> _iconOSD;
+    // Render the message and error texts off the window's thread.
+    std::unique_ptr<OSDTextWorker> _messageWorker;
+    std::unique_ptr<OSDTextWorker> _errorWorker;
     // Guards the shown track and the subtitle renderer's finished image
     // between the main thread and the subtitle tick.
     std::mutex _subtitleLock;

@@ -5,6 +5,7 @@
 #include "Platform/ImageLoader.h"
 #include "Platform/SystemLog.h"
 #include "View/LayerGeometry.h"
+#include "View/OSDTextWorker.h"
 #include "ZMovieLayer.h"
 #include "ZMovieOSD.h"
 #include "ZMovieOSDLayer.h"
@@ -30,15 +31,6 @@ std::shared_ptr<ZMovieOSD> makeTextOSD(int hPosition, int vPosition, Qt::Alignme
     return osd;
 }
 
-// Shows the renderer's content, made anew when it changed, in the layer.
-void showRendered(ZMovieOSD &osd, ZMovieOSDLayer &layer, const ZAttributedString &text)
-{
-    osd.setString(text);
-    osd.drawOnScreen();
-    layer.setHidden(false);
-    layer.setTextImage(osd.texImage());
-}
-
 }
 
 void ZMovieView::initOSD()
@@ -48,6 +40,8 @@ void ZMovieView::initOSD()
     _messageOSD->setFontName(QString(), MessageFontSize);
     _errorOSD = makeTextOSD(1, 2, Qt::AlignHCenter);
     _errorOSD->setFontName(QString(), ErrorFontSize);
+    _messageWorker = std::make_unique<OSDTextWorker>(_messageOSD);
+    _errorWorker = std::make_unique<OSDTextWorker>(_errorOSD);
     _iconOSD = std::make_shared<ZMovieOSD>();
     _iconOSD->setImage(loadNamedImage("Zelvik"));
     _rootLayer->setSubtitleEnabled(true);
@@ -93,6 +87,25 @@ void ZMovieView::clearOSD()
 
 // Messages and errors.
 
+void ZMovieView::showOSDText(ZMovieOSD &osd, OSDTextWorker &worker, ZMovieOSDLayer &layer,
+                             const ZAttributedString &text, const std::function<void()> &shown)
+{
+    const auto show = [&osd, &layer, shown](const QImage &image) {
+        osd.setTexImage(image);
+        layer.setHidden(false);
+        layer.setTextImage(image);
+        shown();
+    };
+    if (!osd.setString(text) && !(osd.updateMask() & ZMovieOSD::ContentUpdate) && !osd.texImage().isNull()) {
+        worker.cancel();
+        show(osd.texImage());
+        return;
+    }
+    // The layer keeps what it shows until the new image is there: a message
+    // replacing another does not flicker.
+    worker.render(text, show);
+}
+
 void ZMovieView::setMessage(const QString &message)
 {
     setAttributedMessage(ZAttributedString(message));
@@ -106,8 +119,12 @@ void ZMovieView::setAttributedMessage(const ZAttributedString &message)
         return;
     }
     zLogLine("setAttributedMessage: " + message.string());
-    showRendered(*_messageOSD, *_messageLayer, message);
-    _messageHideTimer.start(int(_messageHideInterval * 1000));
+    // The message stays its whole interval from the moment it is seen. The
+    // time of the one before stops now: its end would hide the line and
+    // drop this one before it is seen.
+    _messageHideTimer.stop();
+    showOSDText(*_messageOSD, *_messageWorker, *_messageLayer, message,
+                [this] { _messageHideTimer.start(int(_messageHideInterval * 1000)); });
 }
 
 void ZMovieView::setMessageWithURL(const QUrl &url, const QString &info)
@@ -127,25 +144,28 @@ void ZMovieView::setMessageWithURL(const QUrl &url, const QString &info)
 
 void ZMovieView::hideMessage()
 {
+    _messageWorker->cancel();
     _messageHideTimer.stop();
     _messageLayer->setHidden(true);
 }
 
 bool ZMovieView::isMessageShown() const
 {
-    return !_messageLayer->isHidden();
+    return !_messageLayer->isHidden() || _messageWorker->isBusy();
 }
 
 void ZMovieView::setError(const std::optional<ZError> &error, const QString &info)
 {
     if (error) {
-        showRendered(*_errorOSD, *_errorLayer, ZAttributedString(error->description + "\n\n" + info));
+        showOSDText(*_errorOSD, *_errorWorker, *_errorLayer, ZAttributedString(error->description + "\n\n" + info),
+                    [] {});
     } else {
+        _errorWorker->cancel();
         _errorOSD->clearContent();
         _errorLayer->setTextImage(QImage());
         _errorLayer->setHidden(true);
+        redisplay();
     }
-    redisplay();
 }
 
 // The shown track.

@@ -5,7 +5,9 @@
 #include "Dashcam/ControlPanel.h"
 #include "Platform/NotificationCenter.h"
 #include "View/ZMovieOSD.h"
+#include "View/ZMovieOSDLayer.h"
 #include "View/ZMovieView.h"
+#include "View/ZMovieViewLayer.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -59,6 +61,10 @@ protected:
         ASSERT_TRUE(controller->openCurrentPlaylistItem());
     }
     ZMovieView &view() { return *window.movieView(); }
+    ZMovieOSDLayer &messageLayer() { return *view().rootLayer()->message(); }
+    // The message layer's image in the renderer's format (its texture keeps
+    // it in the one OpenGL takes).
+    QImage shownMessage() { return messageLayer().contents().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
     QImage grab() { return view().grabFramebuffer(); }
 
     QTemporaryDir folder;
@@ -187,10 +193,14 @@ TEST_F(SubtitleCommandsTest, RotatingTracksWhilePlaying)
 
 TEST_F(SubtitleCommandsTest, AMessageHidesItsIntervalAfterTheLast)
 {
+    // The message is on at once; its text, rendered on a worker, shows in
+    // the message layer a moment later.
     view().setMessageHideInterval(0.5f);
     view().setMessage("Play");
     EXPECT_TRUE(view().isMessageShown());
-    EXPECT_FALSE(view().messageOSD().texImage().isNull());
+    EXPECT_TRUE(waitFor([&] { return !messageLayer().isHidden(); }, 10000));
+    EXPECT_EQ(shownMessage(), view().messageOSD().makeTexImageForString(ZAttributedString("Play")));
+    EXPECT_EQ(view().messageOSD().texImage(), shownMessage());
     EXPECT_TRUE(waitFor([&] { return !view().isMessageShown(); }, 10000));
 
     // A second message restarts the time.

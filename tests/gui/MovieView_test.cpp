@@ -1,6 +1,8 @@
 #include "ShownMovieView.h"
 #include "View/ImageLayer.h"
 #include "View/PictureLayer.h"
+#include "View/UYVYTexture.h"
+#include "View/ZMovieOSD.h"
 #include "View/ZMovieOSDLayer.h"
 #include "View/ZMovieViewLayer.h"
 #include "support/ViewFixtures.h"
@@ -81,6 +83,27 @@ TEST_F(MovieViewTest, BarsFillThePictureRectangle)
     }
 }
 
+// The next movie layer of a picture size drawn before uploads into the
+// texture that size already has (the driver neither makes nor clears new
+// storage), and shows its own picture, not the one left there.
+TEST_F(MovieViewTest, TheNextMovieOfASizeReusesItsTexture)
+{
+    const auto show = [&](const Bars &bars) {
+        auto layer = std::make_shared<StillPictureLayer>(bars);
+        view.setMovieLayer(layer);
+        view.hideLogo();
+        expectBarsShown(view.grabFramebuffer(), bars,
+                        TestSupport::fittedFrame(QSizeF(750, 420), QSizeF(bars.width, bars.height)));
+        return layer->uploadedTexture() ? layer->uploadedTexture()->texture() : 0u;
+    };
+    const unsigned first = show(makeBars("smptebars", 640, 360));
+    ASSERT_NE(first, 0u);
+    const unsigned other = show(makeBars("smptebars", 320, 240));
+    EXPECT_NE(other, first);
+    EXPECT_EQ(show(makeBars("smptehdbars", 640, 360)), first);
+    EXPECT_EQ(show(makeBars("smptehdbars", 320, 240)), other);
+}
+
 TEST_F(MovieViewTest, LastPictureStaysWhenNothingNewComes)
 {
     const Bars bars = makeBars("smptebars", 640, 360);
@@ -144,6 +167,62 @@ TEST(MovieViewBeforeItsSurface, LooksAsTheSurfaceDrawsIt)
     EXPECT_TRUE(logoDrawn);
 }
 
+// A message's text is rendered on a worker: the layer shows that text's
+// image when it is there, keeps the one it shows meanwhile, and a message
+// cleared before its image is there is not shown.
+TEST_F(MovieViewTest, AMessageShowsItsTextOnceRendered)
+{
+    view.setMessageHideInterval(60);
+    ZMovieOSDLayer *message = view.rootLayer()->message();
+    const auto rendered = [&](const char *text) {
+        return view.messageOSD().makeTexImageForString(ZAttributedString(QString::fromLatin1(text)));
+    };
+    const auto shows = [&](const char *text) {
+        // The layer's texture keeps the image in the format OpenGL takes.
+        return QTest::qWaitFor([&] {
+            return !message->isHidden() &&
+                   message->contents().convertToFormat(QImage::Format_ARGB32_Premultiplied) == rendered(text);
+        }, 20000);
+    };
+    view.setMessage("Play");
+    EXPECT_TRUE(view.isMessageShown());
+    ASSERT_TRUE(shows("Play"));
+    EXPECT_EQ(message->size(), QSizeF(message->contents().size()));
+
+    view.setMessage("Pause");
+    EXPECT_FALSE(message->isHidden());
+    ASSERT_TRUE(shows("Pause"));
+
+    view.setMessage("Stop");
+    view.setMessage(QString());
+    EXPECT_FALSE(view.isMessageShown());
+    EXPECT_TRUE(message->isHidden());
+    view.setMessage("Play");
+    ASSERT_TRUE(shows("Play"));
+}
+
+// A message given while the one before is about to end is still shown:
+// the end of the earlier one's time neither hides the line meanwhile nor
+// drops the new text while the worker renders it.
+TEST_F(MovieViewTest, AMessageGivenAsTheLastOneEndsIsShown)
+{
+    ZMovieOSDLayer *message = view.rootLayer()->message();
+    view.setMessageHideInterval(0.01f);
+    view.setMessage("Play");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message->isHidden(); }, 20000));
+    // Many lines take the worker longer than what is left of the interval.
+    QStringList lines;
+    for (int i = 0; i < 12; ++i)
+        lines << QStringLiteral("Line %1 of a message long enough to take its time").arg(i);
+    const ZAttributedString text(lines.join(u'\n'));
+    view.setAttributedMessage(text);
+    EXPECT_TRUE(view.isMessageShown());
+    const QImage expected = view.messageOSD().makeTexImageForString(text);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return message->contents().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected;
+    }, 20000));
+}
+
 TEST_F(MovieViewTest, MessageHangsFromTheTopOfThePictureAndHides)
 {
     view.setMessageHideInterval(0.2f);
@@ -152,7 +231,8 @@ TEST_F(MovieViewTest, MessageHangsFromTheTopOfThePictureAndHides)
     view.hideLogo();
     view.setMessage("Play");
     ZMovieOSDLayer *message = view.rootLayer()->message();
-    EXPECT_FALSE(message->isHidden());
+    // Shown once its text is rendered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message->isHidden(); }, 20000));
     view.grabFramebuffer();   // lays the tree out
     const QRectF frame = message->frame();
     EXPECT_DOUBLE_EQ(frame.left(), 0);

@@ -1,9 +1,12 @@
 // The on-screen display renderer: sizes and pads scaled by the picture
 // width, the shadow passes, picture subtitles scaled by their base width,
-// and the style setters.
+// the style setters, and the worker that renders texts off the window's
+// thread.
+#include "View/OSDTextWorker.h"
 #include "View/ZMovieOSD.h"
 
 #include <QFontMetricsF>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -237,4 +240,68 @@ TEST(ZMovieOSD, ImagesDoNotDependOnTheFacesRenderedBefore)
         std::thread([&] { fresh = render(faces[i].first, faces[i].second); }).join();
         EXPECT_EQ(warm[i], fresh);
     }
+}
+
+// A renderer that takes another's style draws its texts pixel for pixel as
+// the other does, whatever the style: each value is copied.
+TEST(ZMovieOSD, ACopiedStyleRendersTheSameImage)
+{
+    ZMovieOSD styled;
+    styled.initTextRendering();
+    styled.setFontName(QStringLiteral("DejaVu Serif"), 30);
+    styled.setTextColor(QColor(250, 200, 20));
+    styled.setStrokeColor(QColor(20, 40, 200));
+    styled.setStrokeWidth(14);
+    styled.setShadowColor(QColor(120, 0, 0));
+    styled.setShadowBlur(3);
+    styled.setShadowOffset(4);
+    styled.setShadowDarkness(2);
+    styled.setLineSpacing(6);
+    styled.setTextAlignment(Qt::AlignRight);
+    styled.setHMargin(12);
+    const QRectF rect(0, 0, 960, 540);
+    styled.setViewBounds(rect, rect.adjusted(0, 30, 0, -30), 0);
+    const ZAttributedString text(QStringLiteral("A long line that the margins break\nand a second"));
+
+    ZMovieOSD copy;
+    copy.initTextRendering();
+    copy.copyStyle(styled);
+    const QImage expected = styled.makeTexImageForString(text);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(copy.makeTexImageForString(text), expected);
+    EXPECT_EQ(copy.hMargin(), styled.hMargin());
+    EXPECT_EQ(copy.movieRect(), styled.movieRect());
+
+    // A later change of the style is taken at the next copy.
+    styled.setFontName(QStringLiteral("DejaVu Sans"), 18);
+    copy.copyStyle(styled);
+    EXPECT_EQ(copy.makeTexImageForString(text), styled.makeTexImageForString(text));
+}
+
+// The worker renders with the style the renderer has when it draws, on a
+// thread of its own, and hands over only the newest text's image.
+TEST(OSDTextWorker, RendersTheNewestTextWithTheStylesRenderer)
+{
+    auto style = std::make_shared<ZMovieOSD>();
+    style->initTextRendering();
+    style->setFontName(QStringLiteral("DejaVu Sans"), 24);
+    const QRectF rect(0, 0, 640, 360);
+    style->setViewBounds(rect, rect, 0);
+    OSDTextWorker worker(style);
+    std::vector<QImage> rendered;
+    worker.render(ZAttributedString(QStringLiteral("Play")), [&](const QImage &image) { rendered.push_back(image); });
+    worker.render(ZAttributedString(QStringLiteral("Pause")), [&](const QImage &image) { rendered.push_back(image); });
+    EXPECT_TRUE(worker.isBusy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker.isBusy(); }, 20000));
+    ASSERT_EQ(rendered.size(), 1u);
+    EXPECT_EQ(rendered.front(), style->makeTexImageForString(ZAttributedString(QStringLiteral("Pause"))));
+
+    // A cancelled text hands nothing over.
+    worker.render(ZAttributedString(QStringLiteral("Stop")), [&](const QImage &image) { rendered.push_back(image); });
+    worker.cancel();
+    EXPECT_FALSE(worker.isBusy());
+    worker.render(ZAttributedString(QStringLiteral("Play")), [&](const QImage &image) { rendered.push_back(image); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker.isBusy(); }, 20000));
+    ASSERT_EQ(rendered.size(), 2u);
+    EXPECT_EQ(rendered.back(), style->makeTexImageForString(ZAttributedString(QStringLiteral("Play"))));
 }
