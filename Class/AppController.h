@@ -362,7 +362,6 @@ public:
     // validateMenuItem enables the item by the rules of its action (and
     // ticks the always-on-top item); items of no action are left alone.
     // The state the rules read is taken once for a whole menu.
-    bool validateMenuItem(QAction *item);
     bool validateMenuItem(QAction *item, const MenuState &state);
     void validateMenuItems(const QList<QAction *> &items);
     MenuState menuState() const;

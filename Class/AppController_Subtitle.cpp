@@ -121,13 +121,13 @@ void AppController::connectSubtitleMenu()
 void AppController::fillSubtitleEncodingMenu(QMenu *encodings)
 {
     buildEncodingMenu(encodings, [this](QAction *item) { reopenSubtitleAction(item->data().toInt()); });
-    // The encodings reopen the tracks: they follow the validation of that action.
+    // The encodings reopen the tracks: they follow the validation of that
+    // action, which the menu's own showing runs next.
     for (QAction *item : encodings->actions()) {
         if (item->isSeparator())
             continue;
         setMenuItemAction(item, "reopenSubtitleAction", item->data().toInt());
         setMenuItemHandled(item);
-        validateMenuItem(item);
     }
 }
 

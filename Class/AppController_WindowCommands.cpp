@@ -64,11 +64,6 @@ MenuState AppController::menuState() const
     return s;
 }
 
-bool AppController::validateMenuItem(QAction *item)
-{
-    return validateMenuItem(item, menuState());
-}
-
 void AppController::validateMenuItems(const QList<QAction *> &items)
 {
     const MenuState state = menuState();

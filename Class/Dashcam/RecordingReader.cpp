@@ -96,7 +96,7 @@ const uchar *RecordingReader::bytesAt(int64_t pos, int64_t count)
     // Reading on from the end of the last read doubles what is read at
     // once (the index scan); a read elsewhere reads little (a record).
     const bool onward = pos == mBufferStart + int64_t(mBuffer.size());
-    mReadAhead = onward ? std::min(mReadAhead * 2, largestReadAhead) : smallestReadAhead;
+    mReadAhead = onward ? std::clamp(mReadAhead * 2, smallestReadAhead, largestReadAhead) : smallestReadAhead;
     const int64_t length = std::min(std::max(count, mReadAhead), mSize - pos);
     mBuffer.resize(qsizetype(length));
     mBufferStart = pos;

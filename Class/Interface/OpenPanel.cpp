@@ -3,6 +3,7 @@
 #include "Interface/OpenPanelLocation.h"
 #include "Interface/OpenPanelModel.h"
 #include "Platform/FileSystemName.h"
+#include "Platform/FolderPath.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WorkerThread.h"
@@ -21,15 +22,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <unistd.h>
 
 namespace {
-
-QString workingFolder()
-{
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? FileSystemName::decode(buffer) : QStringLiteral("/");
-}
 
 QString startFolder()
 {

@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+static_assert(VideoDecoderThreads::frameThreads == FF_THREAD_FRAME &&
+              VideoDecoderThreads::sliceThreads == FF_THREAD_SLICE);
+
 FFContext::FFContext(AVStream *stream, int streamIndex)
     : _streamIndex(streamIndex), _stream(stream), _codecContext(avcodec_alloc_context3(nullptr))
 {

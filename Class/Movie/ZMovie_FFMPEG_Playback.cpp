@@ -462,6 +462,9 @@ void ZMovie_FFmpeg::pictureShown(uint64_t hostTime)
     if (_soundHeldUntil == 0 || !_holdPictureTaken)
         return;
     std::lock_guard lock(_trackMutex);
+    // A seek may have set a new hold since: its own first picture ends it.
+    if (_soundHeldUntil == 0 || !_holdPictureTaken)
+        return;
     const double heldUntil = _soundHeldUntil.exchange(0);
     const double shownAt = MovieClock::hostSeconds(hostTime);
     // The clock runs from the moment that picture is on the screen, unless

@@ -8,5 +8,8 @@
 // The path of the entry `name` inside `folder`; `name` is one path element.
 QString pathInFolder(const QString &folder, const QString &name);
 
+// The working folder, its bytes carried whatever their encoding.
+QString workingFolder();
+
 // `path` itself when it is absolute, else taken from the working folder.
 QString absolutePathFromWorkingFolder(const QString &path);

@@ -3,8 +3,6 @@
 #include "Platform/FileSystemName.h"
 #include "Platform/GstDecoderSetup.h"
 
-#include <QUrl>
-
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>

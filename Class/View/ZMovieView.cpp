@@ -185,6 +185,8 @@ void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
     _fpsFrameCount = 0;
     _currentFps = 0;
     _picturesCounted = 0;
+    // A new layer may take the address of the one just freed.
+    _reportedLayer = nullptr;
     _lastPictureTime = 0;
     updateMovieRect(true);
 }

@@ -259,22 +259,26 @@ TEST(MovieEngine, APausedSeekShowsItsPictureAtTheViewsFirstAsk)
 // pictures and land on ffmpeg's accurate-seek picture.
 TEST(MovieEngine, APausedOpenMakesTheDecodersPicturesAndSeeksDecodeIntoThemToFfmpegsPicture)
 {
+    const struct {
+        double target, picture;
+        QByteArray reference;
+    } seeks[] = {{1.71, 1.72, ffmpegPictureAt(h264File.path(), 1.71)},
+                 {2.95, 2.96, ffmpegPictureAt(h264File.path(), 2.95)},
+                 {0.5, 0.52, ffmpegPictureAt(h264File.path(), 0.5)}};
+    // ffmpeg runs before the engine's threads start: no fork beside them.
     Player player(h264File.path());
     ASSERT_TRUE(player.movie->waitUntilIdle(Player::timeout));
     const auto *track = static_cast<FFVideoTrack *>(player.movie->videoTracks()[0]->impl());
     const int made = track->picturePool().madeCount();
     EXPECT_GT(made, 1);
     EXPECT_EQ(made, DecoderPicturePool::picturesNeeded(*track->codecContext()));
-    const struct {
-        double target, picture;
-    } seeks[] = {{1.71, 1.72}, {2.95, 2.96}, {0.5, 0.52}};
     for (const auto &seek : seeks) {
         SCOPED_TRACE(seek.target);
         player.shown.reset();
         player.movie->gotoTime(float(seek.target));
         ASSERT_TRUE(player.refreshUntil([&] { return bool(player.shown); }));
         EXPECT_NEAR(player.shown->time, seek.picture, 0.001);
-        EXPECT_TRUE(lumaEquals(*player.shown, ffmpegPictureAt(h264File.path(), seek.target)));
+        EXPECT_TRUE(lumaEquals(*player.shown, seek.reference));
         EXPECT_EQ(track->picturePool().madeCount(), made);
     }
 }

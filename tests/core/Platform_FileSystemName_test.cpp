@@ -3,6 +3,7 @@
 // carried by file URLs (drops, GStreamer's URI, the saved playlist) and shown
 // with U+FFFD.
 #include "Platform/FileSystemName.h"
+#include "Platform/FolderPath.h"
 #include "Playlist/Playlist.h"
 #include "Playlist/PlaylistInsertion.h"
 #include "Playlist/PlaylistItem.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -175,6 +177,20 @@ TEST(FileSystemName, TheCommandLineIsDecodedFromArgvBytes)
     EXPECT_EQ(arguments[0], "zelvik");
     EXPECT_EQ(FileSystemName::encode(arguments[1]), QByteArray(latin1));
     EXPECT_EQ(arguments[2], QString::fromUtf8(utf8));
+}
+
+// A relative path on the command line is taken from the working folder by
+// its bytes, whatever their encoding.
+TEST(FileSystemName, ARelativePathIsTakenFromAWorkingFolderNamedInAnyBytes)
+{
+    const QTemporaryDir folder;
+    const QByteArray working = FileSystemName::encode(folder.path()) + "/fold\xe9";
+    ASSERT_EQ(::mkdir(working.constData(), 0700), 0);
+    const QByteArray before = QDir::currentPath().toLocal8Bit();
+    ASSERT_EQ(::chdir(working.constData()), 0);
+    const QString path = absolutePathFromWorkingFolder(QStringLiteral("clip.avi"));
+    ASSERT_EQ(::chdir(before.constData()), 0);
+    EXPECT_EQ(FileSystemName::encode(path), working + "/clip.avi");
 }
 
 // A folder given (as the folder panel gives a card folder) offers every

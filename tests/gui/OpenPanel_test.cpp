@@ -105,11 +105,7 @@ protected:
     }
     // The panel is brought where the pointer reaches it alone.
     void takePanel() { panelId = TestSupport::showForXdotool(*panel()); }
-    void click(const QPoint &point)
-    {
-        xdotool({"mousemove", "--sync", "--window", panelId, QString::number(point.x()), QString::number(point.y()),
-                 "click", "1"});
-    }
+    void click(const QPoint &point) { ASSERT_TRUE(TestSupport::clickXPointer(panelId, point)); }
     void clickOn(QWidget *widget) { click(widget->mapTo(panel(), widget->rect().center())); }
     // Keys sent to the panel's window, wherever the display's focus is (the
     // windows of tests running beside this one come up and take it).
