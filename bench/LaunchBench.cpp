@@ -4,7 +4,9 @@
 // from the start of the process to the map of its first window, watched on
 // the X server. Prints the median wall time and processor time of each, the
 // ratios, and the peak memory and the shared libraries mapped at the map.
-// Run it under xvfb-run; the first argument is the number of pairs (10).
+// Run it under xvfb-run; the first argument is the number of pairs (10),
+// the next ones may name other programs to launch in place of the two (the
+// program of another build, say).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -140,7 +142,8 @@ int main(int argc, char **argv)
         return 1;
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    const QString programs[] = {QStringLiteral(ZELVIK_PROGRAM), QStringLiteral(EMPTY_WINDOW_PROGRAM)};
+    const QString programs[] = {argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(ZELVIK_PROGRAM),
+                                argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral(EMPTY_WINDOW_PROGRAM)};
     std::vector<double> wall[2], processor[2], peak[2], libraries[2];
     for (int pair = 0; pair < pairs; ++pair) {
         for (int which = 0; which < 2; ++which) {
@@ -157,12 +160,12 @@ int main(int argc, char **argv)
         }
     }
     XCloseDisplay(display);
-    const char *names[] = {"program (zelvik)", "peer (empty_window)"};
+    const char *names[] = {"program", "peer"};
     std::printf("launch to the map of the first window, median of %d launches each, in pairs:\n", pairs);
     for (int which = 0; which < 2; ++which)
-        std::printf("  %-20s wall %.3f s, processor %.3f s, peak memory %.0f MB, %.0f libraries mapped\n",
-                    names[which], median(wall[which]), median(processor[which]), median(peak[which]),
-                    median(libraries[which]));
+        std::printf("  %-7s %s\n          wall %.3f s, processor %.3f s, peak memory %.0f MB, %.0f libraries mapped\n",
+                    names[which], qPrintable(programs[which]), median(wall[which]), median(processor[which]),
+                    median(peak[which]), median(libraries[which]));
     std::printf("program / peer: wall %.2f, processor %.2f\n", median(wall[0]) / median(wall[1]),
                 median(processor[0]) / median(processor[1]));
     return 0;
