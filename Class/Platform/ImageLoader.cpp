@@ -1,15 +1,19 @@
 #include "Platform/ImageLoader.h"
 
+#include "Platform/RenderedImage.h"
+#include "Platform/SvgImage.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPixmapCache>
-#include <QSvgRenderer>
+#include <QResource>
 #include <algorithm>
 
 namespace {
 
 const QString kImageFolder = QStringLiteral(":/Images/");
+// The SVG images drawn at their own size at build time, by the same name.
+const QString kRenderedFolder = QStringLiteral(":/RenderedImages/");
 const char *const kRasterExtensions[] = {"png", "jpg", "tiff", "bmp", "gif"};
 
 QString baseName(const QString &name)
@@ -21,29 +25,31 @@ QString baseName(const QString &name)
     return name;
 }
 
-QImage renderSvg(const QString &path, const QSize &size)
+QImage renderedImage(const QString &name)
 {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
+    const QResource resource(kRenderedFolder + name);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
         return {};
-    QImage image(size.isValid() ? size : renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
+    return decodeRenderedImage(resource.data(), resource.size());
 }
 
 }
 
 QImage loadNamedImage(const QString &name, const QSize &size)
 {
-    const QString base = kImageFolder + baseName(name);
-    if (QFile::exists(base + ".svg"))
-        return renderSvg(base + ".svg", size);
+    const QString base = baseName(name);
+    const QString path = kImageFolder + base;
+    if (QFile::exists(path + ".svg")) {
+        // The build drew the SVG at its own size; other sizes are drawn now.
+        const QImage rendered = renderedImage(base);
+        if (!rendered.isNull() && (!size.isValid() || size == rendered.size()))
+            return rendered;
+        return renderSvgImage(path + ".svg", size);
+    }
     for (const char *extension : kRasterExtensions) {
-        const QString path = base + '.' + extension;
-        if (QFile::exists(path)) {
-            QImage image(path);
+        const QString file = path + '.' + extension;
+        if (QFile::exists(file)) {
+            QImage image(file);
             return size.isValid() ? image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image;
         }
     }

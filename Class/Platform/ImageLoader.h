@@ -1,8 +1,9 @@
 #pragma once
 // Images that controls load by name from the resources (":/Images/"). A name
 // is exact and case-sensitive and may be given with or without its extension
-// ("number_0" and "number_0.png" find the same image); SVG sources are
-// rendered at their own size unless a size is asked for.
+// ("number_0" and "number_0.png" find the same image). SVG sources come
+// drawn at their own size by the build (":/RenderedImages/"); another size
+// asked for is drawn when loaded.
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
