@@ -16,6 +16,7 @@
 #include "MovieOpenPreparation.h"
 #include "Platform/AudioOutputDevice.h"
 #include "Platform/DisplaySleepInhibitor.h"
+#include "Platform/PicturePrinter.h"
 #include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
@@ -27,7 +28,6 @@
 #include "Shared/ZelvikSettingsKeys.h"
 
 #include <QApplication>
-#include <QPrinter>
 #include <QFontDatabase>
 #include <QFontInfo>
 

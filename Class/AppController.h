@@ -56,9 +56,9 @@ struct MovieInfo;
 class MoviePictureControls;
 class PlayPanel;
 class PlayPanelForFullScreen;
+class PicturePrinter;
 class PlaylistController;
 class PreferenceController;
-class QPrinter;
 class QAbstractButton;
 class QAction;
 class QApplication;
@@ -600,8 +600,9 @@ public:
     void setSliderBrightness(double value) override;
     void setSliderContrast(double value) override;
     void setSliderSaturation(double value) override;
-    // The print settings every print uses.
-    QPrinter &sharedPrinter();
+    // The printer every print uses, with its settings; none when the print
+    // module cannot be loaded.
+    PicturePrinter *sharedPrinter();
     // The settings panels (AppController_DashcamPanels.cpp): the recorder
     // settings of the card (the setup button) and the viewer settings (the
     // viewer button), each shown, or hidden when it is visible; the viewer
@@ -928,7 +929,7 @@ private:
     MoviePictureControls *mPictureControls = nullptr;
     // The camera switch follows the camera button after half a second.
     std::unique_ptr<RunLoopTimer> _cameraSwitchTimer;
-    std::unique_ptr<QPrinter> mSharedPrinter;
+    std::unique_ptr<PicturePrinter> mSharedPrinter;
 
     // The playlist window, made on first use.
     std::unique_ptr<PlaylistController> _playlistController;

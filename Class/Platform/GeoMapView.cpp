@@ -1,10 +1,8 @@
 #include "Platform/GeoMapView.h"
 
 #include "Platform/ImageLoader.h"
+#include "Platform/TileFetcher.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QVariantAnimation>
@@ -16,7 +14,6 @@ constexpr int kAnimationMs = 250;
 constexpr int kMemoryTiles = 256;
 // A tile that could not be had is asked for again after this long.
 constexpr qint64 kRetryMs = 30000;
-constexpr qint64 kDiskCacheBytes = 64 * 1024 * 1024;
 const QColor kBackground(0xe9, 0xe5, 0xdc);
 const QColor kGridLine(0xc9, 0xc4, 0xb8);
 
@@ -52,8 +49,6 @@ GeoMapView::GeoMapView(QWidget *parent)
       _region{{0, 0}, {170, 360}},
       _shownRegion(_region),
       _animation(new QVariantAnimation(this)),
-      _network(new QNetworkAccessManager(this)),
-      _diskCache(new QNetworkDiskCache(this)),
       _tiles(kMemoryTiles)
 {
     _animation->setStartValue(0.0);
@@ -72,23 +67,20 @@ GeoMapView::GeoMapView(QWidget *parent)
         update();
     });
     _clock.start();
-    _diskCache->setMaximumCacheSize(kDiskCacheBytes);
     setTileCacheFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/map-tiles");
 }
 
 GeoMapView::~GeoMapView()
 {
-    // The replies outlive this object's members while the widget's children
-    // are deleted; none may call back into it.
+    // No answer may call back into the view while its members go.
     dropPendingTiles();
 }
 
 void GeoMapView::setTileCacheFolder(const QString &folder)
 {
-    // The manager takes the cache once and owns it from then on.
-    _diskCache->setCacheDirectory(folder);
-    if (_network->cache() != _diskCache)
-        _network->setCache(_diskCache);
+    _cacheFolder = folder;
+    if (_fetcher)
+        _fetcher->setCacheFolder(folder);
 }
 
 void GeoMapView::setRegion(const GeoRegion &region, bool animated)
@@ -164,11 +156,8 @@ void GeoMapView::paintEvent(QPaintEvent *)
 
 void GeoMapView::dropPendingTiles()
 {
-    for (QNetworkReply *reply : std::as_const(_pendingTiles)) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    for (const quint64 request : std::as_const(_pendingTiles))
+        _fetcher->cancel(request);
     _pendingTiles.clear();
 }
 
@@ -206,27 +195,27 @@ void GeoMapView::requestTile(quint64 key, int zoom, int x, int y)
     if (const auto failed = _failedTiles.constFind(key);
         failed != _failedTiles.cend() && _clock.elapsed() - *failed < kRetryMs)
         return;
-    QNetworkRequest request(tileUrl(_urlTemplate, zoom, x, y));
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zelvik"));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    QNetworkReply *reply = _network->get(request);
-    _pendingTiles.insert(key, reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key] { tileArrived(reply, key); });
+    if (!_fetcherLoaded) {
+        _fetcherLoaded = true;
+        if ((_fetcher = loadTileFetcher()))
+            _fetcher->setCacheFolder(_cacheFolder);
+    }
+    if (!_fetcher)
+        return;
+    _pendingTiles.insert(key, _fetcher->get(tileUrl(_urlTemplate, zoom, x, y),
+                                            [this, key](const QByteArray &bytes) { tileArrived(key, bytes); }));
 }
 
-void GeoMapView::tileArrived(QNetworkReply *reply, quint64 key)
+void GeoMapView::tileArrived(quint64 key, const QByteArray &bytes)
 {
-    reply->deleteLater();
     _pendingTiles.remove(key);
-    QImage tile;
-    if (reply->error() == QNetworkReply::NoError)
-        tile = QImage::fromData(reply->readAll());
+    const QImage tile = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
     if (tile.isNull()) {
         _failedTiles.insert(key, _clock.elapsed());
         return;
     }
     _failedTiles.remove(key);
-    _tiles.insert(key, new QImage(std::move(tile)));
+    _tiles.insert(key, new QImage(tile));
     update();
 }
 

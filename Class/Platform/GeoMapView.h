@@ -15,10 +15,8 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkDiskCache;
-class QNetworkReply;
 class QVariantAnimation;
+class TileFetcher;
 
 // What the map shows as a pin.
 class GeoMapAnnotation {
@@ -72,7 +70,7 @@ private:
     // at least one tile was drawn.
     bool drawTiles(QPainter &painter, int zoom, double scale, const QPointF &centerPixel);
     void requestTile(quint64 key, int zoom, int x, int y);
-    void tileArrived(QNetworkReply *reply, quint64 key);
+    void tileArrived(quint64 key, const QByteArray &bytes);
     void drawGrid(QPainter &painter, double scale, const QPointF &centerPixel);
     void drawPins(QPainter &painter);
     void drawCaption(QPainter &painter, const QString &text, Qt::Alignment corner);
@@ -84,11 +82,13 @@ private:
     QList<std::shared_ptr<GeoMapAnnotation>> _annotations;
     std::function<TileSource()> _tileSource;
 
-    QNetworkAccessManager *_network;
-    QNetworkDiskCache *_diskCache;
+    // Loaded with its module at the first tile asked for.
+    std::unique_ptr<TileFetcher> _fetcher;
+    bool _fetcherLoaded = false;
+    QString _cacheFolder;
     QString _urlTemplate;
     QCache<quint64, QImage> _tiles;
-    QHash<quint64, QNetworkReply *> _pendingTiles;
+    QHash<quint64, quint64> _pendingTiles;  // the fetcher's request of each tile
     QHash<quint64, qint64> _failedTiles;  // when each was last asked for, on _clock
     QElapsedTimer _clock;
 };

@@ -9,6 +9,7 @@
 #include "Interface/SeekSlider.h"
 #include "Interface/SliderScale.h"
 #include "Interface/TRSlider.h"
+#include "Platform/PicturePrinter.h"
 #include "View/MoviePictureControls.h"
 #include "View/ZMovieView.h"
 #include "XDrivenWindow.h"
@@ -235,8 +236,9 @@ TEST_F(DashcamToolbarTest, PrintPutsTheCurrentPictureOnAPage)
     picture.image.fill(Qt::red);
     QTemporaryDir folder;
     const QString pdf = folder.path() + "/print.pdf";
-    controller->sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
-    controller->sharedPrinter().setOutputFileName(pdf);
+    ASSERT_NE(controller->sharedPrinter(), nullptr);
+    controller->sharedPrinter()->printer().setOutputFormat(QPrinter::PdfFormat);
+    controller->sharedPrinter()->printer().setOutputFileName(pdf);
     toolbar().mBtnPrint->click();
     const QByteArray bytes = TestSupport::readFileBytes(pdf);
     EXPECT_TRUE(bytes.startsWith("%PDF"));
