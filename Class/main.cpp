@@ -4,6 +4,7 @@
 #include "Interface/ApplicationStyle.h"
 #include "MainWindow.h"
 #include "Platform/FileSystemName.h"
+#include "Platform/FontConfigLoader.h"
 #include "Platform/Localization.h"
 #include "Platform/TerminationSignals.h"
 
@@ -26,6 +27,7 @@ constexpr int MallocArenas = 2;
 int main(int argc, char **argv)
 {
     mallopt(M_ARENA_MAX, MallocArenas);
+    FontConfigLoader fontConfig;
     const QStringList files = [&] {
         QCoreApplication commandLine(argc, argv);
         installPlayerTranslation();
@@ -38,6 +40,8 @@ int main(int argc, char **argv)
     setApplicationIdentity(app);
     app.setStyle(new ApplicationStyle);
     quitOnTerminationSignals();
+    // The defaults name a font, and the window's first texts follow.
+    fontConfig.wait();
     AppController::initialize();
     MainWindow mainWindow;
     AppController controller;
