@@ -1,5 +1,6 @@
 #include "Platform/ImageLoader.h"
 
+#include "Platform/ModuleLoader.h"
 #include "Platform/RenderedImage.h"
 #include "Platform/SvgImage.h"
 
@@ -25,6 +26,18 @@ QString baseName(const QString &name)
     return name;
 }
 
+// Drawn by the SVG module, loaded the first time a size is asked for that
+// the build did not draw; null when it cannot be loaded.
+QImage svgImage(const QString &path, const QSize &size)
+{
+    static const auto render = reinterpret_cast<decltype(&zelvik_render_svg_image)>(
+        moduleFunction("libzelvik_svg.so", "zelvik_render_svg_image"));
+    QImage image;
+    if (render)
+        render(&path, &size, &image);
+    return image;
+}
+
 QImage renderedImage(const QString &name)
 {
     const QResource resource(kRenderedFolder + name);
@@ -44,7 +57,7 @@ QImage loadNamedImage(const QString &name, const QSize &size)
         const QImage rendered = renderedImage(base);
         if (!rendered.isNull() && (!size.isValid() || size == rendered.size()))
             return rendered;
-        return renderSvgImage(path + ".svg", size);
+        return svgImage(path + ".svg", size);
     }
     for (const char *extension : kRasterExtensions) {
         const QString file = path + '.' + extension;
