@@ -12,6 +12,11 @@ namespace {
 // Plane starts, and the slack after each plane that SIMD code may read.
 constexpr size_t planeAlignment = 64;
 
+// Pictures cut from one mapping: those a decoder with a few pictures held
+// back for reordering keeps at once. A mapping's pictures never used take no
+// memory.
+constexpr int picturesPerMapping = 8;
+
 size_t roundUp(size_t value, size_t alignment)
 {
     return (value + alignment - 1) / alignment * alignment;
@@ -71,12 +76,31 @@ DecoderPicturePool::Layout DecoderPicturePool::layoutFor(AVCodecContext *context
 
 AVBufferRef *DecoderPicturePool::allocate(void *opaque, size_t size)
 {
-    // Zeroed, so a damaged picture never shows what the memory held before;
-    // the zeroing is also what makes the picture resident.
-    AVBufferRef *buffer = av_buffer_allocz(size);
-    if (buffer)
-        ++static_cast<DecoderPicturePool *>(opaque)->_made;
+    // Called with the pool's lock held. The memory comes zeroed, so a damaged
+    // picture never shows what it held before.
+    auto *self = static_cast<DecoderPicturePool *>(opaque);
+    if (!self->_mapping || self->_mappingUsed == picturesPerMapping) {
+        self->_mapping = HugePageMemory::map(size * picturesPerMapping);
+        self->_mappingUsed = 0;
+        if (!self->_mapping)
+            return nullptr;
+    }
+    // Each buffer keeps its mapping, which may outlive the pool.
+    auto *mapping = new std::shared_ptr<HugePageMemory>(self->_mapping);
+    uint8_t *data = self->_mapping->data() + size * size_t(self->_mappingUsed);
+    AVBufferRef *buffer = av_buffer_create(data, size, &DecoderPicturePool::release, mapping, 0);
+    if (!buffer) {
+        delete mapping;
+        return nullptr;
+    }
+    ++self->_mappingUsed;
+    ++self->_made;
     return buffer;
+}
+
+void DecoderPicturePool::release(void *opaque, uint8_t *)
+{
+    delete static_cast<std::shared_ptr<HugePageMemory> *>(opaque);
 }
 
 AVBufferRef *DecoderPicturePool::take(size_t size)
@@ -84,6 +108,7 @@ AVBufferRef *DecoderPicturePool::take(size_t size)
     std::lock_guard lock(_mutex);
     if (size != _poolSize) {
         av_buffer_pool_uninit(&_pool);
+        _mapping.reset();
         _pool = av_buffer_pool_init2(size, this, &DecoderPicturePool::allocate, nullptr);
         _poolSize = _pool ? size : 0;
         _made = 0;
@@ -126,6 +151,7 @@ bool DecoderPicturePool::prepareOne(int count)
     AVBufferRef *buffer = layout.size ? take(layout.size) : nullptr;
     if (!buffer)
         return false;
+    HugePageMemory::makeResident(buffer->data, buffer->size);
     _prepared.push_back(buffer);
     return true;
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The picture memory of a video decoder, of our own: each picture is one
 // buffer from a pool that keeps the buffers it made for the next pictures of
-// the same size. The pool can make its pictures resident ahead of the
-// decoder's first use, while the decode thread has nothing else to do: a
-// fresh page costs a fault and its zeroing, which a first seek after a paused
-// open would otherwise pay for every picture it decodes.
+// the same size. The buffers are cut one after another from mappings of
+// several pictures that take huge pages (HugePageMemory.h), so a decoder's
+// pictures become resident with a few faults rather than hundreds each. The
+// pool can make its pictures resident ahead of the decoder's first use,
+// while the decode thread has nothing else to do: a fresh page costs a fault
+// and its zeroing, which a first seek after a paused open would otherwise
+// pay for every picture it decodes.
 #include "Movie/FFmpegPointers.h"
+#include "Platform/HugePageMemory.h"
 
 #include <atomic>
 #include <mutex>
@@ -52,6 +56,7 @@ private:
     static bool isPooled(const AVCodecContext &context, int format);
     static int getBuffer(AVCodecContext *context, AVFrame *frame, int flags);
     static AVBufferRef *allocate(void *opaque, size_t size);
+    static void release(void *opaque, uint8_t *data);
     // A buffer of `size` bytes; a new size starts a new pool.
     AVBufferRef *take(size_t size);
 
@@ -59,6 +64,9 @@ private:
     std::mutex _mutex;
     AVBufferPool *_pool = nullptr;
     size_t _poolSize = 0;
+    // The mapping the next buffers are cut from, and how many were cut.
+    std::shared_ptr<HugePageMemory> _mapping;
+    int _mappingUsed = 0;
     std::atomic<int> _made{0};
     std::vector<AVBufferRef *> _prepared;
 };

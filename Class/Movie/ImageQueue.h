@@ -10,6 +10,8 @@
 // A free slot written before is taken ahead of one never written: a slot's
 // memory becomes resident when it is first written, so only as many slots
 // take memory as the pictures kept ahead and the one shown need at once.
+// Each slot is a mapping of its own on huge pages (HugePageMemory.h), so a
+// 1080p slot's first writing takes two page faults rather than a thousand.
 //
 // The producer writes into back() without the lock and enqueues holding it;
 // the consumer holds the lock around its whole pick. clear() locks itself.
