@@ -1,7 +1,5 @@
 #include "Movie/ImageQueue.h"
 
-#include "Platform/HugePageMemory.h"
-
 #include <atomic>
 #include <optional>
 #include <utility>
@@ -35,8 +33,16 @@ std::unique_ptr<ImageQueue> ImageQueue::create(unsigned capacity, int width, int
             return nullptr;
         ZPicture *picture = new ZPicture{memory->data(), width, height, queue->_stride, 0, {}};
         queue->_picture.emplace_back(picture, [memory](ZPicture *held) { delete held; });
+        queue->_memory.push_back(std::move(memory));
     }
     return queue;
+}
+
+void ImageQueue::prepareFirstSlot() const
+{
+    // The first slot taken is the first one made: every slot is free and
+    // none written.
+    _memory.front()->populate(0, _memory.front()->size());
 }
 
 unsigned ImageQueue::count() const

@@ -1,5 +1,7 @@
 #include "Platform/HugePageMemory.h"
 
+#include <algorithm>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -45,14 +47,21 @@ HugePageMemory::~HugePageMemory()
     munmap(_data, _size);
 }
 
-void HugePageMemory::makeResident(uint8_t *data, size_t length)
+bool HugePageMemory::populate(size_t offset, size_t length) const
 {
-    if (length == 0)
-        return;
+    if (offset >= _size || length == 0)
+        return true;
+    // madvise takes whole pages: the range is widened to them.
     const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
-    // A write makes the page the process's own; the same byte keeps the content.
-    volatile uint8_t *bytes = data;
-    for (size_t offset = 0; offset < length; offset += pageSize)
-        bytes[offset] = bytes[offset];
-    bytes[length - 1] = bytes[length - 1];
+    const size_t end = std::min(_size, roundUp(offset + length, pageSize));
+    // The kernel faults the pages in as a write would, but writes nothing.
+    // It holds the process's memory map meanwhile, which every mapping and
+    // unmapping waits for: a huge page at a time keeps those waits short.
+    for (size_t begin = offset / pageSize * pageSize; begin < end;) {
+        const size_t next = std::min(end, (begin / hugePageSize + 1) * hugePageSize);
+        if (madvise(_data + begin, next - begin, MADV_POPULATE_WRITE) != 0)
+            return false;
+        begin = next;
+    }
+    return true;
 }

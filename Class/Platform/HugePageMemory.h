@@ -21,8 +21,11 @@ public:
     uint8_t *data() const { return _data; }
     size_t size() const { return _size; }
 
-    // Makes each page of the range resident, keeping what it holds.
-    static void makeResident(uint8_t *data, size_t length);
+    // Makes the pages of a range of this memory resident without touching
+    // what they hold, so that their first writing costs no fault: from any
+    // thread, also while another one writes into them. False when the
+    // kernel cannot (older than Linux 5.14).
+    bool populate(size_t offset, size_t length) const;
 
 private:
     HugePageMemory(uint8_t *data, size_t size) : _data(data), _size(size) {}

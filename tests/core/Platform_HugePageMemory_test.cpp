@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -35,19 +36,25 @@ TEST(HugePageMemory, StartsOnAHugePageAndRoundsUpASizeALittleShortOfWholeOnes)
     EXPECT_FALSE(HugePageMemory::map(0));
 }
 
-TEST(HugePageMemory, MakingARangeResidentKeepsWhatItHolds)
+// The decoder writes its first pictures while another thread makes them
+// resident.
+TEST(HugePageMemory, PopulatingARangeMakesItResidentAndKeepsWhatAWriterPutsThereMeanwhile)
 {
     const std::shared_ptr<HugePageMemory> memory = HugePageMemory::map(3 * hugePage);
     ASSERT_TRUE(memory);
     const long before = TestSupport::mappingAt(memory->data()).residentKiB;
     uint8_t *second = memory->data() + hugePage;
-    second[0] = 7;
-    second[hugePage - 1] = 9;
-    HugePageMemory::makeResident(second, hugePage);
+    std::thread writer([second] {
+        for (size_t i = 0; i < hugePage; i += 512)
+            second[i] = uint8_t(i / 512 % 250 + 1);
+    });
+    const bool populated = memory->populate(hugePage, hugePage);
+    writer.join();
+    if (!populated)
+        GTEST_SKIP() << "the kernel cannot populate a range";
+    for (size_t i = 0; i < hugePage; i += 512)
+        ASSERT_EQ(second[i], uint8_t(i / 512 % 250 + 1)) << i;
     // The range's pages are the process's own; the first and last 2 MB are
     // left as they were.
     EXPECT_EQ(TestSupport::mappingAt(memory->data()).residentKiB - before, long(hugePage / 1024));
-    EXPECT_EQ(second[0], 7);
-    EXPECT_EQ(second[hugePage - 1], 9);
-    EXPECT_EQ(second[4096], 0);
 }
