@@ -12,6 +12,11 @@ namespace {
 // Plane starts, and the slack after each plane that SIMD code may read.
 constexpr size_t planeAlignment = 64;
 
+// Pictures cut from one mapping: those a decoder with a few pictures held
+// back for reordering keeps at once. A mapping's pictures never used take no
+// memory.
+constexpr int picturesPerMapping = 8;
+
 size_t roundUp(size_t value, size_t alignment)
 {
     return (value + alignment - 1) / alignment * alignment;
@@ -21,7 +26,6 @@ size_t roundUp(size_t value, size_t alignment)
 
 DecoderPicturePool::~DecoderPicturePool()
 {
-    releasePrepared();
     // Pictures still held elsewhere keep the pool until they are released.
     av_buffer_pool_uninit(&_pool);
 }
@@ -71,24 +75,54 @@ DecoderPicturePool::Layout DecoderPicturePool::layoutFor(AVCodecContext *context
 
 AVBufferRef *DecoderPicturePool::allocate(void *opaque, size_t size)
 {
-    // Zeroed, so a damaged picture never shows what the memory held before;
-    // the zeroing is also what makes the picture resident.
-    AVBufferRef *buffer = av_buffer_allocz(size);
-    if (buffer)
-        ++static_cast<DecoderPicturePool *>(opaque)->_made;
+    // Called with the lock held (take()). The memory comes zeroed, so a
+    // damaged picture never shows what it held before.
+    auto *self = static_cast<DecoderPicturePool *>(opaque);
+    if (!self->useMappingWithRoom(size))
+        return nullptr;
+    // Each buffer keeps its mapping, which may outlive the pool.
+    auto *mapping = new std::shared_ptr<HugePageMemory>(self->_mapping);
+    uint8_t *data = self->_mapping->data() + size * size_t(self->_mappingUsed);
+    AVBufferRef *buffer = av_buffer_create(data, size, &DecoderPicturePool::release, mapping, 0);
+    if (!buffer) {
+        delete mapping;
+        return nullptr;
+    }
+    ++self->_mappingUsed;
+    ++self->_made;
     return buffer;
+}
+
+void DecoderPicturePool::release(void *opaque, uint8_t *)
+{
+    delete static_cast<std::shared_ptr<HugePageMemory> *>(opaque);
+}
+
+bool DecoderPicturePool::usePoolOf(size_t size)
+{
+    if (size != _poolSize) {
+        av_buffer_pool_uninit(&_pool);
+        _mapping.reset();
+        _pool = av_buffer_pool_init2(size, this, &DecoderPicturePool::allocate, nullptr);
+        _poolSize = _pool ? size : 0;
+        _made = 0;
+    }
+    return _pool != nullptr;
+}
+
+bool DecoderPicturePool::useMappingWithRoom(size_t size)
+{
+    if (!_mapping || _mappingUsed == picturesPerMapping) {
+        _mapping = HugePageMemory::map(size * picturesPerMapping);
+        _mappingUsed = 0;
+    }
+    return _mapping != nullptr;
 }
 
 AVBufferRef *DecoderPicturePool::take(size_t size)
 {
     std::lock_guard lock(_mutex);
-    if (size != _poolSize) {
-        av_buffer_pool_uninit(&_pool);
-        _pool = av_buffer_pool_init2(size, this, &DecoderPicturePool::allocate, nullptr);
-        _poolSize = _pool ? size : 0;
-        _made = 0;
-    }
-    return _pool ? av_buffer_pool_get(_pool) : nullptr;
+    return usePoolOf(size) ? av_buffer_pool_get(_pool) : nullptr;
 }
 
 int DecoderPicturePool::getBuffer(AVCodecContext *context, AVFrame *frame, int flags)
@@ -110,31 +144,34 @@ int DecoderPicturePool::getBuffer(AVCodecContext *context, AVFrame *frame, int f
     return 0;
 }
 
-bool DecoderPicturePool::needsPreparing(int count) const
+void DecoderPicturePool::reserve(int count)
 {
-    return _context && isPooled(*_context, _context->pix_fmt) && _made < count;
-}
-
-bool DecoderPicturePool::prepareOne(int count)
-{
-    if (!needsPreparing(count))
-        return false;
-    // The size of the decoder's first picture: the stream's coded size.
     AVCodecContext *context = _context;
+    if (!context || !isPooled(*context, context->pix_fmt) || count <= 0)
+        return;
+    // The size of the decoder's first picture: the stream's coded size.
     const Layout layout = layoutFor(context, std::max(context->width, context->coded_width),
                                     std::max(context->height, context->coded_height), context->pix_fmt);
-    AVBufferRef *buffer = layout.size ? take(layout.size) : nullptr;
-    if (!buffer)
-        return false;
-    _prepared.push_back(buffer);
-    return true;
+    std::lock_guard lock(_mutex);
+    if (layout.size == 0 || !usePoolOf(layout.size) || !useMappingWithRoom(layout.size))
+        return;
+    // The pictures the decoder will cut next from the mapping.
+    _reservedCount = std::min(count, picturesPerMapping - _mappingUsed);
+    _reservedOffset = layout.size * size_t(_mappingUsed);
+    _reservedPictureBytes = layout.size;
+    _reserved = _mapping;
 }
 
-void DecoderPicturePool::releasePrepared()
+void DecoderPicturePool::prepare(int count)
 {
-    for (AVBufferRef *&buffer : _prepared)
-        av_buffer_unref(&buffer);
-    _prepared.clear();
+    // One picture after another, in the order the decoder takes them.
+    const int end = std::min(count, _reservedCount);
+    for (int i = _preparedCount; _reserved && i < end; ++i) {
+        _reserved->populate(_reservedOffset + _reservedPictureBytes * size_t(i), _reservedPictureBytes);
+        _preparedCount = i + 1;
+    }
+    if (_preparedCount == _reservedCount)
+        _reserved.reset();
 }
 
 int DecoderPicturePool::picturesNeeded(const AVCodecContext &context)

@@ -48,7 +48,7 @@ PictureColors FFVideoTrack::colorsOf(const AVFrame &frame)
 
 FFVideoTrack::~FFVideoTrack()
 {
-    Z_ASSERT(!_decodeThread.joinable());
+    Z_ASSERT(!_decodeThread.joinable() && !_prepareThread.joinable());
     // The decoder goes before the pool it takes its pictures from.
     cleanupContext();
 }
@@ -64,8 +64,6 @@ bool FFVideoTrack::initTrack(int *errorCode, int videoQueueCapacity, bool useFas
         context->flags2 |= AV_CODEC_FLAG2_FAST;
     _picturePool = std::make_unique<DecoderPicturePool>();
     _picturePool->attach(context);
-    _decoderUsed = false;
-    _readiesPictures = shownFirst;
     if (!FFTrack::initTrack(errorCode))
         return false;
     const auto fail = [&](int code) {
@@ -94,8 +92,32 @@ bool FFVideoTrack::initTrack(int *errorCode, int videoQueueCapacity, bool useFas
         activity->threadStarted();
     _decodeStarted = false;
     _running = true;
+    // A hidden camera's decoder, which may never be used, takes no memory
+    // ahead.
+    if (shownFirst)
+        startPreparing();
     _decodeThread = std::thread(&FFVideoTrack::decodeThreadFunc, this);
     return true;
+}
+
+void FFVideoTrack::startPreparing()
+{
+    const int count = DecoderPicturePool::picturesNeeded(*codecContext());
+    _picturePool->reserve(count);
+    ThreadActivity *activity = _host->decodeActivity();
+    if (activity)
+        activity->threadStarted();
+    _prepareThread = std::thread([this, count, activity] {
+        pthread_setname_np(pthread_self(), "zmovie-prepare");
+        // In the order they are first written: a play writes its first
+        // picture's slot right after decoding it, a seek after decoding its
+        // way to the target.
+        _picturePool->prepare(1);
+        _imageQueue->prepareFirstSlot();
+        _picturePool->prepare(count);
+        if (activity)
+            activity->threadEnded();
+    });
 }
 
 bool FFVideoTrack::makeConverter(int width, int height, AVPixelFormat format)
@@ -163,6 +185,8 @@ void FFVideoTrack::quit()
 {
     if (_decodeThread.joinable())
         _decodeThread.join();
+    if (_prepareThread.joinable())
+        _prepareThread.join();
 }
 
 void FFVideoTrack::cleanupTrack()
@@ -277,10 +301,6 @@ std::optional<double> FFVideoTrack::decodePacket()
             return std::nullopt;
         } else {
             context->skip_frame = isPassedOver(*packet) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
-            if (!_decoderUsed) {
-                _decoderUsed = true;
-                _picturePool->releasePrepared();
-            }
             const int sent = avcodec_send_packet(context, packet);
             av_packet_unref(packet);
             _endOfStream = false;
@@ -344,16 +364,6 @@ void FFVideoTrack::waitForDecodeStepEnd() const
         _decodeStarted.wait(true);
 }
 
-bool FFVideoTrack::prepareDecoderPicture()
-{
-    // A hidden camera's decoder, which may never be used, takes no memory.
-    if (!_decoderUsed && _readiesPictures &&
-        _picturePool->prepareOne(DecoderPicturePool::picturesNeeded(*codecContext())))
-        return true;
-    _picturePool->releasePrepared();
-    return false;
-}
-
 void FFVideoTrack::decodeThreadFunc()
 {
     pthread_setname_np(pthread_self(), "zmovie-decode");
@@ -363,10 +373,7 @@ void FFVideoTrack::decodeThreadFunc()
         _decodeStarted = true;
         if (_host->isPlayLocked() || !_host->canDecodeVideo()) {
             endDecodeStep();
-            // Idle before the decoder's first use (a paused open): its
-            // pictures become resident now rather than during the first seek.
-            if (!prepareDecoderPicture())
-                _host->waitUntilVideoMayDecode();
+            _host->waitUntilVideoMayDecode();
             continue;
         }
         if (!_imageQueue->waitForRoom(maxQueuedPictures(), std::chrono::milliseconds(0))) {

@@ -26,7 +26,10 @@ public:
     // 14 (converter: also a stream whose pixel format is unknown and whose
     // first picture, read from formatContext, does not decode). The track's
     // movie must be set first. The track shown at the open (`shownFirst`)
-    // readies its decoder's pictures while it waits before its first use.
+    // has the memory of its decoder's first pictures and of its first
+    // picture-queue slot made resident on a thread of its own, alongside
+    // whatever the decode thread does first (a seek at once after a paused
+    // open).
     bool initTrack(int *errorCode, int videoQueueCapacity, bool useFastDecoding,
                    AVFormatContext *formatContext, bool shownFirst);
     void cleanupTrack() override;
@@ -91,18 +94,12 @@ private:
     std::optional<double> takeKeptPicture();
     bool convertImage(ZPicture &destination);
     void endDecodeStep();
-    // While the decoder of the track shown at the open has not been used:
-    // makes one more of its pictures resident; false when there is nothing
-    // more to make.
-    bool prepareDecoderPicture();
+    void startPreparing();
     void decodeThreadFunc();
     bool isNewImageAvailable(double now, MovieClock &clock, double lead, bool dueAtOnce) const;
     unsigned maxQueuedPictures() const { return _imageQueue->capacity() - 3; }
 
     std::unique_ptr<DecoderPicturePool> _picturePool;
-    // The decoder has been sent a packet since the track opened.
-    bool _decoderUsed = false;
-    bool _readiesPictures = false;
     std::unique_ptr<PacketQueue> _packetQueue;
     std::unique_ptr<ImageQueue> _imageQueue;
     FramePtr _frame;
@@ -121,4 +118,6 @@ private:
     std::atomic<bool> _decoderHasFrames{false};
     std::atomic<bool> _endOfStream{false};
     std::thread _decodeThread;
+    // Makes the first pictures' memory resident (startPreparing()).
+    std::thread _prepareThread;
 };

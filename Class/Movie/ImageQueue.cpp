@@ -1,9 +1,5 @@
 #include "Movie/ImageQueue.h"
 
-extern "C" {
-#include <libavutil/mem.h>
-}
-
 #include <atomic>
 #include <optional>
 #include <utility>
@@ -13,12 +9,6 @@ namespace {
 int roundUpTo32(int width)
 {
     return (width + 31) & ~31;
-}
-
-void freePicture(ZPicture *picture)
-{
-    av_free(picture->data);
-    delete picture;
 }
 
 }
@@ -37,13 +27,22 @@ std::unique_ptr<ImageQueue> ImageQueue::create(unsigned capacity, int width, int
     queue->_picture.reserve(capacity);
     queue->_written.assign(capacity, false);
     for (unsigned i = 0; i < capacity; ++i) {
-        auto *data = static_cast<uint8_t *>(av_malloc(size));
-        if (!data)
+        // A slot of its own mapping: a picture the display still holds keeps it.
+        std::shared_ptr<HugePageMemory> memory = HugePageMemory::map(size);
+        if (!memory)
             return nullptr;
-        queue->_picture.emplace_back(new ZPicture{data, width, height, queue->_stride, 0},
-                                     freePicture);
+        ZPicture *picture = new ZPicture{memory->data(), width, height, queue->_stride, 0, {}};
+        queue->_picture.emplace_back(picture, [memory](ZPicture *held) { delete held; });
+        queue->_memory.push_back(std::move(memory));
     }
     return queue;
+}
+
+void ImageQueue::prepareFirstSlot() const
+{
+    // The first slot taken is the first one made: every slot is free and
+    // none written.
+    _memory.front()->populate(0, _memory.front()->size());
 }
 
 unsigned ImageQueue::count() const

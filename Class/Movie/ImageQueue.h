@@ -10,10 +10,13 @@
 // A free slot written before is taken ahead of one never written: a slot's
 // memory becomes resident when it is first written, so only as many slots
 // take memory as the pictures kept ahead and the one shown need at once.
+// Each slot is a mapping of its own on huge pages (HugePageMemory.h), so a
+// 1080p slot's first writing takes two page faults rather than a thousand.
 //
 // The producer writes into back() without the lock and enqueues holding it;
 // the consumer holds the lock around its whole pick. clear() locks itself.
 #include "Movie/ThreadActivity.h"
+#include "Platform/HugePageMemory.h"
 #include "Platform/ZPicture.h"
 
 #include <atomic>
@@ -51,6 +54,10 @@ public:
     // Drops every picture. The producer goes on from its own slot.
     void clear();
 
+    // Makes the memory of the slot the producer writes first resident, from
+    // any thread, also while the producer writes into it.
+    void prepareFirstSlot() const;
+
     // Waits at most `timeout` until fewer than `maxCount` pictures wait and
     // back() is free, making it a free slot outside the queued run when one
     // is; true when that is so.
@@ -74,6 +81,8 @@ private:
     void takeAsBack(unsigned slot);
 
     std::vector<std::shared_ptr<ZPicture>> _picture;
+    // Each slot's memory, in the order made (the slots trade places).
+    std::vector<std::shared_ptr<HugePageMemory>> _memory;
     std::vector<char> _written;  // whether each slot's memory was written
     unsigned _capacity, _front = 0, _rear = 0;
     bool _full = false;

@@ -254,10 +254,11 @@ TEST(MovieEngine, APausedSeekShowsItsPictureAtTheViewsFirstAsk)
     EXPECT_NEAR(player.movie->currentTime(), 1.2, 0.25);
 }
 
-// A paused movie's decoder has its pictures made while it waits, so that a
-// first seek does not pay for fresh memory; the seeks decode into those same
-// pictures and land on ffmpeg's accurate-seek picture.
-TEST(MovieEngine, APausedOpenMakesTheDecodersPicturesAndSeeksDecodeIntoThemToFfmpegsPicture)
+// The shown track's decoder has the memory of its first pictures made
+// resident from its open on, so that a first seek does not pay for fresh
+// memory, also one made at once after the open; the seeks decode into those
+// same pictures and land on ffmpeg's accurate-seek picture.
+TEST(MovieEngine, AnOpenPreparesTheDecodersPicturesAndSeeksDecodeIntoThemToFfmpegsPicture)
 {
     const struct {
         double target, picture;
@@ -267,19 +268,19 @@ TEST(MovieEngine, APausedOpenMakesTheDecodersPicturesAndSeeksDecodeIntoThemToFfm
                  {0.5, 0.52, ffmpegPictureAt(h264File.path(), 0.5)}};
     // ffmpeg runs before the engine's threads start: no fork beside them.
     Player player(h264File.path());
-    ASSERT_TRUE(player.movie->waitUntilIdle(Player::timeout));
     const auto *track = static_cast<FFVideoTrack *>(player.movie->videoTracks()[0]->impl());
-    const int made = track->picturePool().madeCount();
-    EXPECT_GT(made, 1);
-    EXPECT_EQ(made, DecoderPicturePool::picturesNeeded(*track->codecContext()));
     for (const auto &seek : seeks) {
         SCOPED_TRACE(seek.target);
         player.shown.reset();
+        // The first while the pictures are still being made resident.
         player.movie->gotoTime(float(seek.target));
         ASSERT_TRUE(player.refreshUntil([&] { return bool(player.shown); }));
         EXPECT_NEAR(player.shown->time, seek.picture, 0.001);
         EXPECT_TRUE(lumaEquals(*player.shown, seek.reference));
-        EXPECT_EQ(track->picturePool().madeCount(), made);
+        const int prepared = track->picturePool().preparedCount();
+        EXPECT_GT(prepared, 1);
+        EXPECT_EQ(prepared, DecoderPicturePool::picturesNeeded(*track->codecContext()));
+        EXPECT_LE(track->picturePool().madeCount(), prepared);
     }
 }
 
