@@ -200,6 +200,15 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const MovieOpenRequest 
         decoder = ZSettings::defaultDecoderForCodecId(info.videoTracks.front()->codecId());
     const QStringList candidates =
         ZPlayback::movieClassCandidates(probed, request.movieClass, decoder);
+    // The view makes the textures of the movie's pictures meanwhile.
+    std::vector<QSize> pictureSizes;
+    for (const std::shared_ptr<ZTrack> &track : info.videoTracks)
+        pictureSizes.push_back(track->encodedSize().toSize());
+    if (!pictureSizes.empty())
+        QMetaObject::invokeMethod(this, [this, pictureSizes] {
+            if (_movieView)
+                _movieView->preparePictureSizes(pictureSizes);
+        }, Qt::QueuedConnection);
 
     // When every engine fails, the error names each one's reason; a probe
     // that failed is the FFmpeg engine's.
