@@ -156,10 +156,6 @@ public:
     // when asked for, and shown before the movie's first picture.
     bool openMovie(const QUrl &movieURL, const QString &movieClass, const QList<QUrl> &subtitleURLs,
                    int subtitleEncoding, bool withRecordingData = false);
-    // The movie's sound output, set up on a worker once the movies closed
-    // before have let their devices go; false when a newer open or a close
-    // superseded the open meanwhile.
-    bool prepareAudioOutputAfterClose(ZMovie &movie);
     void updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage);
     bool reopenMovieWithMovieClass(const QString &movieClass);
     // Closes the open movie and clears its recorder data from the dashboard.
@@ -437,7 +433,14 @@ public:
     // After a movie opened: the tracks the user chose last (kept within a
     // movie series), else the first track only.
     void autoenableAudioTracks();
+    // The open movie's sound output is set up on the closer's thread once
+    // the movies closed before have let their devices go, and its tracks
+    // are enabled then: the pictures do not wait for a slow device (ALSA
+    // looking for a card), the sound joins them in step as after a seek.
+    void prepareAudioOutputThenEnableTracks();
     const std::set<int> &audioTrackIndexSet() const { return _audioTrackIndexSet; }
+    // The open movie's audio tracks wait for their output to be set up.
+    bool isAudioOutputPending() const { return _audioOutputPending; }
     // Enables the track of that index only; a negative index rotates to the
     // track after the first enabled one. The play rate is kept.
     void changeAudioTrack(int index);
@@ -869,6 +872,9 @@ private:
     std::unique_ptr<WorkerThread> _scriptSearch;
     std::function<void()> _afterFolderListing;
     std::set<int> _audioTrackIndexSet;
+    // The open movie's sound output is being set up: until it is, the set
+    // above is what its tracks are to be and none of them is enabled.
+    bool _audioOutputPending = false;
     QSet<QString> _subtitleNameSet;
     std::optional<ZSubtitleList> _subtitles;
     SubtitleMenu _subtitleMenu;

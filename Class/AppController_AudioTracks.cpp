@@ -14,6 +14,10 @@
 
 void AppController::enableAudioTracksInIndexSet(const std::set<int> &set)
 {
+    // The output being set up belongs to the closer's thread; the tracks
+    // are enabled once it is.
+    if (_audioOutputPending)
+        return;
     // Disabling first keeps at most the chosen tracks running at any moment.
     const ZMovie::TrackList &tracks = _movie->audioTracks();
     for (size_t i = 0; i < tracks.size(); ++i)
@@ -48,6 +52,25 @@ void AppController::autoenableAudioTracks()
             enableFirstTrackOnly();
     }
     updateAudioTrackMenuItems();
+}
+
+void AppController::prepareAudioOutputThenEnableTracks()
+{
+    if (_movie->isAudioOutputPrepared()) {
+        autoenableAudioTracks();
+        return;
+    }
+    _audioOutputPending = true;
+    const uint64_t serial = _movieSerial;
+    _movieCloser.prepareAudioOutput(*_movie, [this, serial] {
+        QMetaObject::invokeMethod(this, [this, serial] {
+            // A movie closed meanwhile was closed after the preparation.
+            if (serial != _movieSerial)
+                return;
+            _audioOutputPending = false;
+            autoenableAudioTracks();
+        }, Qt::QueuedConnection);
+    });
 }
 
 void AppController::changeAudioTrack(int index)

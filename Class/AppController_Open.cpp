@@ -200,6 +200,15 @@ std::unique_ptr<ZMovie> AppController::openMovieOnWorker(const MovieOpenRequest 
         decoder = ZSettings::defaultDecoderForCodecId(info.videoTracks.front()->codecId());
     const QStringList candidates =
         ZPlayback::movieClassCandidates(probed, request.movieClass, decoder);
+    // The view makes the textures of the movie's pictures meanwhile.
+    std::vector<QSize> pictureSizes;
+    for (const std::shared_ptr<ZTrack> &track : info.videoTracks)
+        pictureSizes.push_back(track->encodedSize().toSize());
+    if (!pictureSizes.empty())
+        QMetaObject::invokeMethod(this, [this, pictureSizes] {
+            if (_movieView)
+                _movieView->preparePictureSizes(pictureSizes);
+        }, Qt::QueuedConnection);
 
     // When every engine fails, the error names each one's reason; a probe
     // that failed is the FFmpeg engine's.
@@ -269,11 +278,6 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
         runOpenErrorAlert(_mainWindow, error, url);
         return false;
     }
-    if (!prepareAudioOutputAfterClose(*movie)) {
-        _movieCloser.close(std::move(movie));
-        return false;
-    }
-
     Z_ASSERT(_movie == nullptr);
     _movie = std::move(movie);
     _movieClass = newClass;
@@ -296,7 +300,7 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     }
 
     updateDigitalAudioOut(false);
-    autoenableAudioTracks();
+    prepareAudioOutputThenEnableTracks();
     // Passed-through sound cannot be scaled.
     _movie->setVolume(isCurrentlyDigitalAudioOut() ? 1.0f : _defaults.floatForKey(ZKey::Volume));
     _movie->setMuted(_muteButton ? _muteButton->isChecked() : _mutedByUser);
@@ -328,24 +332,6 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     if (_playRate != 0 || _movie->rate() != 0)
         _movie->setRate(_playRate);
     return true;
-}
-
-bool AppController::prepareAudioOutputAfterClose(ZMovie &movie)
-{
-    if (movie.isAudioOutputPrepared())
-        return true;
-    // Superseded meanwhile as the open is, by a newer open or a close.
-    const auto cancel = std::make_shared<MovieOpenCancel>();
-    _openCancel = cancel;
-    // An output of one device (SDL's dummy driver, ALSA's hardware devices)
-    // is free only once the movies before have closed theirs.
-    runWhileWindowAnswers([&] {
-        _movieCloser.waitUntilClosed();
-        movie.prepareAudioOutput();
-    });
-    if (_openCancel == cancel)
-        _openCancel.reset();
-    return !cancel->isCancelled();
 }
 
 void AppController::updateUIForOpenedMovieAndSubtitle(const QString &subtitleMessage)
@@ -433,11 +419,14 @@ void AppController::releaseMovie()
     if (_seekSlider)
         _lastPlayedMovieRepeatRange = _seekSlider->repeatRange();
     _lastPlayedMovieAspectRatio = _movie->aspectRatio();
-    _audioTrackIndexSet.clear();
-    const ZMovie::TrackList &audioTracks = _movie->audioTracks();
-    for (size_t i = 0; i < audioTracks.size(); ++i) {
-        if (audioTracks[i]->isEnabled())
-            _audioTrackIndexSet.insert(int(i));
+    // Tracks still waiting for their output keep the set they were to take.
+    if (!std::exchange(_audioOutputPending, false)) {
+        _audioTrackIndexSet.clear();
+        const ZMovie::TrackList &audioTracks = _movie->audioTracks();
+        for (size_t i = 0; i < audioTracks.size(); ++i) {
+            if (audioTracks[i]->isEnabled())
+                _audioTrackIndexSet.insert(int(i));
+        }
     }
     _subtitleNameSet.clear();
     for (const ZSubtitlePtr &track : _subtitles.value_or(ZSubtitleList()))

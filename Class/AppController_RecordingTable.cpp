@@ -5,6 +5,7 @@
 #include "Dashcam/RecordingTableView.h"
 #include "Movie/FFmpegPointers.h"
 #include "MovieOpenPreparation.h"
+#include "Platform/SdlAudioDevice.h"
 #include "Platform/SystemLog.h"
 
 #include <mutex>
@@ -15,12 +16,18 @@ namespace {
 // The engine's libraries load at the first call of one of their functions
 // (Platform/LazyLibrary.cpp), which takes a good part of a second: once a
 // card's recordings are listed, they are loaded on a thread of their own,
-// so that the first double click does not wait for them.
+// so that the first double click does not wait for them. The sound library
+// is started there after them, for the first open's sound device.
 void loadEngineLibrariesAhead()
 {
     static std::once_flag once;
     static std::jthread loading;
-    std::call_once(once, [] { loading = std::jthread([] { avformat_version(); }); });
+    std::call_once(once, [] {
+        loading = std::jthread([] {
+            avformat_version();
+            SdlAudioDevice::startAhead();
+        });
+    });
 }
 
 QStringList fileNames(const Playlist &playlist)

@@ -61,12 +61,19 @@ void FFAudioTrack::prepareAudio()
 {
     if (!_running && !_prepared)
         _prepared = initOutput();
+    _preparationFailed = !_prepared && !_running;
 }
 
 void FFAudioTrack::startAudio()
 {
     if (_running)
         return;
+    // A device the preparation did not find is not looked for again on the
+    // main thread (ALSA gives up on a missing card only after long).
+    if (std::exchange(_preparationFailed, false)) {
+        _enabled = false;
+        return;
+    }
     _running = true;
     if (!std::exchange(_prepared, false) && !initOutput()) {
         _enabled = false;
@@ -81,6 +88,7 @@ void FFAudioTrack::startAudio()
 
 void FFAudioTrack::stopAudio()
 {
+    _preparationFailed = false;
     if (_running && _passThrough) {
         stopDigitalAudio();
         cleanupDigitalAudio();

@@ -54,9 +54,11 @@ public:
     // the track disabled and not running.
     void startAudio();
     void stopAudio();
-    // Sets the output up without starting it, off the main thread before the
-    // movie is handed to it; the next startAudio starts it, the next
-    // stopAudio (the track disabled) closes it.
+    // Sets the output up without starting it, off the main thread while the
+    // main thread enables none of the audio tracks; the next startAudio
+    // starts it, the next stopAudio (the track disabled) closes it. After a
+    // preparation that found no output the next startAudio leaves the track
+    // disabled without trying again; a stopAudio forgets the failure.
     void prepareAudio();
     // The output is set up (prepared or running).
     bool hasOutput() const { return _prepared || _running; }
@@ -122,6 +124,7 @@ private:
     std::atomic<float> _volume{1.0f};
     bool _passThrough = false;
     bool _prepared = false;  // set up by prepareAudio, not started
+    bool _preparationFailed = false;  // prepareAudio found no output
     double PTS_TO_SEC = 0;
     std::unique_ptr<AudioSink> _audioUnit;
     std::unique_ptr<AudioDataQueue> _dataQueue;

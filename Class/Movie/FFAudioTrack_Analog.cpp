@@ -30,7 +30,6 @@ bool FFAudioTrack::initAnalogAudio(int *errorCode)
         *errorCode = outputErrorCode;
         return false;
     }
-    _volume = 1.0f;
     _nextDecodedTime = 0;
     return true;
 }

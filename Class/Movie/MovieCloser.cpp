@@ -15,11 +15,20 @@ MovieCloser::~MovieCloser()
 
 void MovieCloser::close(std::unique_ptr<ZMovie> movie)
 {
-    if (!movie)
-        return;
+    if (movie)
+        add({std::move(movie), nullptr, {}});
+}
+
+void MovieCloser::prepareAudioOutput(ZMovie &movie, std::function<void()> prepared)
+{
+    add({nullptr, &movie, std::move(prepared)});
+}
+
+void MovieCloser::add(Job job)
+{
     {
         std::lock_guard lock(_mutex);
-        _movies.push_back(std::move(movie));
+        _jobs.push_back(std::move(job));
         if (!_thread.joinable())
             _thread = std::thread(&MovieCloser::run, this);
     }
@@ -29,7 +38,7 @@ void MovieCloser::close(std::unique_ptr<ZMovie> movie)
 void MovieCloser::waitUntilClosed()
 {
     std::unique_lock lock(_mutex);
-    _changed.wait(lock, [this] { return _movies.empty() && !_closing; });
+    _changed.wait(lock, [this] { return _jobs.empty() && !_working; });
 }
 
 void MovieCloser::run()
@@ -37,17 +46,23 @@ void MovieCloser::run()
     std::unique_lock lock(_mutex);
     for (;;) {
         // The queue is emptied before the thread ends.
-        _changed.wait(lock, [this] { return _stopping || !_movies.empty(); });
-        if (_movies.empty())
+        _changed.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+        if (_jobs.empty())
             return;
-        std::unique_ptr<ZMovie> movie = std::move(_movies.front());
-        _movies.pop_front();
-        _closing = true;
+        Job job = std::move(_jobs.front());
+        _jobs.pop_front();
+        _working = true;
         lock.unlock();
-        movie->cleanup();
-        movie.reset();
+        if (job.closed) {
+            job.closed->cleanup();
+            job.closed.reset();
+        } else {
+            job.prepared->prepareAudioOutput();
+            if (job.whenPrepared)
+                job.whenPrepared();
+        }
         lock.lock();
-        _closing = false;
+        _working = false;
         _changed.notify_all();
     }
 }

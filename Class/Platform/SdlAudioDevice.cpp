@@ -40,6 +40,13 @@ bool SdlAudioDevice::open(const SDL_AudioSpec &wanted, const char *what)
     return true;
 }
 
+void SdlAudioDevice::startAhead()
+{
+    std::lock_guard lock(openCloseMutex);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 bool SdlAudioDevice::start()
 {
     if (_device == 0)

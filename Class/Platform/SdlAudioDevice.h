@@ -25,6 +25,15 @@ public:
     void stop();
     void close();
 
+    // Starts SDL's audio and stops it again, so that what SDL does at its
+    // first start in a process (loading its library, probing the drivers,
+    // connecting to the desktop bus, for which libdbus forks a child to
+    // launch a bus when none runs) is done before a device is opened. A
+    // fork makes every page the process writes afterwards fault once more:
+    // done ahead, that is not in the middle of an open. Slow: callers run
+    // it off the window's thread.
+    static void startAhead();
+
     // Nanoseconds between a callback and the moment its first frame is
     // heard: one device buffer.
     uint64_t latencyNs() const { return _latencyNs; }

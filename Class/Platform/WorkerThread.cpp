@@ -55,7 +55,8 @@ void WorkerThread::run()
             if (serial != _serial)
                 return;
             _busy = false;
-            completion();
+            if (completion)
+                completion();
         }, Qt::QueuedConnection);
     }
 }

@@ -21,8 +21,9 @@ public:
     WorkerThread(const WorkerThread &) = delete;
     WorkerThread &operator=(const WorkerThread &) = delete;
 
-    // work runs on the worker thread, then completion on the owner's thread
-    // unless another job was started or the job cancelled in between.
+    // work runs on the worker thread, then completion (when given) on the
+    // owner's thread unless another job was started or the job cancelled in
+    // between.
     void start(std::function<void()> work, std::function<void()> completion);
     // Drops the newest job's completion (and its work when it has not begun).
     void cancel();

@@ -16,6 +16,9 @@ class ZMovieViewLayer;
 
 struct LayerPaintContext {
     LayerRenderer &renderer;
+    // The drawing is read back at once (a capture): what a layer would wait
+    // for to be made off the window's thread is made in place.
+    bool readBack = false;
 };
 
 class Layer {

@@ -11,6 +11,7 @@
 #include <QVector3D>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -126,6 +127,7 @@ std::unique_ptr<LayerRenderer> LayerRenderer::make(ZError *error)
 
 void LayerRenderer::begin(const QSizeF &rootSize, PictureFlip flip, const ColorMatrix &color)
 {
+    adoptMadePictureTextures();
     _color = color;
     _rootSize = rootSize;
     QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
@@ -202,23 +204,123 @@ void LayerRenderer::drawImage(unsigned texture, const QRectF &frame)
 
 LayerRenderer::~LayerRenderer()
 {
-    for (UYVYTexture &texture : _pictureTextures)
-        texture.release();
+    for (PictureSlot &slot : _pictureSlots)
+        slot.texture.release();
+    for (auto &[texels, texture] : _pictureTexturesMade)
+        QOpenGLContext::currentContext()->functions()->glDeleteTextures(1, &texture);
 }
 
-UYVYTexture &LayerRenderer::pictureTexture(const ZPicture &picture)
+LayerRenderer::PictureSlot *LayerRenderer::pictureSlot(QSize texels)
 {
-    const QSize size = UYVYTexture::textureSizeFor(picture);
-    int chosen = 1 - _lastPictureTexture;
-    for (int i = 0; i < 2; ++i)
-        if (_pictureTextures[i].hasPicture() && _pictureTextures[i].textureSize() == size)
-            chosen = i;
-    _lastPictureTexture = chosen;
-    return _pictureTextures[chosen];
+    for (PictureSlot &slot : _pictureSlots)
+        if (slot.texture.hasStorage() && slot.texture.textureSize() == texels)
+            return &slot;
+    return nullptr;
+}
+
+LayerRenderer::PictureSlot &LayerRenderer::freePictureSlot()
+{
+    PictureSlot *chosen = &_pictureSlots[0];
+    for (PictureSlot &slot : _pictureSlots) {
+        if (!slot.texture.hasStorage())
+            return slot;
+        if (slot.lastUse < chosen->lastUse)
+            chosen = &slot;
+    }
+    return *chosen;
+}
+
+UYVYTexture *LayerRenderer::pictureTexture(const ZPicture &picture, bool now)
+{
+    const QSize texels = UYVYTexture::textureSizeFor(picture);
+    PictureSlot *slot = pictureSlot(texels);
+    if (!slot && !now && !_pictureTexturesInPlace) {
+        wantPictureTexture(texels);
+        return nullptr;
+    }
+    if (!slot) {
+        slot = &freePictureSlot();
+        slot->texture.makeStorage(texels);
+    }
+    slot->lastUse = ++_pictureUses;
+    return &slot->texture;
+}
+
+void LayerRenderer::preparePictureTextures(const std::vector<QSize> &pictureSizes)
+{
+    for (const QSize &size : pictureSizes) {
+        const QSize texels = UYVYTexture::textureSizeFor(size.width(), size.height());
+        if (!texels.isEmpty() && !pictureSlot(texels) && !_pictureTexturesInPlace)
+            wantPictureTexture(texels);
+    }
+}
+
+void LayerRenderer::wantPictureTexture(QSize texels)
+{
+    const auto has = [texels](const std::vector<QSize> &sizes) {
+        return std::find(sizes.begin(), sizes.end(), texels) != sizes.end();
+    };
+    if (!has(_pictureTexturesWanted) && !has(_pictureTexturesGiven))
+        _pictureTexturesWanted.push_back(texels);
+}
+
+std::vector<QSize> LayerRenderer::takeWantedPictureTextures()
+{
+    _pictureTexturesGiven.insert(_pictureTexturesGiven.end(), _pictureTexturesWanted.begin(),
+                                 _pictureTexturesWanted.end());
+    return std::exchange(_pictureTexturesWanted, {});
+}
+
+void LayerRenderer::pictureTextureMade(QSize texels, unsigned texture)
+{
+    _pictureTexturesGiven.erase(std::remove(_pictureTexturesGiven.begin(), _pictureTexturesGiven.end(), texels),
+                                _pictureTexturesGiven.end());
+    _pictureTexturesMade.emplace_back(texels, texture);
+}
+
+void LayerRenderer::makePictureTexturesInPlace()
+{
+    _pictureTexturesInPlace = true;
+    _pictureTexturesWanted.clear();
+    _pictureTexturesGiven.clear();
+}
+
+void LayerRenderer::adoptMadePictureTextures()
+{
+    for (auto [texels, texture] : std::exchange(_pictureTexturesMade, {})) {
+        if (pictureSlot(texels)) {
+            // Made here meanwhile, for a drawing read back at once.
+            QOpenGLContext::currentContext()->functions()->glDeleteTextures(1, &texture);
+            continue;
+        }
+        PictureSlot &slot = freePictureSlot();
+        slot.texture.adopt(texture, texels);
+        slot.lastUse = ++_pictureUses;
+    }
+}
+
+void LayerRenderer::warmUpPictureDrawing()
+{
+    // Three pairs by three rows of black: neither side of its texture is a
+    // power of two, as neither is for the movies', and the driver builds its
+    // code for that.
+    std::array<uint8_t, 3 * 3 * 4> black;
+    for (size_t i = 0; i < black.size(); i += 4)
+        std::copy_n(std::array<uint8_t, 4>{128, 16, 128, 16}.begin(), 4, black.begin() + i);
+    const ZPicture picture{black.data(), 6, 3, 12, 0, {}};
+    UYVYTexture texture;
+    texture.makeStorage(UYVYTexture::textureSizeFor(picture));
+    texture.upload(picture);
+    drawPicture(texture, QRectF(0, 0, 1, 1));
+    texture.release();
 }
 
 void LayerRenderer::drawPicture(const UYVYTexture &picture, const QRectF &frame)
 {
+    // A slot drawn is kept over those drawn longer ago.
+    for (PictureSlot &slot : _pictureSlots)
+        if (&slot.texture == &picture)
+            slot.lastUse = ++_pictureUses;
     QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
     const QSize texels = picture.textureSize();
     _pictureProgram.bind();

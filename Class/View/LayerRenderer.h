@@ -2,7 +2,10 @@
 // Draws the layers of the movie view in the view's OpenGL context: images
 // with premultiplied alpha, and UYVY pictures converted to RGB by a shader;
 // both pass through the colour controls, and the whole frame may be flipped.
-// Made and used only while that context is current.
+// Made and used only while that context is current. The picture textures
+// are kept from one movie to the next, and their storage is made by the
+// view's context lent to a thread of its own (GLContextLoan): the renderer
+// says which sizes it wants and takes the textures made.
 #include "Platform/ZError.h"
 #include "View/ColorControls.h"
 #include "View/UYVYTexture.h"
@@ -14,6 +17,8 @@
 #include <QSizeF>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class LayerRenderer {
 public:
@@ -35,11 +40,28 @@ public:
     // Draws an RGBA texture (premultiplied, first row at the top) into frame.
     void drawImage(unsigned texture, const QRectF &frame);
 
-    // A texture to upload the picture into: the one that holds a picture
-    // of its size when there is one, so that the next movie of a size drawn
-    // before (the next recording, the other camera again) reuses its storage
-    // instead of the driver making and clearing a new one.
-    UYVYTexture &pictureTexture(const ZPicture &picture);
+    // The texture to upload the picture into, whose storage has the
+    // picture's size: the one kept for that size, so that the next movie of
+    // a size drawn before (the next recording, the other camera) reuses it.
+    // None while its storage is wanted: it is made off the window's thread.
+    // With `now` (a drawing read back at once) it is made here instead.
+    UYVYTexture *pictureTexture(const ZPicture &picture, bool now);
+    // Wants the storage for pictures of these sizes ahead.
+    void preparePictureTextures(const std::vector<QSize> &pictureSizes);
+    // The sizes (texels) wanted and not yet given out; each is given once.
+    bool wantsPictureTextures() const { return !_pictureTexturesWanted.empty(); }
+    std::vector<QSize> takeWantedPictureTextures();
+    // A texture made for a size given out (UYVYTexture::makeTexture, in
+    // this context on another thread): the next frame draws with it.
+    void pictureTextureMade(QSize texels, unsigned texture);
+    // No thread makes the storage: from now on it is made where drawn.
+    void makePictureTexturesInPlace();
+    // Draws a small picture where no frame shows it, so that the driver
+    // builds the code of the picture shader now (it builds it for the state
+    // it is drawn in, at its first drawing) and not at a movie's first
+    // picture. Any thread the context is current on, while no other uses
+    // the renderer.
+    void warmUpPictureDrawing();
 
     // Draws the picture held by the texture into frame.
     void drawPicture(const UYVYTexture &picture, const QRectF &frame);
@@ -49,9 +71,20 @@ public:
     void drawBorder(float width, const QColor &color);
 
 private:
+    struct PictureSlot {
+        UYVYTexture texture;
+        uint64_t lastUse = 0;
+    };
+
     LayerRenderer() = default;
     void setColorUniforms(QOpenGLShaderProgram &program);
     void setQuad(QOpenGLShaderProgram &program, const QRectF &frame, float s, float t);
+    PictureSlot *pictureSlot(QSize texels);
+    // A slot without storage, else the one used longest ago.
+    PictureSlot &freePictureSlot();
+    void wantPictureTexture(QSize texels);
+    // The textures made off the window's thread take their slots.
+    void adoptMadePictureTextures();
 
     QOpenGLShaderProgram _imageProgram;
     QOpenGLShaderProgram _pictureProgram;
@@ -60,6 +93,11 @@ private:
     ColorMatrix _color;
     float _positions[8] = {};
     float _texCoords[8] = {};
-    UYVYTexture _pictureTextures[2];
-    int _lastPictureTexture = 0;
+    // The two cameras of a movie and one of the next movie's.
+    PictureSlot _pictureSlots[3];
+    uint64_t _pictureUses = 0;
+    std::vector<QSize> _pictureTexturesWanted;
+    std::vector<QSize> _pictureTexturesGiven;    // given out, not yet made
+    std::vector<std::pair<QSize, unsigned>> _pictureTexturesMade;   // adopted at the next frame
+    bool _pictureTexturesInPlace = false;
 };

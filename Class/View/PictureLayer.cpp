@@ -22,19 +22,31 @@ bool PictureLayer::updateImage(std::optional<uint64_t> displayTime)
     return true;
 }
 
+bool PictureLayer::holdsUpload() const
+{
+    return _texture && _texture->generation() == _textureGeneration;
+}
+
 void PictureLayer::paint(LayerPaintContext &context)
 {
     if (!_image)
         return;
+    // Another layer of the size, or a slot taken for another size, may have
+    // replaced the picture in the texture.
+    if (_uploaded && !holdsUpload())
+        _uploaded = false;
     if (!_uploaded) {
-        _texture = &context.renderer.pictureTexture(*_image);
-        _texture->upload(*_image);
-        _uploaded = true;
+        if (UYVYTexture *texture = context.renderer.pictureTexture(*_image, context.readBack)) {
+            texture->upload(*_image);
+            _texture = texture;
+            _textureGeneration = texture->generation();
+            _uploaded = true;
+        }
     }
-    if (!_texture->hasPicture())
+    if (!holdsUpload())
         return;
     context.renderer.drawPicture(*_texture, frame());
-    if (!_drawn) {
+    if (_uploaded && !_drawn) {
         _drawn = true;
         ++_picturesShown;
     }
@@ -49,5 +61,6 @@ void PictureLayer::releaseGL()
 void PictureLayer::dropPicture()
 {
     _image.reset();
+    _texture = nullptr;
     _uploaded = false;
 }

@@ -3,7 +3,9 @@
 // and shows the newest one across its frame: the picture is uploaded once
 // into a texture and converted to RGB by the shader. Without a picture the
 // layer is black; drawing again without a new picture draws the last one.
-// The textures are the renderer's, kept from one movie layer to the next.
+// The textures are the renderer's, kept from one movie layer to the next;
+// while the texture for a new picture's size is being made, the picture
+// shown before stays.
 #include "Platform/ZPicture.h"
 #include "ZMovieLayer.h"
 
@@ -18,8 +20,9 @@ public:
     void releaseGL() override;
 
     uint64_t picturesShown() const override { return _picturesShown; }
-    // The renderer's texture the picture was uploaded into; none before.
-    const UYVYTexture *uploadedTexture() const { return _texture; }
+    // The renderer's texture the newest picture was uploaded into; none
+    // before.
+    const UYVYTexture *uploadedTexture() const { return _uploaded ? _texture : nullptr; }
 
 protected:
     // The picture due at the display time (none: what is shown stays).
@@ -28,9 +31,15 @@ protected:
     void dropPicture();
 
 private:
+    // The picture last uploaded is still in its texture.
+    bool holdsUpload() const;
+
     ZPictureRef _image;         // held until the next one replaces it
     bool _uploaded = false;     // _image is in the texture
     bool _drawn = false;        // _image has been drawn (and counted) once
-    UYVYTexture *_texture = nullptr;   // the renderer's, holding _image once uploaded
+    // The renderer's texture holding the picture this layer uploaded last,
+    // at the texture's generation then.
+    UYVYTexture *_texture = nullptr;
+    uint64_t _textureGeneration = 0;
     uint64_t _picturesShown = 0;
 };

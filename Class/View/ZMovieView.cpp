@@ -6,9 +6,11 @@
 #include "Platform/ImageLoader.h"
 #include "Platform/LibraryCodePages.h"
 #include "Platform/SystemLog.h"
+#include "View/GLContextLoan.h"
 #include "View/ImageLayer.h"
 #include "View/LayerRenderer.h"
 #include "View/OSDTextWorker.h"
+#include "View/UYVYTexture.h"
 #include "View/ZMovieLayer_AVFoundation.h"
 #include "View/ZMovieLayer_FFMPEG.h"
 #include "View/ZMovieOSDLayer.h"
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -140,10 +143,18 @@ void ZMovieView::releaseGL()
 {
     if (!_renderer)
         return;
+    _surface->setContextLoan(nullptr);
+    _contextLoan.reset();
     _surface->makeCurrent();
     _rootLayer->releaseGL();
     _renderer.reset();
     _surface->doneCurrent();
+}
+
+void ZMovieView::waitForContext()
+{
+    if (_contextLoan)
+        _contextLoan->waitForReturn();
 }
 
 void ZMovieView::redisplay()
@@ -207,8 +218,9 @@ QImage ZMovieView::grabFramebuffer()
 {
     if (!_surface->isValid())
         return QImage();
+    waitForContext();
     _surface->makeCurrent();
-    paintLayers();
+    paintLayers(true);
     // Read back from the buffer just drawn, before any swap shows it.
     return _surface->grabFramebuffer();
 }
@@ -258,14 +270,66 @@ void ZMovieView::reportShownPicture()
     layer->movie()->pictureShown(_clock.now());
 }
 
+void ZMovieView::lendContextForPictureTextures()
+{
+    if (!_renderer || !_contextLoan || _contextLoan->isLent() || !_renderer->wantsPictureTextures())
+        return;
+    const std::vector<QSize> sizes = _renderer->takeWantedPictureTextures();
+    // Before the first movie's first picture the picture shader is built too.
+    const bool warmUp = !std::exchange(_pictureDrawingWarmedUp, true);
+    auto made = std::make_shared<std::vector<std::pair<QSize, unsigned>>>();
+    LayerRenderer *renderer = _renderer.get();
+    _contextLoan->lend([renderer, sizes, warmUp, made](bool current) {
+        if (!current)
+            return;
+        QStringList names;
+        for (const QSize &texels : sizes) {
+            made->emplace_back(texels, UYVYTexture::makeTexture(texels));
+            names << QStringLiteral("%1x%2 (texture %3)")
+                         .arg(texels.width())
+                         .arg(texels.height())
+                         .arg(made->back().second);
+        }
+        zLogDebug("[ZMovieView] picture textures made off the window's thread: %s",
+                  qUtf8Printable(names.join(", ")));
+        if (warmUp)
+            renderer->warmUpPictureDrawing();
+    }, [this, made] {
+        if (made->empty()) {
+            zLog("[ZMovieView] the OpenGL context cannot be used off the window's thread: "
+                 "picture textures are made where drawn");
+            _renderer->makePictureTexturesInPlace();
+        }
+        for (const auto &[texels, texture] : *made)
+            _renderer->pictureTextureMade(texels, texture);
+        // What was asked while the context was lent, and the pictures that
+        // waited for their textures, are drawn now.
+        redisplay();
+        lendContextForPictureTextures();
+    });
+}
+
 void ZMovieView::releaseShaderCompilerCode()
 {
     const ZMovieLayer *layer = _rootLayer->movie();
     if (_shaderCompilerReleased || (layer && layer->picturesShown() == 0))
         return;
     _shaderCompilerReleased = true;
-    const size_t bytes = LibraryCodePages::release(LibraryCodePages::shaderCompiler);
-    zLogDebug("Shader compiler code released: %zu bytes", bytes);
+    // Dropping some hundred MB of mappings takes milliseconds.
+    _codePagesRelease.start([] {
+        const size_t bytes = LibraryCodePages::release(LibraryCodePages::shaderCompiler);
+        zLogDebug("Shader compiler code released: %zu bytes", bytes);
+    }, {});
+}
+
+void ZMovieView::preparePictureSizes(const std::vector<QSize> &sizes)
+{
+    if (!_renderer) {
+        _preparedPictureSizes = sizes;
+        return;
+    }
+    _renderer->preparePictureTextures(sizes);
+    lendContextForPictureTextures();
 }
 
 void ZMovieView::showLogo()
@@ -290,6 +354,10 @@ void ZMovieView::initializeGL()
     }
     connect(_surface->context(), &QOpenGLContext::aboutToBeDestroyed, this, &ZMovieView::releaseGL,
             Qt::UniqueConnection);
+    _contextLoan = std::make_unique<GLContextLoan>(*_surface->context(), *_surface);
+    _surface->setContextLoan(_contextLoan.get());
+    if (!_preparedPictureSizes.empty())
+        preparePictureSizes(std::exchange(_preparedPictureSizes, {}));
 }
 
 void ZMovieView::resizeGL()
@@ -310,7 +378,7 @@ void ZMovieView::paintGL()
     paintLayers();
 }
 
-void ZMovieView::paintLayers()
+void ZMovieView::paintLayers(bool readBack)
 {
     if (!_renderer)
         return;
@@ -324,9 +392,13 @@ void ZMovieView::paintLayers()
     _surface->context()->functions()->glViewport(0, 0, int(_surface->width() * ratio),
                                                  int(_surface->height() * ratio));
     _renderer->begin(_rootLayer->bounds(), _flip, ColorMatrix::fromControls(_colorControls));
-    LayerPaintContext paintContext{*_renderer};
+    LayerPaintContext paintContext{*_renderer, readBack};
     _rootLayer->paint(paintContext);
     countShownPictures(_clock.now());
+    // Once this drawing is done, the context is lent to make the textures
+    // it had to do without.
+    if (_renderer->wantsPictureTextures())
+        QMetaObject::invokeMethod(this, &ZMovieView::lendContextForPictureTextures, Qt::QueuedConnection);
 }
 
 void ZMovieView::showEvent(QShowEvent *event)

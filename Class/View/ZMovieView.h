@@ -10,6 +10,7 @@
 #include "View/MoviePictureControls.h"
 #include "Platform/DisplayLink.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/WorkerThread.h"
 #include "Platform/ZError.h"
 #include "Shared/ZAttributedString.h"
 #include "Subtitle/ZSubtitle.h"
@@ -29,7 +30,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
+class GLContextLoan;
 class LayerRenderer;
 class OSDTextWorker;
 class QOpenGLContext;
@@ -59,6 +62,11 @@ public:
     void setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer);
 
     void redisplay();
+
+    // The sizes of the pictures a movie about to be shown will give (its
+    // video tracks'): their textures are made ahead, off the window's thread,
+    // and before the first movie the picture shader is built.
+    void preparePictureSizes(const std::vector<QSize> &sizes);
 
     // The context and format of the OpenGL frame layer; none for other layers.
     QOpenGLContext *openGLContext() const;
@@ -212,17 +220,27 @@ private:
     void initializeGL();
     void resizeGL();
     void paintGL();
-    void paintLayers();
+    // readBack: the drawing is read back at once, so nothing it shows may be
+    // waited for.
+    void paintLayers(bool readBack = false);
 
     void displayRefresh(uint64_t hostTime);
     void countShownPictures(uint64_t hostTime);
     // After a buffer swap: tells the movie when a new picture of it is shown.
     void reportShownPicture();
+    // Lends the context to a thread of its own to make the picture textures
+    // the renderer wants, and before the first movie's first picture to
+    // build the picture shader; the view draws again once it is back.
+    void lendContextForPictureTextures();
     // After a buffer swap: once the first drawing, and each movie's first
     // picture, are on screen, the shaders they need are built and the
-    // driver's shader compiler is done; its code pages are handed back.
+    // driver's shader compiler is done; its code pages are handed back, on
+    // a worker.
     void releaseShaderCompilerCode();
     void releaseGL();
+    // While the context is lent the surface does not draw; what must draw
+    // at once waits for its return.
+    void waitForContext();
     void attachSurface();
     void hideMessage();
     // Shows the text in the layer once the worker has rendered it with the
@@ -312,6 +330,10 @@ private:
     const ZMovieLayer *_reportedLayer = nullptr; // the layer and count at the last shown picture told
     uint64_t _picturesReported = 0;
     bool _shaderCompilerReleased = false;  // since the movie layer was set
+    bool _pictureDrawingWarmedUp = false;
+    WorkerThread _codePagesRelease;
+    std::unique_ptr<GLContextLoan> _contextLoan;   // made with the renderer
+    std::vector<QSize> _preparedPictureSizes;   // given before the renderer was made
     double _lastPictureTime = 0;     // host seconds of the last drawing with a new picture
 
     DisplayLink _displayLink;

@@ -1,11 +1,13 @@
 #include "ZMovieViewSurface.h"
 
+#include "GLContextLoan.h"
 #include "ZMovieView.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPlatformSurfaceEvent>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -85,8 +87,15 @@ bool ZMovieViewSurface::event(QEvent *event)
     case QEvent::Expose:
     case QEvent::UpdateRequest:
     case QEvent::Paint:
-        if (!canDraw())
+        // The view draws again when the context comes back.
+        if ((_contextLoan && _contextLoan->isLent()) || !canDraw())
             return true;
+        return QOpenGLWindow::event(event);
+    case QEvent::PlatformSurface:
+        // The window frees what it made in the context.
+        if (_contextLoan && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
+                                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            _contextLoan->waitForReturn();
         return QOpenGLWindow::event(event);
     default:
         return QOpenGLWindow::event(event);

@@ -9,11 +9,17 @@
 
 #include <optional>
 
+class GLContextLoan;
 class ZMovieView;
 
 class ZMovieViewSurface : public QOpenGLWindow {
 public:
     explicit ZMovieViewSurface(ZMovieView &view);
+
+    // The loan of the surface's context the view makes (none before it
+    // makes one and once it has ended it): while the context is lent the
+    // surface does not draw, and it waits for the context before it goes.
+    void setContextLoan(GLContextLoan *loan) { _contextLoan = loan; }
 
 protected:
     void initializeGL() override;
@@ -24,7 +30,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
-    // Drags over the surface go to the view; paints need the context.
+    // Drags over the surface go to the view; paints need the context, and
+    // wait while the view has lent it.
     bool event(QEvent *event) override;
 
 private:
@@ -32,5 +39,6 @@ private:
     bool canDraw();
 
     ZMovieView &_view;
+    GLContextLoan *_contextLoan = nullptr;
     std::optional<bool> _canDraw;   // whether the context could be made current
 };

@@ -63,8 +63,9 @@ QImage ZMovieView::captureRect(const QRectF &rect)
     // One row stride for the buffer and the read: 4 bytes for each pixel of
     // the whole width, which keeps every row 4-byte aligned.
     QImage image(pixelWidth, pixelHeight, QImage::Format_RGBA8888);
+    waitForContext();
     _surface->makeCurrent();
-    paintLayers();
+    paintLayers(true);
     QOpenGLFunctions *gl = _surface->context()->functions();
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     gl->glReadPixels(x, y, pixelWidth, pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());

@@ -1,5 +1,6 @@
 // The closer ends the movies handed to it on a thread of its own, one after
-// another in the order given, and its waits end only once they are gone.
+// another in the order given, sets the sound output of a movie up in the
+// same order, and its waits end only once everything given is done.
 #include "Movie/MovieCloser.h"
 #include "Movie/ZMovie.h"
 
@@ -26,7 +27,8 @@ struct CloseRecord {
     }
 };
 
-// Notes its cleanup as its number and its end as minus its number.
+// Notes its cleanup as its number, its end as minus its number and the
+// setting up of its sound output as its number plus 100.
 class RecordedMovie : public ZMovie {
 public:
     RecordedMovie(CloseRecord &record, int number) : _record(record), _number(number) {}
@@ -36,6 +38,7 @@ public:
         _record.note(_number);
         ZMovie::cleanup();
     }
+    void prepareAudioOutput() override { _record.note(100 + _number); }
 
 private:
     CloseRecord &_record;
@@ -70,4 +73,22 @@ TEST(MovieCloser, ItsEndWaitsForTheMoviesStillToBeClosed)
     }
     std::lock_guard lock(record.mutex);
     EXPECT_EQ(record.steps, (std::vector<int>{1, -1, 2, -2}));
+}
+
+// The output of the movie opened next is set up once the movies closed
+// before it are gone (a device of one output is free then), and before its
+// own close given later; the caller hears of it on the closer's thread.
+TEST(MovieCloser, SetsASoundOutputUpBetweenTheClosesGivenBeforeAndAfter)
+{
+    CloseRecord record;
+    MovieCloser closer;
+    closer.close(std::make_unique<RecordedMovie>(record, 1));
+    auto next = std::make_unique<RecordedMovie>(record, 2);
+    closer.prepareAudioOutput(*next, [&] { record.note(0); });
+    closer.close(std::move(next));
+    closer.waitUntilClosed();
+    std::lock_guard lock(record.mutex);
+    EXPECT_EQ(record.steps, (std::vector<int>{1, -1, 102, 0, 2, -2}));
+    for (const std::thread::id thread : record.threads)
+        EXPECT_NE(thread, std::this_thread::get_id());
 }

@@ -1,10 +1,12 @@
 // A recording opened from its row plays its own sound, so does the next one
-// of the list on an output of one device, and the controller's automatic
-// choice of audio tracks.
+// of the list on an output of one device; an output that does not set up is
+// looked for off the window's thread; and the controller's automatic choice
+// of audio tracks.
 #include "ControllerTestFixture.h"
 
 #include "support/DiskAudio.h"
 #include "support/GeneratedCard.h"
+#include "support/LogWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +116,7 @@ TEST_F(ControllerTest, ARecordingOpenedFromItsRowPlaysItsOwnSoundAfterSilence)
         DiskAudio disk(soundFile);
         ASSERT_TRUE(controller->openFiles({folder}));
         ASSERT_TRUE(doubleClickRow(0));
-        ASSERT_TRUE(waitFor([&] { return controller->movie() != nullptr; }));
+        ASSERT_TRUE(waitForAudioTracks());
         played = openedPath();
         const ZMovie::TrackList &tracks = controller->movie()->audioTracks();
         ASSERT_FALSE(tracks.empty());
@@ -184,6 +186,27 @@ TEST_F(ControllerTest, TheNextRecordingOfTheListOpensItsSoundOnceTheEndedOneLetI
     }
 }
 
+// A sound output that cannot be set up (no sound card) is looked for off
+// the window's thread only, once; the pictures play meanwhile and after,
+// and the track is left disabled.
+TEST_F(ControllerTest, ASoundOutputThatDoesNotSetUpIsNotLookedForOnTheWindowsThread)
+{
+    const QString path = toneRecording("tonenodevice", 500, 2);
+    ASSERT_FALSE(path.isEmpty());
+    const LogWatch refusals("SDL audio did not start");
+    const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+    qputenv("SDL_AUDIODRIVER", "zelvik-no-such-driver");
+    setDisplayPlaylist({path});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    ASSERT_TRUE(waitForAudioTracks());
+    EXPECT_TRUE(waitForTime(1.0f)) << currentTime();
+    EXPECT_FALSE(controller->movie()->audioTracks().front()->isEnabled());
+    controller->closeMovie();
+    qputenv("SDL_AUDIODRIVER", driver);
+    EXPECT_FALSE(refusals.lines().isEmpty());
+    EXPECT_FALSE(refusals.anyOnWindowThread()) << refusals.lines().join(" / ").toStdString();
+}
+
 TEST_F(ControllerTest, TheAudioTracksEnabledAtCloseAreEnabledAgainElseTheFirstOnly)
 {
     const QString path = twoTrackClip();
@@ -199,11 +222,13 @@ TEST_F(ControllerTest, TheAudioTracksEnabledAtCloseAreEnabledAgainElseTheFirstOn
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(controller->openCurrentPlaylistItem());
+        ASSERT_TRUE(waitForAudioTracks());
         EXPECT_EQ(enabledTracks(*controller->movie()), (std::vector<bool>{true, false})) << "a first open";
         controller->enableAudioTracksInIndexSet(c.chosen);
         controller->closeMovie();
         // The same movie's next open keeps the choice; none chosen gives the first track.
         ASSERT_TRUE(controller->openCurrentPlaylistItem());
+        ASSERT_TRUE(waitForAudioTracks());
         EXPECT_EQ(enabledTracks(*controller->movie()), c.reopened);
         controller->enableAudioTracksInIndexSet({0});
         controller->closeMovie();

@@ -83,7 +83,7 @@ protected:
         ASSERT_FALSE(path.isEmpty());
         setDisplayPlaylist({path});
         ASSERT_TRUE(controller->openCurrentPlaylistItem());
-        ASSERT_TRUE(controller->movie());
+        ASSERT_TRUE(waitForAudioTracks());
     }
 
     FakeAudioOutputDevice *device = nullptr;
@@ -288,6 +288,7 @@ TEST_F(VolumeTest, AudioTrackItemsAndRotationChangeWhatIsHeard)
     const float secondPeak = peakOf(ffmpegFloatSound({"-i", path, "-map", "0:a:1"}));
     ASSERT_GT(secondPeak, 0.8f);
 
+    defaults().setObject(0.5, ZKey::Volume);
     QTemporaryDir dir;
     const QString soundFile = dir.filePath("sound.raw");
     {
@@ -314,10 +315,11 @@ TEST_F(VolumeTest, AudioTrackItemsAndRotationChangeWhatIsHeard)
         ASSERT_TRUE(waitForTime(rotatedAt + 1.0f));
         controller->closeMovie();
     }
-    // The output reopened for the second track: its loud tone is what was written.
+    // The output reopened for the second track: its loud tone is what was
+    // written, at the volume chosen.
     QFile file(soundFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_NEAR(peakOf(file.readAll()), secondPeak, 0.02f);
+    EXPECT_NEAR(peakOf(file.readAll()), 0.5f * secondPeak, 0.02f);
 }
 
 TEST_F(VolumeTest, HalfVolumePlaysAFiveOneMixAtHalfTheLevelOfFfmpegsStereoMix)

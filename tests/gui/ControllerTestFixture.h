@@ -121,6 +121,12 @@ protected:
         controller->pause();
         return waitFor([&] { return controller->movie() && controller->movie()->rate() == 0; });
     }
+    // The open movie's sound output is set up off the window's thread, and
+    // its audio tracks are enabled then.
+    bool waitForAudioTracks()
+    {
+        return waitFor([&] { return controller->movie() && !controller->isAudioOutputPending(); });
+    }
     float currentTime() const { return controller->movie() ? controller->movie()->currentTime() : -1; }
     bool waitForTime(float atLeast) { return waitFor([&] { return currentTime() >= atLeast; }); }
     // Waits until a seek has landed near the time.

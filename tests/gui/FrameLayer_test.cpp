@@ -166,10 +166,11 @@ TEST_F(FrameLayerTest, APlayingRefreshWithNothingNewDrawsNothing)
         return QTest::qWaitFor([&] { return movie.lastStamp() == stamp; }, 20000);
     };
     // The first picture also lays out the view (its size sets the movie's
-    // rectangle), which may take a drawing of its own: it is shown first.
+    // rectangle), which may take a drawing of its own, and waits for the
+    // texture of its size, made off the window's thread: it is shown first.
     movie.decodePicture();
     ASSERT_TRUE(refresh());
-    ASSERT_TRUE(waitForFrame());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picturesShown() == 1; }, 20000));
     ASSERT_TRUE(refresh());
     // Frames beyond the window system's exposures are the refreshes' own.
     int drawn = 0;

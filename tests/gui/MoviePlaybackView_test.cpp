@@ -85,16 +85,17 @@ TEST_F(MoviePlaybackViewTest, BarsOfAClipFillThePictureRectangle)
     }
 }
 
-// The shaders a movie's picture needs are built while its first picture is
-// drawn; once that drawing is on screen the compiler's code is handed back.
-// Kept, it stays resident while the movie plays (tens of MB with Mesa's
-// software renderer).
+// The shaders a movie's picture needs are built by its first picture at the
+// latest; once that drawing is on screen the compiler's code is handed back
+// (on a worker: dropping the mappings takes milliseconds). Kept, it stays
+// resident while the movie plays (tens of MB with Mesa's software renderer).
 TEST_F(MoviePlaybackViewTest, TheShaderCompilersCodeIsHandedBackOnceAMoviesFirstPictureIsShown)
 {
     if (TestSupport::libraryCode(LibraryCodePages::shaderCompiler).mappedKiB == 0)
         GTEST_SKIP() << "the OpenGL driver builds its shaders without libLLVM";
     open(redThenBlue());
-    EXPECT_LT(TestSupport::libraryCode(LibraryCodePages::shaderCompiler).residentKiB, 1024);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return TestSupport::libraryCode(LibraryCodePages::shaderCompiler).residentKiB < 1024; }, 20000));
     // Its later pictures build nothing new.
     const uint64_t first = shown();
     movie->gotoTime(1.5);

@@ -5,8 +5,10 @@
 #include "View/ZMovieOSD.h"
 #include "View/ZMovieOSDLayer.h"
 #include "View/ZMovieViewLayer.h"
+#include "support/LogWatch.h"
 #include "support/ViewFixtures.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -102,6 +104,30 @@ TEST_F(MovieViewTest, TheNextMovieOfASizeReusesItsTexture)
     EXPECT_NE(other, first);
     EXPECT_EQ(show(makeBars("smptehdbars", 640, 360)), first);
     EXPECT_EQ(show(makeBars("smptehdbars", 320, 240)), other);
+}
+
+// The texture of a picture size told ahead (a movie about to be shown) is
+// made by the view's context lent to a thread of its own, and the picture
+// of that size is then uploaded into it: the window's thread makes no
+// storage, which the driver would clear page by page.
+TEST_F(MovieViewTest, TheTextureOfASizeToldAheadIsMadeOffTheWindowsThread)
+{
+    const LogWatch made("picture textures made off the window's thread", LogWatch::Priority::debug);
+    view.preparePictureSizes({QSize(854, 480)});
+    ASSERT_TRUE(made.waitForLine(20000));
+    EXPECT_FALSE(made.anyOnWindowThread());
+    // Two pixels to a texel.
+    const QString line = made.lines().front();
+    const QRegularExpressionMatch texture = QRegularExpression("427x480 \\(texture (\\d+)\\)").match(line);
+    ASSERT_TRUE(texture.hasMatch()) << line.toStdString();
+
+    const Bars bars = makeBars("smptebars", 854, 480);
+    auto layer = std::make_shared<StillPictureLayer>(bars);
+    view.setMovieLayer(layer);
+    view.hideLogo();
+    expectBarsShown(view.grabFramebuffer(), bars, TestSupport::fittedFrame(QSizeF(750, 420), QSizeF(854, 480)));
+    ASSERT_TRUE(layer->uploadedTexture());
+    EXPECT_EQ(layer->uploadedTexture()->texture(), texture.captured(1).toUInt());
 }
 
 TEST_F(MovieViewTest, LastPictureStaysWhenNothingNewComes)
