@@ -69,6 +69,8 @@ bool ZMovieViewSurface::canDraw()
             QOpenGLWindow::resizeEvent(&resize);
         }
         _canDraw = context() && context()->makeCurrent(this);
+        if (!*_canDraw)
+            _view.drawingUnavailable();
     }
     return *_canDraw;
 }
@@ -83,6 +85,8 @@ bool ZMovieViewSurface::event(QEvent *event)
         _view.surfaceDragEvent(event);
         return true;
     case QEvent::Expose:
+        _view.surfaceExposed(isExposed());
+        [[fallthrough]];
     case QEvent::UpdateRequest:
     case QEvent::Paint:
         if (!canDraw())
