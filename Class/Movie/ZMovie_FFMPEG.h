@@ -209,7 +209,8 @@ private:
     // (pictureShown).
     std::atomic<bool> _displayShowsPictures{false};
     // After an open or a seek, the sound is held until this host time (in
-    // seconds; 0: not held) or until the first picture taken is shown.
+    // seconds; 0: not held) or until the first picture is taken and, when
+    // the display shows it, on the screen.
     std::atomic<double> _soundHeldUntil{0};
     std::atomic<bool> _holdPictureTaken{false};
     SoundClock _soundClock;

@@ -449,9 +449,11 @@ void ZMovie_FFmpeg::holdSoundForFirstPicture()
 
 MovieClock ZMovie_FFmpeg::movieClock() const
 {
-    // The sound plays only on a running clock.
+    // The sound plays only on a running clock: not before the first picture
+    // after an open or a seek is taken (a clock held while paused runs
+    // before it), nor before a display that shows it has it on the screen.
     const double heldUntil = _soundHeldUntil;
-    if (heldUntil != 0 && _displayShowsPictures && _hostClock.nowSeconds() < heldUntil)
+    if (heldUntil != 0 && _hostClock.nowSeconds() < heldUntil)
         return MovieClock{};
     return _movieClock;
 }

@@ -209,29 +209,32 @@ TEST(AudioTrack, StaysInStepAtEveryRateAndBufferThroughAPauseARateChangeAndASeek
 TEST(AudioTrack, TheSoundStartsWhenTheFirstPictureIsShownAfterAnOpenAndASeek)
 {
     constexpr double never = std::numeric_limits<double>::infinity();
-    // Each display may first be idle a while after the open, as a window
-    // that comes up slowly.
+    // Before the play, each display may take no picture for a while after
+    // the open, as a window that comes up slowly, or ask for one while the
+    // movie is paused, which holds the clock at the picture shown.
     const struct {
         const char *name;
         AudioSyncProbe::Display display;
-        double idle;
+        double idle, askedWhilePaused;
     } displays[] = {
         // Later than the half second the sound once waited at most.
-        {"a view that shows the picture late", {.shows = true, .firstShownAfter = 1.2}, 0},
-        {"a view that takes the picture long after the open", {.shows = true, .firstShownAfter = 0.5}, 3.5},
-        {"a hidden view", {.shows = false}, 0},
-        {"a view that finds it cannot draw", {.shows = true, .firstShownAfter = never, .givesUpAfter = 0.3}, 0},
+        {"a view that shows the picture late", {.shows = true, .firstShownAfter = 1.2}, 0, 0},
+        {"a view that takes the picture long after the open", {.shows = true, .firstShownAfter = 0.5}, 3.5, 0},
+        {"a hidden view", {.shows = false}, 0, 0},
+        {"a hidden view asked while paused", {.shows = false}, 0, 0.5},
+        {"a view that finds it cannot draw", {.shows = true, .firstShownAfter = never, .givesUpAfter = 0.3}, 0, 0},
     };
     for (const auto &[rate, channels, frames] : {std::tuple{8000, 1, 256}, {48000, 2, 1024}}) {
         const QString clip = AudioClips::soundStartClip(rate, channels);
         ASSERT_FALSE(clip.isEmpty());
         const double pullInterval = double(frames) / rate;
-        for (const auto &[name, display, idle] : displays) {
+        for (const auto &[name, display, idle, askedWhilePaused] : displays) {
             SCOPED_TRACE(testing::Message() << rate << " Hz, " << name);
             AudioSyncProbe probe(clip, frames);
             ASSERT_TRUE(probe.isOpen());
             probe.setDisplay(display);
             probe.idle(idle);
+            probe.run(askedWhilePaused);
             probe.play(3);
             probe.seekAndPlay(4.5, 2);
             std::vector<double> times;
