@@ -184,8 +184,9 @@ extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char *device, int capture
 namespace {
 
 // Tone take - flash for each flash from `from` host seconds on, with the
-// nearest tone start (none farther than 0.3 s).
-std::vector<double> offsetsSince(double from, double until)
+// nearest tone start (none farther than 0.3 s: such a flash goes into
+// `unmatched` with its nearest tone).
+std::vector<double> offsetsSince(double from, double until, std::vector<double> *unmatched)
 {
     std::lock_guard lock(eventsMutex);
     std::vector<double> offsets;
@@ -198,6 +199,8 @@ std::vector<double> offsetsSince(double from, double until)
                 best = tone - flash;
         if (std::fabs(best) <= 0.3)
             offsets.push_back(best);
+        else
+            unmatched->push_back(best);
     }
     return offsets;
 }
@@ -220,7 +223,9 @@ bool playClip(AppController &controller, const QString &clip, const char *name)
         return false;
     const double end = hostSeconds();
     controller.pause();
-    const std::vector<double> before = offsetsSince(start, seek), after = offsetsSince(seek, end);
+    std::vector<double> unmatched;
+    const std::vector<double> before = offsetsSince(start, seek, &unmatched),
+                              after = offsetsSince(seek, end, &unmatched);
     std::vector<double> all = before;
     all.insert(all.end(), after.begin(), after.end());
     std::printf("%s:", name);
@@ -231,7 +236,12 @@ bool playClip(AppController &controller, const QString &clip, const char *name)
         std::printf(" %+6.1f", offset * 1000);
     std::printf(" ms after it");
     if (all.size() != 3) {
-        std::printf(" (%zu flashes with their tones of 3)\n", all.size());
+        // A busy display may drop a flash's pictures: told apart from a tone
+        // that is missing.
+        std::printf(" (%zu flashes seen of 3, %zu with their tones", all.size() + unmatched.size(), all.size());
+        for (const double offset : unmatched)
+            std::printf("; the nearest tone of another %+.0f ms", offset * 1000);
+        std::printf(")\n");
         return false;
     }
     const auto [low, high] = std::minmax_element(all.begin(), all.end());

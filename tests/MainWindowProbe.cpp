@@ -18,7 +18,8 @@
 // "--messages CLIP": the controller opens the clip; every message the movie
 // view shows is printed as it comes ("message a.avi (FFmpeg)"). The command
 // "time" prints the movie's time and rate ("time 1.52 rate 1"), "play" is
-// the Space key's play or pause.
+// the Space key's play or pause, "shows" prints whether the movie view shows
+// the pictures it takes ("shows 1").
 #include "AppController.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
@@ -130,9 +131,12 @@ int runMessages(QApplication &app, const QString &clip)
     });
     return runWithClip(
         app, clip, [](MainWindow &, AppController &) {},
-        [](MainWindow &, AppController &controller, const QString &command) {
+        [](MainWindow &window, AppController &controller, const QString &command) {
             if (command == QLatin1String("play")) {
                 controller.playAction();
+            } else if (command == QLatin1String("shows")) {
+                std::printf("shows %d\n", int(window.movieView()->showsPictures()));
+                std::fflush(stdout);
             } else if (command == QLatin1String("time") && controller.movie()) {
                 std::printf("time %.2f rate %g\n", double(controller.movie()->currentTime()),
                             double(controller.movie()->rate()));

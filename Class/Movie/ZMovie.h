@@ -140,10 +140,12 @@ public:
     // clock nanoseconds; none when the refresh has no stamp). None means:
     // keep showing what is shown.
     virtual ZPictureRef nextImage(std::optional<uint64_t> hostTime);
-    // The display tells, from now on, when the pictures it takes are on the
-    // screen (pictureShown); the sound after an open or a seek then waits for
-    // the first of them.
-    virtual void displayReportsShownPictures() {}
+    // The display tells whether it shows the pictures it takes (a view that
+    // is hidden, minimised or cannot draw does not) and, while it does, when
+    // each is on the screen (pictureShown): the sound after an open or a seek
+    // then waits for the first of them. A display that stops showing lets go
+    // of the picture it had taken, as if shown then.
+    virtual void setDisplayShowsPictures(bool) {}
     // The last picture taken by nextImage was shown at `hostTime` (host clock
     // nanoseconds, the buffer swap).
     virtual void pictureShown(uint64_t) {}

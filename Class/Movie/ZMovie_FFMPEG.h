@@ -11,7 +11,8 @@
 // one to the current time.
 //
 // Threads: transport calls, trackEnabled/trackDisabled, setVolume and
-// setMuted come from the main thread; nextImage from the display refresh;
+// setMuted come from the main thread; nextImage, setDisplayShowsPictures and
+// pictureShown from the display;
 // cleanup from the main thread or, once the main thread has let go of the
 // movie, from the thread that closes it;
 // notifications are posted on the engine's threads. No engine thread polls:
@@ -82,7 +83,7 @@ public:
     void gotoTime(float time) override;
     void seekByTime(float delta) override;
     ZPictureRef nextImage(std::optional<uint64_t> hostTime) override;
-    void displayReportsShownPictures() override { _shownPicturesReported = true; }
+    void setDisplayShowsPictures(bool shows) override;
     void pictureShown(uint64_t hostTime) override;
 
     // For tests that drive the movie on a manual clock: true once the
@@ -109,6 +110,9 @@ private:
     bool muted() const override { return ZMovie::muted(); }
     MovieClock movieClock() const override;
     void holdSoundForFirstPicture();
+    // Ends a hold whose picture was taken: the clock runs from `shownAt`
+    // (host seconds). Under _trackMutex.
+    void endSoundHold(double shownAt);
     bool canDecodeVideo() const override;
     void waitUntilVideoMayDecode() override;
     WakeSignal &commandSignal() override { return _commandSignal; }
@@ -201,10 +205,12 @@ private:
     std::atomic<double> _lastDecodedTime{0};
     std::atomic<double> _currentTime{0};
     std::atomic<MovieClock> _movieClock;
-    // Whether the display reports the pictures it shows (pictureShown).
-    std::atomic<bool> _shownPicturesReported{false};
+    // Whether the display shows the pictures it takes and reports them
+    // (pictureShown).
+    std::atomic<bool> _displayShowsPictures{false};
     // After an open or a seek, the sound is held until this host time (in
-    // seconds; 0: not held) or until the first picture taken is shown.
+    // seconds; 0: not held) or until the first picture is taken and, when
+    // the display shows it, on the screen.
     std::atomic<double> _soundHeldUntil{0};
     std::atomic<bool> _holdPictureTaken{false};
     SoundClock _soundClock;

@@ -434,12 +434,11 @@ void ZMovie_FFmpeg::clearAVData(double firstWanted)
 
 namespace {
 // After an open or a seek the sound waits for the first picture to be on the
-// screen, which a window laid out anew may draw well after the refresh that
-// took it. A movie whose pictures do not come, or a display that does not
-// draw the one it took (a hidden window), holds the sound back no longer
-// than these.
+// screen, which a busy display, or a window laid out anew, may draw well
+// after the refresh that took it. A movie whose pictures do not come holds
+// the sound back no longer than this, and neither does a display that shows
+// the picture it took but does not tell, from when it took it.
 constexpr double longestFirstPictureWait = 3;
-constexpr double longestShownPictureWait = 0.5;
 }
 
 void ZMovie_FFmpeg::holdSoundForFirstPicture()
@@ -450,9 +449,11 @@ void ZMovie_FFmpeg::holdSoundForFirstPicture()
 
 MovieClock ZMovie_FFmpeg::movieClock() const
 {
-    // The sound plays only on a running clock.
+    // The sound plays only on a running clock: not before the first picture
+    // after an open or a seek is taken (a clock held while paused runs
+    // before it), nor before a display that shows it has it on the screen.
     const double heldUntil = _soundHeldUntil;
-    if (heldUntil != 0 && _shownPicturesReported && _hostClock.nowSeconds() < heldUntil)
+    if (heldUntil != 0 && _hostClock.nowSeconds() < heldUntil)
         return MovieClock{};
     return _movieClock;
 }
@@ -462,11 +463,24 @@ void ZMovie_FFmpeg::pictureShown(uint64_t hostTime)
     if (_soundHeldUntil == 0 || !_holdPictureTaken)
         return;
     std::lock_guard lock(_trackMutex);
+    endSoundHold(MovieClock::hostSeconds(hostTime));
+}
+
+void ZMovie_FFmpeg::setDisplayShowsPictures(bool shows)
+{
+    std::lock_guard lock(_trackMutex);
+    _displayShowsPictures = shows;
+    // The picture taken will not be shown: the sound waits no longer.
+    if (!shows)
+        endSoundHold(_hostClock.nowSeconds());
+}
+
+void ZMovie_FFmpeg::endSoundHold(double shownAt)
+{
     // A seek may have set a new hold since: its own first picture ends it.
     if (_soundHeldUntil == 0 || !_holdPictureTaken)
         return;
     const double heldUntil = _soundHeldUntil.exchange(0);
-    const double shownAt = MovieClock::hostSeconds(hostTime);
     // The clock runs from the moment that picture is on the screen, unless
     // the sound has already started without it.
     MovieClock clock = _movieClock;
@@ -506,9 +520,9 @@ ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
     if (picture) {
         _seekPictureWaiting = false;
         // The first picture after an open or a seek: the sound waits until
-        // it is shown, for a short while.
+        // it is shown, unless the display does not show it.
         if (hostTime && _soundHeldUntil != 0 && !_holdPictureTaken.exchange(true))
-            _soundHeldUntil = now + longestShownPictureWait;
+            _soundHeldUntil = _displayShowsPictures ? now + longestFirstPictureWait : 0;
     } else if (_command == noCommand)
         clock.holdAt(now, _currentTime);
     if (now < 0)

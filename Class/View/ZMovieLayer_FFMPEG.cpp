@@ -16,7 +16,6 @@ void ZMovieLayer_FFMPEG::setMovie(ZMovie *movie)
     dropPicture();
     _movie = movie;
     if (movie) {
-        movie->displayReportsShownPictures();
         NotificationCenter &center = NotificationCenter::defaultCenter();
         _timeObserver = ObserverRegistration(
             center, center.addObserver(ZMovieCurrentTimeNotification, movie,

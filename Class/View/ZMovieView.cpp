@@ -184,8 +184,13 @@ void ZMovieView::setMovie(ZMovie *movie)
 
 void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
 {
+    // A new layer may take the address of the one just freed.
+    _reportedLayer = nullptr;
+    _showingToldLayer = nullptr;
     if (layer) {
         layer->setName("Movie");
+        // Told before it gives a picture, which its sound may wait for.
+        tellPictureShowing(*layer);
         // The picture the movie holds already is shown at once.
         layer->updateImage(_clock.now());
     }
@@ -196,8 +201,6 @@ void ZMovieView::setMovieLayer(const std::shared_ptr<ZMovieLayer> &layer)
     _fpsFrameCount = 0;
     _currentFps = 0;
     _picturesCounted = 0;
-    // A new layer may take the address of the one just freed.
-    _reportedLayer = nullptr;
     _lastPictureTime = 0;
     updateMovieRect(true);
 }
@@ -309,6 +312,44 @@ void ZMovieView::lendContextForPictureTextures()
     });
 }
 
+bool ZMovieView::showsPictures() const
+{
+    return isVisible() && !window()->isMinimized() && !_surfaceHidden && !_drawingUnavailable;
+}
+
+void ZMovieView::updatePictureShowing()
+{
+    if (const ZMovieLayer *layer = _rootLayer->movie())
+        tellPictureShowing(*layer);
+}
+
+void ZMovieView::tellPictureShowing(const ZMovieLayer &layer)
+{
+    const bool shows = showsPictures();
+    if (&layer == _showingToldLayer && shows == _showingTold)
+        return;
+    _showingToldLayer = &layer;
+    _showingTold = shows;
+    if (layer.movie())
+        layer.movie()->setDisplayShowsPictures(shows);
+}
+
+void ZMovieView::surfaceExposed(bool exposed)
+{
+    // The window system may tell of the unmapping by a hide after the view
+    // is shown again: only a loss of an exposure since then hides it.
+    if (exposed)
+        _surfaceExposedSinceShown = true;
+    _surfaceHidden = !exposed && _surfaceExposedSinceShown;
+    updatePictureShowing();
+}
+
+void ZMovieView::drawingUnavailable()
+{
+    _drawingUnavailable = true;
+    updatePictureShowing();
+}
+
 void ZMovieView::releaseShaderCompilerCode()
 {
     const ZMovieLayer *layer = _rootLayer->movie();
@@ -350,6 +391,7 @@ void ZMovieView::initializeGL()
     // messages go on, and the message line says why the picture is missing.
     if (!_renderer) {
         setMessage(error.description);
+        drawingUnavailable();
         return;
     }
     connect(_surface->context(), &QOpenGLContext::aboutToBeDestroyed, this, &ZMovieView::releaseGL,
@@ -368,6 +410,9 @@ void ZMovieView::resizeGL()
 
 void ZMovieView::displayRefresh(uint64_t hostTime)
 {
+    // A window minimised since the last refresh tells its movie before it
+    // takes a picture.
+    updatePictureShowing();
     // A refresh with nothing new draws nothing.
     if (_rootLayer->updateAsynchronousLayers(hostTime))
         redisplay();
@@ -404,11 +449,34 @@ void ZMovieView::paintLayers(bool readBack)
 void ZMovieView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The surface is mapped with the view and exposed soon.
+    _surfaceExposedSinceShown = false;
+    _surfaceHidden = false;
+    if (_watchedWindow != window()) {
+        if (_watchedWindow)
+            _watchedWindow->removeEventFilter(this);
+        _watchedWindow = window();
+        _watchedWindow->installEventFilter(this);
+    }
+    updatePictureShowing();
     if (!_screenConnected && window()->windowHandle()) {
         _screenConnected = true;
         connect(window()->windowHandle(), &QWindow::screenChanged, this, &ZMovieView::screenChanged);
         screenChanged();
     }
+}
+
+void ZMovieView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    updatePictureShowing();
+}
+
+bool ZMovieView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _watchedWindow && event->type() == QEvent::WindowStateChange)
+        updatePictureShowing();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ZMovieView::screenChanged()

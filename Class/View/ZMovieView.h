@@ -19,6 +19,7 @@
 #include "View/PictureGeometry.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSurfaceFormat>
 #include <QWidget>
 #include <QTimer>
@@ -78,6 +79,13 @@ public:
 
     // Pictures shown per second, counted over the last second or more.
     float currentFps() const;
+
+    // Whether the pictures the view takes will be on the screen: it is
+    // shown, its window is not minimised, the window system has not hidden
+    // its surface since it was exposed, and it can draw. The movie is told
+    // (ZMovie::setDisplayShowsPictures), so that its sound waits for a
+    // picture only when one is to be shown.
+    bool showsPictures() const;
 
     void showLogo();
     void hideLogo();
@@ -198,6 +206,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    // The window's minimising and restoring.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -232,6 +243,14 @@ private:
     // the renderer wants, and before the first movie's first picture to
     // build the picture shader; the view draws again once it is back.
     void lendContextForPictureTextures();
+    // Tells the movie layer's movie whether the view shows its pictures,
+    // when the layer or the answer has changed since it was last told.
+    void updatePictureShowing();
+    void tellPictureShowing(const ZMovieLayer &layer);
+    // From the surface: its exposure changed; it cannot draw (no OpenGL
+    // context or renderer).
+    void surfaceExposed(bool exposed);
+    void drawingUnavailable();
     // After a buffer swap: once the first drawing, and each movie's first
     // picture, are on screen, the shaders they need are built and the
     // driver's shader compiler is done; its code pages are handed back, on
@@ -329,6 +348,14 @@ private:
     uint64_t _picturesCounted = 0;   // the movie layer's count at the last check
     const ZMovieLayer *_reportedLayer = nullptr; // the layer and count at the last shown picture told
     uint64_t _picturesReported = 0;
+    const ZMovieLayer *_showingToldLayer = nullptr;  // the layer whose movie was last told showsPictures
+    bool _showingTold = false;
+    // The surface has been exposed since the view was last shown, and the
+    // window system has hidden it since (unmapped, minimised).
+    bool _surfaceExposedSinceShown = false;
+    bool _surfaceHidden = false;
+    bool _drawingUnavailable = false;
+    QPointer<QWidget> _watchedWindow;   // the window whose state changes are watched
     bool _shaderCompilerReleased = false;  // since the movie layer was set
     bool _pictureDrawingWarmedUp = false;
     WorkerThread _codePagesRelease;

@@ -71,6 +71,8 @@ bool ZMovieViewSurface::canDraw()
             QOpenGLWindow::resizeEvent(&resize);
         }
         _canDraw = context() && context()->makeCurrent(this);
+        if (!*_canDraw)
+            _view.drawingUnavailable();
     }
     return *_canDraw;
 }
@@ -85,6 +87,8 @@ bool ZMovieViewSurface::event(QEvent *event)
         _view.surfaceDragEvent(event);
         return true;
     case QEvent::Expose:
+        _view.surfaceExposed(isExposed());
+        [[fallthrough]];
     case QEvent::UpdateRequest:
     case QEvent::Paint:
         // The view draws again when the context comes back.

@@ -3,8 +3,9 @@
 // native child window. Its drawing goes straight to its own surface and is
 // shown by one buffer swap: the other widgets of the view's window are not
 // composed with OpenGL along with it, and their repaints cost it nothing.
-// Its input goes to the view. Without an OpenGL context that can be made
-// current (a window system without OpenGL) it draws nothing.
+// Its input goes to the view, and so do its exposures. Without an OpenGL
+// context that can be made current (a window system without OpenGL) it
+// draws nothing, and tells the view.
 #include <QOpenGLWindow>
 
 #include <optional>

@@ -201,42 +201,69 @@ TEST(AudioTrack, StaysInStepAtEveryRateAndBufferThroughAPauseARateChangeAndASeek
     }
 }
 
-// A window laid out anew (an open, a return from the full-screen navigation)
-// may draw the first picture well after the refresh that took it: the sound
-// waits for the picture to be on the screen, after the open and after a
-// seek. A window that draws nothing holds the sound back only briefly.
+// After an open and after a seek the sound starts with the first picture on
+// the screen, however late a busy display or a window laid out anew (a
+// return from the full-screen navigation) draws it; a display that does not
+// show the picture (a hidden view, one without OpenGL) does not hold the
+// sound back, and one that never tells holds it back a few seconds at most.
 TEST(AudioTrack, TheSoundStartsWhenTheFirstPictureIsShownAfterAnOpenAndASeek)
 {
-    constexpr double drawingDelay = 0.12;
+    constexpr double never = std::numeric_limits<double>::infinity();
+    // Before the play, each display may take no picture for a while after
+    // the open, as a window that comes up slowly, or ask for one while the
+    // movie is paused, which holds the clock at the picture shown.
+    const struct {
+        const char *name;
+        AudioSyncProbe::Display display;
+        double idle, askedWhilePaused;
+    } displays[] = {
+        // Later than the half second the sound once waited at most.
+        {"a view that shows the picture late", {.shows = true, .firstShownAfter = 1.2}, 0, 0},
+        {"a view that takes the picture long after the open", {.shows = true, .firstShownAfter = 0.5}, 3.5, 0},
+        {"a hidden view", {.shows = false}, 0, 0},
+        {"a hidden view asked while paused", {.shows = false}, 0, 0.5},
+        {"a view that finds it cannot draw", {.shows = true, .firstShownAfter = never, .givesUpAfter = 0.3}, 0, 0},
+    };
     for (const auto &[rate, channels, frames] : {std::tuple{8000, 1, 256}, {48000, 2, 1024}}) {
-        SCOPED_TRACE(testing::Message() << rate << " Hz");
         const QString clip = AudioClips::soundStartClip(rate, channels);
         ASSERT_FALSE(clip.isEmpty());
         const double pullInterval = double(frames) / rate;
-        {
+        for (const auto &[name, display, idle, askedWhilePaused] : displays) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, " << name);
             AudioSyncProbe probe(clip, frames);
             ASSERT_TRUE(probe.isOpen());
-            probe.reportShownPictures(drawingDelay);
+            probe.setDisplay(display);
+            probe.idle(idle);
+            probe.run(askedWhilePaused);
             probe.play(3);
-            probe.seekAndPlay(4.5, 1.5);
+            probe.seekAndPlay(4.5, 2);
             std::vector<double> times;
             const std::vector<double> offsets = probe.offsets(&times);
             ASSERT_EQ(offsets.size(), 2u) << "the first picture, and the first after the seek";
             EXPECT_NEAR(times[1], 4.5, 0.05);
             for (size_t i = 0; i < offsets.size(); ++i) {
-                // Heard at the first callback after the picture is shown.
+                // Heard at the first callback after the picture is shown, or
+                // after the display has let it go.
                 EXPECT_GE(offsets[i], AudioSyncProbe::outputLatency - 0.001) << "picture at " << times[i] << " s";
                 EXPECT_LE(offsets[i], AudioSyncProbe::outputLatency + pullInterval + 0.001)
                     << "picture at " << times[i] << " s";
             }
         }
+
+        SCOPED_TRACE(testing::Message() << rate << " Hz, a view that never tells");
         AudioSyncProbe probe(clip, frames);
         ASSERT_TRUE(probe.isOpen());
-        probe.reportShownPictures(std::numeric_limits<double>::infinity());
+        probe.setDisplay({.shows = true, .firstShownAfter = never});
         probe.play(1);
-        const std::vector<float> &output = probe.output();
-        EXPECT_TRUE(std::any_of(output.begin(), output.end(), [](float sample) { return std::fabs(sample) > 0.1f; }))
-            << "a picture never drawn does not silence the movie";
+        // From within the tone at 0 to 2 s to within the one at 4 to 6 s,
+        // 3 s after the next refresh took the seek's picture.
+        const double seekAt = probe.now();
+        probe.seekAndPlay(1.5, 4);
+        const std::vector<double> &tones = probe.toneStarts();
+        ASSERT_FALSE(tones.empty()) << "a picture never told shown does not silence the movie";
+        EXPECT_GE(tones.front(), seekAt + 3 + AudioSyncProbe::outputLatency - 0.001);
+        EXPECT_LE(tones.front(), seekAt + AudioSyncProbe::refreshInterval + 3 + AudioSyncProbe::outputLatency +
+                                     pullInterval + 0.001);
     }
 }
 

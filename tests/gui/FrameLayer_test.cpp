@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -45,6 +46,12 @@ public:
         _rate = rate;
         postFromEngine(ZMovieRateChangeNotification);
     }
+    void setDisplayShowsPictures(bool shows) override { _displayShows = shows; }
+    void pictureShown(uint64_t hostTime) override { _lastShown = hostTime; }
+    // What the display told last: whether it shows the pictures (none
+    // before it told), and when it last showed one (0: never).
+    std::optional<bool> displayShows() const { return _displayShows; }
+    uint64_t lastShown() const { return _lastShown; }
     size_t requests()
     {
         std::lock_guard lock(_mutex);
@@ -67,6 +74,8 @@ private:
     std::vector<std::optional<uint64_t>> _stamps;
     std::atomic<float> _rate{0};
     std::mutex _mutex;
+    std::optional<bool> _displayShows;
+    uint64_t _lastShown = 0;
 };
 
 class FrameLayerTest : public ShownMovieViewTest {
@@ -225,4 +234,37 @@ TEST_F(FrameLayerTest, APausedViewDrawsOnlyWhenSomethingChanges)
     EXPECT_EQ(movie.requests(), requests);
     EXPECT_EQ(layer->picturesShown(), 1u);
     EXPECT_FALSE(view.displayLink().isRunning());
+}
+
+// The sound of a movie waits for its first picture only when the view is to
+// show it: shown (even before its surface is exposed again), neither hidden
+// nor minimised. Each picture drawn is told with its swap's time.
+TEST_F(FrameLayerTest, TheViewTellsItsMovieWhetherItShowsThePictures)
+{
+    EXPECT_EQ(movie.displayShows(), true) << "told when the layer is installed";
+    clock.advance(1);
+    movie.decodePicture();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return movie.lastShown() == clock.now(); }, 20000));
+
+    // Hiding and showing are told at once (a shown view's surface is
+    // exposed again later); the window system tells of a minimised window.
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        bool shows, atOnce;
+    } steps[] = {
+        {"hidden", [&] { view.hide(); }, false, true},
+        {"shown again", [&] { view.show(); }, true, true},
+        {"minimised", [&] { view.showMinimized(); }, false, false},
+        {"restored", [&] { view.showNormal(); }, true, false},
+    };
+    for (const auto &[name, change, shows, atOnce] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        if (atOnce)
+            EXPECT_EQ(movie.displayShows(), shows);
+        else
+            EXPECT_TRUE(QTest::qWaitFor([&] { return movie.displayShows() == shows; }, 20000));
+        EXPECT_EQ(view.showsPictures(), shows);
+    }
 }

@@ -1,6 +1,7 @@
 // The main window on a window system without OpenGL (Qt's offscreen
 // platform, where no context can be made): the movie view draws no picture
-// and its message line says why; the movie plays on and takes commands.
+// and its message line says why; the movie plays on and takes commands, and
+// its sound waits for no picture.
 #include "support/MovieFixtures.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
@@ -46,6 +47,16 @@ TEST(MovieViewWithoutOpenGL, TheMoviePlaysOnAndTheMessageLineSaysWhy)
     };
     ASSERT_TRUE(waitForMessage("No picture: OpenGL is not available")) << messages.join(" / ").toStdString();
     ASSERT_TRUE(waitForMessage("no_picture.avi (FFmpeg)")) << messages.join(" / ").toStdString();
+
+    // The view tells the movie that it shows no picture.
+    probe.write("shows\n");
+    QString shows;
+    while (!shows.startsWith("shows ")) {
+        shows = TestSupport::readLine(probe);
+        if (shows.isEmpty())
+            break;
+    }
+    EXPECT_EQ(shows, "shows 0");
 
     float time = 0, rate = -1;
     auto ask = [&] {

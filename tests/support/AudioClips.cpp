@@ -39,6 +39,23 @@ const TestSupport::FfmpegFixture shortFlashTones[] = {
 };
 static_assert(std::size(shortFlashTones) == std::size(flashToneSampleRates));
 
+QStringList soundStartArguments(int sampleRate, int channels)
+{
+    const QString white = "lt(mod(t\\,4)\\,2)";
+    return {"-f", "lavfi", "-i", QString("color=c=black:s=64x48:r=30:d=12,drawbox=t=fill:c=white:enable='%1'").arg(white),
+            "-f", "lavfi", "-i",
+            QString("aevalsrc='if(%1\\,%2*cos(2*PI*1000*t)\\,0)':s=%3:d=12").arg(white).arg(toneAmplitude).arg(sampleRate),
+            "-ac", QString::number(channels), "-c:v", "mpeg4", "-q:v", "5", "-g", "30", "-c:a", "pcm_s16le"};
+}
+
+const struct {
+    int sampleRate, channels;
+    TestSupport::FfmpegFixture fixture;
+} soundStarts[] = {
+    {8000, 1, {"sound-start-8000-1.avi", soundStartArguments(8000, 1)}},
+    {48000, 2, {"sound-start-48000-2.avi", soundStartArguments(48000, 2)}},
+};
+
 const QString sineTone =
     QString("aevalsrc='%1*sin(2*PI*1000*t)|%1*sin(2*PI*1000*t)':s=44100:d=3").arg(toneAmplitude);
 const TestSupport::FfmpegFixture sine("sine-aac.mp4", {"-f", "lavfi", "-i", "color=c=gray:s=64x48:r=30:d=3", "-f",
@@ -62,13 +79,10 @@ QString shortFlashToneClip(int sampleRate)
 
 QString soundStartClip(int sampleRate, int channels)
 {
-    const QString white = "lt(mod(t\\,4)\\,2)";
-    return TestSupport::ffmpegFixture(
-        QString("sound-start-%1-%2.avi").arg(sampleRate).arg(channels),
-        {"-f", "lavfi", "-i", QString("color=c=black:s=64x48:r=30:d=12,drawbox=t=fill:c=white:enable='%1'").arg(white),
-         "-f", "lavfi", "-i",
-         QString("aevalsrc='if(%1\\,%2*cos(2*PI*1000*t)\\,0)':s=%3:d=12").arg(white).arg(toneAmplitude).arg(sampleRate),
-         "-ac", QString::number(channels), "-c:v", "mpeg4", "-q:v", "5", "-g", "30", "-c:a", "pcm_s16le"});
+    for (const auto &[rate, count, fixture] : soundStarts)
+        if (rate == sampleRate && count == channels)
+            return fixture.path();
+    return {};
 }
 
 QString sineClip()

@@ -29,7 +29,8 @@ QString shortFlashToneClip(int sampleRate);
 // 12 s AVI (MPEG-4 video 64x48 at 30 fps, 16-bit PCM at `sampleRate` with
 // `channels`): the picture is white and a 1 kHz tone plays for the first
 // two seconds of every four (from 0, 4 and 8 s), black and silent between.
-// Empty when ffmpeg failed.
+// At 8 kHz mono or 48 kHz stereo; empty for another format or when ffmpeg
+// failed.
 QString soundStartClip(int sampleRate, int channels);
 
 // 3 s MP4 (MPEG-4 video, AAC stereo at 44.1 kHz, planar float when decoded):

@@ -22,7 +22,7 @@ bool isWhite(const ZPicture &picture)
 }
 
 AudioSyncProbe::AudioSyncProbe(const QString &path, int bufferFrames)
-    : _bufferFrames(bufferFrames), _nextShownReport(std::numeric_limits<double>::infinity())
+    : _bufferFrames(bufferFrames), _nextDisplayEvent(std::numeric_limits<double>::infinity())
 {
     _nextRefresh = _nextPull = _clock.nowSeconds();
     FFmpegEngineOptions options;
@@ -53,11 +53,10 @@ AudioSyncProbe::~AudioSyncProbe()
     _movie.reset();
 }
 
-void AudioSyncProbe::reportShownPictures(double delay)
+void AudioSyncProbe::setDisplay(const Display &display)
 {
-    _reportsShown = true;
-    _shownDelay = delay;
-    _movie->displayReportsShownPictures();
+    _display = display;
+    _movie->setDisplayShowsPictures(display.shows);
 }
 
 void AudioSyncProbe::idle(double seconds)
@@ -101,7 +100,7 @@ void AudioSyncProbe::steps(double seconds, bool showPictures)
     const double end = _clock.nowSeconds() + seconds;
     const double pullInterval = double(_bufferFrames) / _sink->format().sampleRate;
     for (;;) {
-        const double next = std::min({_nextRefresh, _nextPull, _nextShownReport});
+        const double next = std::min({_nextRefresh, _nextPull, _nextDisplayEvent});
         if (next >= end)
             break;
         // The engine's threads run in real time: before the clock moves on
@@ -118,8 +117,8 @@ void AudioSyncProbe::steps(double seconds, bool showPictures)
             pullSound();
             _nextPull += pullInterval;
         }
-        if (next == _nextShownReport)
-            reportShownPicture();
+        if (next == _nextDisplayEvent)
+            displayEvent();
     }
 }
 
@@ -129,13 +128,14 @@ void AudioSyncProbe::showPicture(double now)
         // As the program's view: a picture taken while one is still being
         // drawn is shown with it.
         double shown = now;
-        if (_reportsShown && std::isfinite(_nextShownReport)) {
-            shown = _nextShownReport;
-        } else if (_reportsShown && _drawsNextLate) {
+        if (std::isfinite(_nextDisplayEvent)) {
+            shown = _nextDisplayEvent;
+        } else if (_display.shows && _drawsNextLate) {
             _drawsNextLate = false;
-            if (std::isfinite(_shownDelay))
-                shown = _nextShownReport = now + _shownDelay;
-        } else if (_reportsShown && std::isfinite(_shownDelay)) {
+            const double after = std::min(_display.firstShownAfter, _display.givesUpAfter);
+            if (std::isfinite(after))
+                shown = _nextDisplayEvent = now + after;
+        } else if (_display.shows && std::isfinite(_display.firstShownAfter)) {
             _movie->pictureShown(_clock.now());
         }
         const bool white = isWhite(*picture);
@@ -165,10 +165,15 @@ void AudioSyncProbe::pullSound()
     }
 }
 
-void AudioSyncProbe::reportShownPicture()
+void AudioSyncProbe::displayEvent()
 {
-    _nextShownReport = std::numeric_limits<double>::infinity();
-    _movie->pictureShown(_clock.now());
+    _nextDisplayEvent = std::numeric_limits<double>::infinity();
+    if (_display.givesUpAfter < _display.firstShownAfter) {
+        _display.shows = false;
+        _movie->setDisplayShowsPictures(false);
+    } else {
+        _movie->pictureShown(_clock.now());
+    }
 }
 
 std::vector<double> AudioSyncProbe::offsets(std::vector<double> *flashTimes) const

@@ -13,6 +13,7 @@
 
 class FFAudioTrack;
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -31,13 +32,26 @@ public:
     bool isOpen() const { return _opened; }
     ZMovie_FFmpeg &movie() { return *_movie; }
 
-    // From now on the probe tells the movie, as the program's view does,
-    // when each picture it takes is on the screen: at once, except that the
-    // first picture after each play() or seekAndPlay() is drawn `delay`
-    // seconds late (a window laid out anew), or never when the delay is
-    // infinite (a window that draws nothing; nothing is reported after it).
-    // The flashes are then counted from when they are shown.
-    void reportShownPictures(double delay);
+    // How the probe's display shows the pictures it takes.
+    struct Display {
+        // It tells the movie that it shows them and reports each one on the
+        // screen: at once, except the first after each play() or
+        // seekAndPlay(), which is on the screen `firstShownAfter` seconds
+        // after it was taken (a busy display, a window laid out anew), or
+        // never when that is infinite (a display that does not tell).
+        bool shows = true;
+        double firstShownAfter = 0;
+        // That long after taking the first picture after a play or a seek,
+        // the display finds it cannot draw (no OpenGL) and tells the movie
+        // that it does not show pictures, as a hidden one; infinite: never.
+        double givesUpAfter = std::numeric_limits<double>::infinity();
+    };
+    // The display from now on, as the program's view does it; before, the
+    // probe tells the movie nothing, as a display that does not show. The
+    // flashes are counted from when the sound may follow them: when they are
+    // shown, or taken by a display that does not show them, or when the
+    // display gives up.
+    void setDisplay(const Display &display);
 
     // Steps through `seconds` of the clock, pulling sound but taking no
     // picture, as before the display shows the movie.
@@ -53,6 +67,9 @@ public:
     // seeks to 10.5 s and plays over the flash at 12 s.
     void playThroughAPauseARateChangeAndASeek();
 
+    double now() const { return _clock.nowSeconds(); }
+    // Host seconds of every tone start heard.
+    const std::vector<double> &toneStarts() const { return _toneStarts; }
     // Every sample pulled from the output, interleaved, and its format.
     const std::vector<float> &output() const { return _output; }
     const AudioSink::Format &outputFormat() const { return _sink->format(); }
@@ -67,7 +84,8 @@ private:
     void steps(double seconds, bool showPictures);
     void showPicture(double now);
     void pullSound();
-    void reportShownPicture();
+    // The display shows the first picture after a play or a seek, or gives up.
+    void displayEvent();
 
     TestSupport::ManualClock _clock;
     int _bufferFrames;
@@ -77,13 +95,12 @@ private:
     bool _opened = false;
     // Host seconds of the next display refresh and audio callback.
     double _nextRefresh = 0, _nextPull = 0;
-    // Whether shown pictures are reported, the delay of the first after a
-    // play or a seek, whether it is still to come, and the host seconds of
-    // the report of the picture being drawn (infinite when none is).
-    bool _reportsShown = false;
-    double _shownDelay = 0;
+    // The display, whether the first picture after a play or a seek is still
+    // to come, and the host seconds when the one taken is shown or the
+    // display gives up (infinite when it is neither).
+    Display _display{.shows = false};
     bool _drawsNextLate = false;
-    double _nextShownReport;
+    double _nextDisplayEvent;
     bool _white = false;
     double _lastLoud = -1e9;          // host seconds of the last loud sample
     std::vector<double> _flashes;     // host seconds
