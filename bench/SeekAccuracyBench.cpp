@@ -5,8 +5,8 @@
 // their luma must be equal. Prints the time from the seek command to its
 // picture (median and maximum) beside the time of ffmpeg's command, their
 // ratios, and the peak memory of both. The seeks are made once the paused
-// engine has settled after its open; one seek made at once after an open is
-// printed apart.
+// engine has settled after its open; seeks made at once after an open, each
+// after an open of its own, are printed apart.
 #include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/NotificationCenter.h"
 #include "support/BenchMovie.h"
@@ -30,6 +30,7 @@ namespace {
 using BenchSupport::Timing;
 
 constexpr int seekCount = 20;
+constexpr int seeksAtOpen = 5;
 constexpr double movieSeconds = 60;
 
 QString recording(int keyFrameSeconds)
@@ -125,21 +126,29 @@ ZPictureRef timedSeek(ZMovie &movie, SeekPictureWatch &watch, TestSupport::Manua
 }
 
 // A seek at once after the open, while the engine still settles: the time
-// of the open's work it waits for comes with it.
-bool measureSeekAtOpen(const QString &path, double target)
+// of the open's work it waits for comes with it. Each target gets an open of
+// its own; the first is the first open of the process.
+bool measureSeeksAtOpen(const QString &path, const std::vector<double> &targets)
 {
-    TestSupport::ManualClock clock;
-    ZMovie_FFmpeg movie(clock);
-    if (!BenchSupport::openBenchMovie(movie, path))
-        return false;
-    SeekPictureWatch watch(movie);
-    Timing seek;
-    const ZPictureRef picture = timedSeek(movie, watch, clock, target, &seek);
-    if (picture)
-        std::printf("  a seek at once after the open, to %6.3f s: picture %6.3f s, %6.1f ms\n", target,
+    std::vector<double> times;
+    for (const double target : targets) {
+        TestSupport::ManualClock clock;
+        ZMovie_FFmpeg movie(clock);
+        if (!BenchSupport::openBenchMovie(movie, path))
+            return false;
+        SeekPictureWatch watch(movie);
+        Timing seek;
+        const ZPictureRef picture = timedSeek(movie, watch, clock, target, &seek);
+        movie.cleanup();
+        if (!picture)
+            return false;
+        std::printf("  a seek at once after an open, to %6.3f s: picture %6.3f s, %6.1f ms\n", target,
                     picture->time, seek.seconds * 1000);
-    movie.cleanup();
-    return bool(picture);
+        times.push_back(seek.seconds);
+    }
+    std::printf("  seek at once after an open: median %.1f ms, max %.1f ms (%zu opens)\n", median(times) * 1000,
+                *std::max_element(times.begin(), times.end()) * 1000, times.size());
+    return true;
 }
 
 // Seeks to each time; false when a seek showed no picture. The seeks are
@@ -212,7 +221,8 @@ int main(int argc, char **argv)
         }
         std::printf("%s (1920x1080 H.264, 25 pictures a second, a key frame every %d s):\n", qPrintable(path),
                     keyFrameSeconds);
-        shown = measureSeekAtOpen(path, targets.front()) && measure(path, targets) && shown;
+        const std::vector<double> openTargets(targets.begin(), targets.begin() + seeksAtOpen);
+        shown = measureSeeksAtOpen(path, openTargets) && measure(path, targets) && shown;
     }
     return shown ? 0 : 1;
 }
