@@ -121,8 +121,9 @@ TEST_F(SubtitleLoadingTest, SubtitleFilesOfEachKindNamedInAnyBytesAreRead)
         for (const auto &kind : kinds) {
             SCOPED_TRACE(kind.extension);
             const QString path = base + QLatin1String(kind.extension);
-            if (!kind.source.isEmpty())
+            if (!kind.source.isEmpty()) {
                 ASSERT_TRUE(TestSupport::copyFileTo(kind.source, path));
+            }
             ZError error;
             const auto tracks = controller->subtitleFromURL(QUrl::fromLocalFile(path), -1, &error);
             ASSERT_TRUE(tracks) << error.description.toStdString();

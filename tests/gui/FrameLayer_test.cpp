@@ -23,7 +23,7 @@ public:
     {
         _adjustedSize = QSizeF(bars.width, bars.height);
         _picture = std::make_shared<ZPicture>(ZPicture{reinterpret_cast<uint8_t *>(_bars.uyvy.data()), bars.width,
-                                                       bars.height, bars.width * 2, 0});
+                                                       bars.height, bars.width * 2, 0, {}});
     }
     float rate() const override { return _rate; }
     ZPictureRef nextImage(std::optional<uint64_t> hostTime) override

@@ -130,8 +130,9 @@ TEST_F(MovieViewDropTest, DragContentsAndModifiersEndInTheirCommand)
         EXPECT_EQ(entered, c.kindOnEntry != ZDragActionNone);
         EXPECT_EQ(border(), c.kindOnEntry != ZDragActionNone ? 10.0f : 0.0f);
         // (A refused drag starts no timer; that of an earlier drag may still run.)
-        if (c.kindOnEntry != ZDragActionNone)
+        if (c.kindOnEntry != ZDragActionNone) {
             EXPECT_TRUE(view.isDraggingTimerActive());
+        }
         Qt::DropAction operation = Qt::IgnoreAction;
         if (entered)
             for (Qt::KeyboardModifiers modifiers : c.moves)

@@ -33,7 +33,7 @@ public:
         for (int row = 0; row < bars.height; ++row)
             memcpy(_memory.data() + row * stride, bars.uyvy.constData() + row * bars.width * 2, bars.width * 2);
         _picture = std::make_shared<ZPicture>(
-            ZPicture{reinterpret_cast<uint8_t *>(_memory.data()), bars.width, bars.height, stride, 0});
+            ZPicture{reinterpret_cast<uint8_t *>(_memory.data()), bars.width, bars.height, stride, 0, {}});
         show();
     }
     void show()
