@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -55,19 +56,35 @@ namespace {
 constexpr qsizetype kEntriesListedInPlace = 300;
 
 // Runs the work on a thread of its own while the window goes on
-// repainting; input waits until it is done.
+// repainting; input waits until it is done. The window's thread waits for
+// the work alone, not for the thread's end: on a busy machine the ending
+// thread may wait long for a processor.
 void runWhileWindowAnswers(const std::function<void()> &work)
 {
-    std::atomic<bool> done{false};
+    struct Finish {
+        std::mutex mutex;
+        bool done = false;
+        QEventLoop *loop = nullptr;   // none once the window's thread has gone on
+    };
+    const auto finish = std::make_shared<Finish>();
     QEventLoop loop;
-    std::thread worker([&] {
+    finish->loop = &loop;
+    std::thread([&work, finish] {
         work();
-        done = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    while (!done)
+        std::lock_guard lock(finish->mutex);
+        finish->done = true;
+        QMetaObject::invokeMethod(finish->loop, &QEventLoop::quit, Qt::QueuedConnection);
+    }).detach();
+    for (;;) {
+        {
+            std::lock_guard lock(finish->mutex);
+            if (finish->done) {
+                finish->loop = nullptr;
+                return;
+            }
+        }
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
+    }
 }
 
 }

@@ -202,6 +202,12 @@ private:
         _lastTimes = times;
         if (_check)
             _check();
+        // Qt's GLib event dispatcher runs timers at idle priority from one
+        // firing until a posted event is delivered, and at idle priority its
+        // poll does not wake for the next timer: the beat would wait for
+        // some other event, and that sleep, in which the window answers at
+        // once, would count as a stall. A posted no-op puts the timers back.
+        QMetaObject::invokeMethod(&_timer, [] {}, Qt::QueuedConnection);
     }
 
     QTimer _timer;
