@@ -95,16 +95,27 @@ void FFIndexer::indexingThreadFunc()
     pthread_setname_np(pthread_self(), "zmovie-indexer");
     int steps = 0;
     while (!quitRequested()) {
-        if (_signal.waitUntil([this] { return quitRequested(); }, _pacing.stepPause))
+        // No pause while a seek waits for the index.
+        if (_signal.waitUntil([this] { return quitRequested() || isWanted(); }, _pacing.stepPause) &&
+            quitRequested())
             break;
         makeIndex();
         _movie.indexedDurationUpdated(_indexingTime);
+        _stepDone.notify();
         if (++steps >= _pacing.stepsPerSizeCheck) {
             updateFileSize();
             steps = 0;
         }
     }
     _running = false;
+    _stepDone.notify();
+}
+
+void FFIndexer::indexUpTo(float time)
+{
+    _signal.change([&] { _wantedTime = time; });
+    _stepDone.waitUntil([this] { return quitRequested() || !_running || !isWanted(); });
+    _wantedTime = -1;
 }
 
 void FFIndexer::makeIndex()

@@ -58,6 +58,12 @@ public:
     bool isFinished() const { return _finished; }
     // Seconds of the last key picture of the indexed stream indexed.
     float indexingTime() const { return _indexingTime; }
+    // Indexes without pausing until the index reaches `time` (seconds of the
+    // indexed stream) or the end of the file, and returns then, or once the
+    // movie quits. A seek beyond the part indexed so far waits for it, so
+    // that it starts from the key picture at or before its target and not
+    // from the last one indexed.
+    void indexUpTo(float time);
 
 private:
     FFIndexer(ZMovie &movie, const std::atomic<bool> &quitFlag, AVFormatContext *formatContext,
@@ -76,6 +82,8 @@ private:
     };
 
     bool quitRequested() const { return _quitFlag || _stopRequested; }
+    // A seek waits for the index to reach a time not reached yet.
+    bool isWanted() const { return _wantedTime > _indexingTime && !_finished; }
     // One step: at most 30 packets of the indexed stream (thread only).
     void makeIndex();
     void addIndexEntry(const AVPacket &packet);
@@ -102,5 +110,9 @@ private:
     std::atomic<bool> _finished{false};
     std::atomic<bool> _stopRequested{false};
     WakeSignal _signal;
+    // The time a waiting seek wants indexed (none below 0), and the signal of
+    // each step done, which that seek waits on.
+    std::atomic<float> _wantedTime{-1};
+    WakeSignal _stepDone;
     std::thread _thread;
 };

@@ -242,8 +242,12 @@ void ZMovie_FFmpeg::cleanup()
         return;
     _opened = false;
     _quitRequested = true;
-    _indexer.reset();
+    // A seek may wait for the index builder, which sees the quit flag at
+    // once and lets it go; the builder goes once the command thread has.
+    if (_indexer)
+        _indexer->wakeUp();
     cleanupPlayback();
+    _indexer.reset();
     cleanupAVCodec();
     _readPacket.reset();
     _formatContext.reset();

@@ -7,6 +7,7 @@
 #include "Movie/ZMovie_FFMPEG.h"
 
 #include "Movie/FFAudioTrack.h"
+#include "Movie/FFIndexer.h"
 #include "Movie/FFVideoTrack.h"
 #include "Platform/SystemLog.h"
 
@@ -331,6 +332,10 @@ void ZMovie_FFmpeg::seekFunc(float time, bool mayResume)
     float seekTime = time;
     if (_indexedDuration < _duration && seekTime > _indexedDuration)
         seekTime = _indexedDuration;
+    // A recording's own length lets a seek reach beyond what the index
+    // builder has read so far: the index is made up to the target first.
+    if (_indexer && seekTime > _indexer->indexingTime())
+        _indexer->indexUpTo(seekTime);
     _seekTime = seekTime;
 
     lockPlay();

@@ -218,6 +218,30 @@ TEST(MovieIndexer, EndsAtOnceWhenTheMovieClosesDuringItsPause)
     EXPECT_FALSE(cut.indexer->isRunning());
 }
 
+TEST(MovieIndexer, ASeekBeyondTheIndexedPartHasTheIndexMadeUpToItsTarget)
+{
+    QTemporaryDir folder;
+    // A pause no test outlasts: whatever is indexed, a seek's wait made.
+    IndexedFile cut(cutCopy(folder, wholeSize() * 9 / 10), {std::chrono::hours(1), 51});
+    EXPECT_EQ(cut.indexer->indexingTime(), 0);
+    cut.indexer->indexUpTo(4.5f);
+    EXPECT_GE(cut.indexer->indexingTime(), 4.5f);
+    EXPECT_FALSE(cut.indexer->isFinished());
+    {
+        // The key picture at or before the target is in the playback index.
+        std::lock_guard lock(cut.frameReadMutex);
+        AVStream *stream = cut.info.formatContext->streams[0];
+        const int64_t target = int64_t(4.5 / av_q2d(stream->time_base));
+        const int found = av_index_search_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
+        ASSERT_GE(found, 0);
+        EXPECT_EQ(avformat_index_get_entry(stream, found)->timestamp, int64_t(4.0 / av_q2d(stream->time_base)));
+    }
+    // Beyond the end of what the file holds: it returns at the end.
+    cut.indexer->indexUpTo(60);
+    EXPECT_TRUE(cut.indexer->isFinished());
+    EXPECT_LT(cut.indexer->indexingTime(), 10);
+}
+
 TEST(MovieIndexer, NoIndexerForAFileThatDoesNotOpenAgain)
 {
     QTemporaryDir folder;
