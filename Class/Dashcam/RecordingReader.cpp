@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +70,8 @@ RecordingData RecordingReader::readRecording(const QString &path)
     RecordingReader reader(path);
     if (reader.getIdxData()) {
         reader.setFrameWithTotalTime();
+        reader.adviseRecordsNeeded(reader.mData.idx03st, chunkHeaderSize + gpsRecordSize);
+        reader.adviseRecordsNeeded(reader.mData.idx04st, chunkHeaderSize + gSensorRecordSize);
         reader.getGPSData();
         reader.getGSensorData();
     } else if (reader.getNotIdxData()) {
@@ -76,6 +79,16 @@ RecordingData RecordingReader::readRecording(const QString &path)
         reader.setFrameWithNotIdxTotalTime();
     }
     return reader.takeData();
+}
+
+void RecordingReader::adviseRecordsNeeded(const std::vector<RecordingIndexEntry> &entries,
+                                          int64_t recordSize) const
+{
+    for (const RecordingIndexEntry &entry : entries) {
+        const int64_t pos = movieListBase + entry.offset;
+        if (hasBytes(pos, recordSize))
+            ::posix_fadvise(mFile.handle(), off_t(pos), off_t(recordSize), POSIX_FADV_WILLNEED);
+    }
 }
 
 bool RecordingReader::hasBytes(int64_t pos, int64_t count) const

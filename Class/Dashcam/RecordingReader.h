@@ -73,6 +73,10 @@ private:
     const uchar *bytesAt(int64_t pos, int64_t count);
     uint32_t u32At(int64_t pos);
     std::optional<QString> utf8At(int64_t pos, int64_t count);
+    // Asks the system to read the records of the index into its cache at
+    // once, so that the disk fetches the scattered records side by side
+    // instead of one after the other as they are read.
+    void adviseRecordsNeeded(const std::vector<RecordingIndexEntry> &entries, int64_t recordSize) const;
 
     QFile mFile;
     QByteArray mBuffer;

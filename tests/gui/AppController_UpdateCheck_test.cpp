@@ -124,6 +124,8 @@ TEST_F(UpdateCheckTest, StartupChecksOnlyWhenTheIntervalHasPassed)
         ASSERT_TRUE(waitFor([&] { return messages.contains("No update available."); }));
         ASSERT_TRUE(waitForCheckToEnd());
         EXPECT_EQ(lastCheck(), now);
+        // The server logs a request on its standard error after answering it.
+        EXPECT_TRUE(waitFor([&] { return server.log().count("GET /latest") >= requests; }));
         EXPECT_EQ(server.log().count("GET /latest"), requests);
     }
     EXPECT_TRUE(alerts.isEmpty());
