@@ -21,6 +21,10 @@ cd "$build"
 # -noreset: by default the X server resets whenever its last client leaves,
 # and a window test that connects during that reset is refused ("could not
 # connect to display"); between parallel tests the server is often idle.
+# The tests that need the keyboard focus (label "focus") run afterwards on a
+# server of their own, where no other test's window comes up and takes it.
 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
-    ctest --output-on-failure --timeout 600 -j "$(nproc)"
+    ctest --output-on-failure --timeout 600 -j "$(nproc)" -LE focus
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
+    ctest --output-on-failure --timeout 600 -j "$(nproc)" -L focus
 "$top/tools/fuzz.sh" 20
