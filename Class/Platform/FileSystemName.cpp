@@ -90,10 +90,16 @@ QString decode(QByteArrayView bytes)
             ++at;
             continue;
         }
-        if (codePoint <= 0xFFFF && isCarried(char16_t(codePoint)))
+        // Appended as it is: a conversion from UCS-4 would take a U+FEFF of
+        // the name for a byte-order mark and drop it.
+        if (codePoint > 0xFFFF) {
+            const QChar pair[] = {QChar(QChar::highSurrogate(codePoint)), QChar(QChar::lowSurrogate(codePoint))};
+            text.append(pair, 2);
+        } else if (isCarried(char16_t(codePoint))) {
             carry(text, bytes.sliced(at, length));
-        else
-            text.append(QString::fromUcs4(&codePoint, 1));
+        } else {
+            text.append(QChar(char16_t(codePoint)));
+        }
         at += length;
     }
     return text;

@@ -49,6 +49,8 @@ TEST(FileSystemName, EveryByteStringComesBackAsItWasDecoded)
         {"bytes F5 to FF", "\xf5\xfe\xff", false},
         {"a character of the carrying range", "\xee\xbe\x80\xee\xbf\xbf", true},
         {"carried bytes beside a character of that range", "\xe9\xee\xbe\xa9", false},
+        {"a zero-width no-break space (U+FEFF)", "a\xef\xbb\xbf" "b", true},
+        {"U+FEFF after carried bytes", "/\xef\xee\xee/\xef\xbb\xbf\xbf", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
