@@ -1,5 +1,6 @@
 #include "Platform/UserDefaults.h"
 
+#include "Platform/BackgroundPriority.h"
 #include "Platform/Localization.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SafeFileWrite.h"
@@ -202,7 +203,10 @@ UserDefaults &UserDefaults::standard()
 UserDefaults::UserDefaults() : _folder(defaultFolder())
 {
     load();
-    _writer = std::thread([this] { runWriter(); });
+    _writer = std::thread([this] {
+        lowerThreadPriorityForBackgroundWork();
+        runWriter();
+    });
 }
 
 UserDefaults::~UserDefaults()

@@ -1,5 +1,7 @@
 #include "Platform/WorkerThread.h"
 
+#include "Platform/BackgroundPriority.h"
+
 #include <QMetaObject>
 
 WorkerThread::WorkerThread(QObject *parent) : QObject(parent) {}
@@ -38,6 +40,7 @@ void WorkerThread::cancel()
 
 void WorkerThread::run()
 {
+    lowerThreadPriorityForBackgroundWork();
     for (;;) {
         Job job;
         {

@@ -32,6 +32,11 @@ struct ColorMatrix {
 
     static ColorMatrix fromControls(const ColorControls &controls);
     QVector3D map(const QVector3D &rgb) const;   // clamped to 0..1
+    // Neutral controls: the colour stays as it is.
+    bool isIdentity() const
+    {
+        return matrix.isIdentity() && offset.x() == 0 && offset.y() == 0 && offset.z() == 0;
+    }
 };
 
 // The turn of the whole picture: upside down about the horizontal axis, or

@@ -43,15 +43,18 @@ void main() {
 // coord is in picture pixels, row 0 at the top; each texel holds a pair of
 // pixels (Cb, Y0, Cr, Y1) and is read unfiltered at its centre. Luma is
 // interpolated between the two pixels nearest across; the chroma is that of
-// the pair the point lies in. Two texture reads a point.
+// the pair the point lies in. Two texture reads a point. Without
+// COLOR_CONTROLS defined, the colour is drawn as it is.
 const char *const pictureShader = R"(
 uniform sampler2D picture;
 uniform vec2 texels;
 uniform float lastPixel;
 uniform mat3 toRgb;
 uniform vec3 offset;
+#ifdef COLOR_CONTROLS
 uniform mat3 colorMatrix;
 uniform vec3 colorOffset;
+#endif
 varying vec2 coord;
 void main() {
     float x = clamp(coord.x, 0.5, lastPixel);
@@ -66,7 +69,10 @@ void main() {
     float luma = mix(leftLuma, rightLuma, x - 0.5 - left);
     vec4 pair = floor(x * 0.5) == leftPair ? a : b;
     vec3 rgb = clamp(toRgb * (vec3(luma, pair.r, pair.b) - offset), 0.0, 1.0);
-    gl_FragColor = vec4(clamp(colorMatrix * rgb + colorOffset, 0.0, 1.0), 1.0);
+#ifdef COLOR_CONTROLS
+    rgb = clamp(colorMatrix * rgb + colorOffset, 0.0, 1.0);
+#endif
+    gl_FragColor = vec4(rgb, 1.0);
 }
 )";
 
@@ -93,7 +99,7 @@ const QMatrix3x3 &toRgb(const PictureColors &colors, int height)
     return matrices[colors.matrixAt(height) == PictureColors::Matrix::BT709][colors.fullRange];
 }
 
-bool build(QOpenGLShaderProgram &program, const char *fragmentShader)
+bool build(QOpenGLShaderProgram &program, const QByteArray &fragmentShader)
 {
     return program.addShaderFromSourceCode(QOpenGLShader::Vertex, vertexShader)
            && program.addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentShader)
@@ -116,8 +122,10 @@ std::unique_ptr<LayerRenderer> LayerRenderer::make(ZError *error)
     if (!QOpenGLContext::currentContext())
         return fail(NoContext, "No picture: OpenGL is not available", QStringLiteral("no OpenGL context"));
     std::unique_ptr<LayerRenderer> renderer(new LayerRenderer);
-    for (auto [program, shader] : {std::pair{&renderer->_imageProgram, imageShader},
-                                   std::pair{&renderer->_pictureProgram, pictureShader}}) {
+    const QByteArray withColorControls = QByteArrayLiteral("#define COLOR_CONTROLS\n") + pictureShader;
+    for (auto [program, shader] : {std::pair{&renderer->_imageProgram, QByteArray(imageShader)},
+                                   std::pair{&renderer->_pictureProgram, withColorControls},
+                                   std::pair{&renderer->_neutralPictureProgram, QByteArray(pictureShader)}}) {
         if (!build(*program, shader))
             return fail(NoShaders, "No picture: the OpenGL shaders cannot be built",
                         QStringLiteral("shaders not built: ") + program->log().trimmed());
@@ -323,20 +331,22 @@ void LayerRenderer::drawPicture(const UYVYTexture &picture, const QRectF &frame)
             slot.lastUse = ++_pictureUses;
     QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
     const QSize texels = picture.textureSize();
-    _pictureProgram.bind();
+    const bool neutral = _color.isIdentity();
+    QOpenGLShaderProgram &program = neutral ? _neutralPictureProgram : _pictureProgram;
+    program.bind();
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glBindTexture(GL_TEXTURE_2D, picture.texture());
-    _pictureProgram.setUniformValue("picture", 0);
-    _pictureProgram.setUniformValue("texels", QVector2D(texels.width(), texels.height()));
-    _pictureProgram.setUniformValue("lastPixel", float(picture.pictureWidth()) - 0.5f);
+    program.setUniformValue("picture", 0);
+    program.setUniformValue("texels", QVector2D(texels.width(), texels.height()));
+    program.setUniformValue("lastPixel", float(picture.pictureWidth()) - 0.5f);
     const PictureColors colors = picture.colors();
-    _pictureProgram.setUniformValue("toRgb", toRgb(colors, texels.height()));
-    _pictureProgram.setUniformValue("offset",
-                                    QVector3D(colors.fullRange ? 0.0f : 16.0f / 255, 128.0f / 255, 128.0f / 255));
-    setColorUniforms(_pictureProgram);
-    setQuad(_pictureProgram, frame, float(picture.pictureWidth()), float(texels.height()));
+    program.setUniformValue("toRgb", toRgb(colors, texels.height()));
+    program.setUniformValue("offset", QVector3D(colors.fullRange ? 0.0f : 16.0f / 255, 128.0f / 255, 128.0f / 255));
+    if (!neutral)
+        setColorUniforms(program);
+    setQuad(program, frame, float(picture.pictureWidth()), float(texels.height()));
     gl->glDisable(GL_BLEND);
     gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl->glEnable(GL_BLEND);
-    _pictureProgram.release();
+    program.release();
 }

@@ -88,6 +88,9 @@ private:
 
     QOpenGLShaderProgram _imageProgram;
     QOpenGLShaderProgram _pictureProgram;
+    // The same without the colour controls, drawn while they are neutral: a
+    // software rasterizer spends a third of a picture's drawing on them.
+    QOpenGLShaderProgram _neutralPictureProgram;
     QMatrix4x4 _projection;
     QSizeF _rootSize;
     ColorMatrix _color;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <sys/resource.h>
 
 namespace {
 
@@ -47,6 +48,19 @@ TEST(WorkerThread, WorkRunsOnItsThreadAndTheCompletionOnTheOwners)
     EXPECT_EQ(completionThread, QThread::currentThread());
     EXPECT_NE(workThread.load(), nullptr);
     EXPECT_NE(workThread.load(), QThread::currentThread());
+}
+
+// Its work runs below the owner's thread, which it must not keep waiting
+// for a processor.
+TEST(WorkerThread, WorkRunsAtALowerPriorityThanTheOwnersThread)
+{
+    if (getpriority(PRIO_PROCESS, 0) == 19)
+        GTEST_SKIP() << "the tests run at the lowest priority already";
+    WorkerThread worker;
+    std::atomic<int> workNiceness{-100};
+    worker.start([&] { workNiceness = getpriority(PRIO_PROCESS, 0); }, {});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !worker.isBusy(); }, 20000));
+    EXPECT_GT(workNiceness.load(), getpriority(PRIO_PROCESS, 0));
 }
 
 TEST(WorkerThread, OnlyTheNewestJobCompletes)
