@@ -136,10 +136,11 @@ public:
     // chooses first. A subtitle encoding of -1 means: the "SubtitleEncoding"
     // setting. *madeBy (may be null) is set to the name of the engine that
     // made the movie. With `recording`, the recorder's own data of the file
-    // is read as well, on the same worker, and put there unless the open was
-    // superseded.
+    // is read as well: its reading is put there, unless the open was
+    // superseded, with its index read and its records still being read.
     std::unique_ptr<ZMovie> movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
-                                         QString *madeBy = nullptr, std::optional<RecordingData> *recording = nullptr);
+                                         QString *madeBy = nullptr,
+                                         std::unique_ptr<RecordingDataReading> *recording = nullptr);
     // What an open of the URL by movieFromURL asks for now.
     MovieOpenRequest openRequest(const QUrl &url, const QString &movieClass, bool recording);
     // The part of movieFromURL that probes the file and opens it with the
@@ -802,6 +803,14 @@ private:
     // The recorder's data of the recording being opened: its length for the
     // movie, its G-sensor samples in the graph.
     void showRecordingData(RecordingData data);
+    // The opened recording's GPS records and G-sensor samples are shown
+    // as its reading reads them.
+    void showRecordsWhenRead(std::unique_ptr<RecordingDataReading> reading);
+    void showGpsRecords(std::vector<GpsRecord> gps);
+    void showGSensorRecords(std::vector<GSensorRecord> gSensor);
+    // The records being read are no longer wanted: the reading is
+    // cancelled and given back, for the caller to end where it may wait.
+    std::unique_ptr<RecordingDataReading> abandonRecordsReading();
     // Opens the display playlist's current item; the playlist ends when
     // nothing plays afterwards.
     void openCurrentPlaylistItemOrEnd();
@@ -853,6 +862,10 @@ private:
     std::shared_ptr<MovieOpenCancel> _openCancel;
     // What a double click began for the next open (none when nothing is).
     std::unique_ptr<MovieOpenPreparation> _openPreparation;
+    // The open recording's records still being read, and the serial number
+    // that tells its records from those of a reading abandoned.
+    std::unique_ptr<RecordingDataReading> _recordsReading;
+    uint64_t _recordsReadingSerial = 0;
     uint64_t _movieSerial = 0;
     std::vector<ObserverRegistration> _movieObservers;
     // The movie was muted by the time handler near its end (not by the user).

@@ -146,42 +146,46 @@ MovieOpenPreparation::Opener AppController::movieOpener(const MovieOpenRequest &
 }
 
 std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QString &movieClass, ZError *error,
-                                                    QString *madeBy, std::optional<RecordingData> *recording)
+                                                    QString *madeBy, std::unique_ptr<RecordingDataReading> *recording)
 {
     zLog("99-1. Movie open..");
     const MovieOpenRequest request = openRequest(url, movieClass, recording != nullptr);
     // A newer open or a close cancels this one.
     if (_openCancel)
         _openCancel->cancel();
+    std::unique_ptr<RecordingDataReading> abandonedReading = abandonRecordsReading();
     // What a double click began counts when it opens the same; begun for
     // another, it is cancelled and ends on the worker.
     std::unique_ptr<MovieOpenPreparation> preparation = std::move(_openPreparation);
     const bool prepared = preparation && preparation->request() == request;
     if (preparation && !prepared)
-        preparation->cancel()->cancel();
+        preparation->abandon();
     const std::shared_ptr<MovieOpenCancel> cancel =
         prepared ? preparation->cancel() : std::make_shared<MovieOpenCancel>();
     _openCancel = cancel;
 
     // Probing and opening read the file, which a slow or damaged card can
     // make last long: they run on a worker while the window goes on
-    // repainting; input waits until the open is done.
+    // repainting; input waits until the open is done. The recording's
+    // records are read on after it.
     std::unique_ptr<ZMovie> movie;
     ZError workerError;
     QString name;
-    RecordingData recordingData;
+    std::unique_ptr<RecordingDataReading> reading;
     runWhileWindowAnswers([&] {
+        abandonedReading.reset();
         if (prepared) {
             preparation->wait();
-            if (recording)
-                recordingData = preparation->takeRecording();
+            reading = preparation->takeRecordingReading();
             movie = preparation->takeMovie();
             workerError = preparation->openError();
             name = preparation->madeBy();
         } else {
             if (recording)
-                recordingData = RecordingReader::readRecording(url.toLocalFile());
+                reading = std::make_unique<RecordingDataReading>(url.toLocalFile());
             movie = openMovieOnWorker(request, *cancel, &workerError, &name);
+            if (reading)
+                reading->waitForIndex();
         }
         preparation.reset();
     });
@@ -195,7 +199,7 @@ std::unique_ptr<ZMovie> AppController::movieFromURL(const QUrl &url, const QStri
         return nullptr;
     }
     if (recording)
-        *recording = std::move(recordingData);
+        *recording = std::move(reading);
     if (error)
         *error = workerError;
     if (movie && madeBy)
@@ -270,7 +274,7 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     }
     ZError error;
     QString newClass;
-    std::optional<RecordingData> recording;
+    std::unique_ptr<RecordingDataReading> recording;
     std::unique_ptr<ZMovie> movie =
         movieFromURL(url, movieClass, &error, &newClass, withRecordingData ? &recording : nullptr);
     // An open superseded while it ran (a newer open or a close, from a
@@ -279,7 +283,7 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     if (error.is(movieOpenCancelledError().domain, movieOpenCancelledError().code))
         return false;
     if (recording)
-        showRecordingData(std::move(*recording));
+        showRecordingData(recording->takeIndex());
     // A recording's own length makes the whole recording seekable.
     if (const float length = mDashcam.frameWithTotalTime(); movie && length > 0) {
         movie->setDuration(length);
@@ -303,6 +307,8 @@ bool AppController::openMovie(const QUrl &url, const QString &movieClass, const 
     _movieEnded = false;
     observeMovie();
     resetVideoModeData();
+    if (recording)
+        showRecordsWhenRead(std::move(recording));
     if (mControlPanel)
         mControlPanel->setMovieURL(url);
     _checkForAltVolumeChange = false;
@@ -407,6 +413,7 @@ void AppController::closeMovie()
 {
     if (_openCancel)
         _openCancel->cancel();
+    abandonRecordsReading();
     if (!_movie)
         return;
     releaseMovie();

@@ -47,6 +47,50 @@ void AppController::showRecordingData(RecordingData data)
     refreshGraphWithRecordingData();
 }
 
+void AppController::showRecordsWhenRead(std::unique_ptr<RecordingDataReading> reading)
+{
+    _recordsReading = std::move(reading);
+    const uint64_t serial = ++_recordsReadingSerial;
+    // Each kind is shown by the window's thread, unless given up meanwhile.
+    const auto onWindowThread = [this, serial](auto show) {
+        QMetaObject::invokeMethod(this, [this, serial, show = std::move(show)]() mutable {
+            if (serial == _recordsReadingSerial)
+                show();
+        }, Qt::QueuedConnection);
+    };
+    _recordsReading->whenRecordsRead(
+        [this, onWindowThread](std::vector<GpsRecord> gps) {
+            onWindowThread([this, gps = std::move(gps)]() mutable { showGpsRecords(std::move(gps)); });
+        },
+        [this, onWindowThread](std::vector<GSensorRecord> gSensor) {
+            onWindowThread([this, gSensor = std::move(gSensor)]() mutable { showGSensorRecords(std::move(gSensor)); });
+        });
+}
+
+void AppController::showGpsRecords(std::vector<GpsRecord> gps)
+{
+    mDashcam.setGpsRecords(std::move(gps));
+    // A paused movie shows the GPS data of its second at once, not at its
+    // next time notification.
+    if (_movie)
+        checkCurrTimeAction(_movie->currentTime());
+}
+
+void AppController::showGSensorRecords(std::vector<GSensorRecord> gSensor)
+{
+    mDashcam.setGSensorRecords(std::move(gSensor));
+    refreshGraphWithRecordingData();
+    refreshGSensorUIItem();
+}
+
+std::unique_ptr<RecordingDataReading> AppController::abandonRecordsReading()
+{
+    ++_recordsReadingSerial;
+    if (_recordsReading)
+        _recordsReading->cancel();
+    return std::move(_recordsReading);
+}
+
 void AppController::refreshGraphWithRecordingData()
 {
     if (!mViewDraw)

@@ -5,8 +5,9 @@ MovieOpenPreparation::MovieOpenPreparation(const MovieOpenRequest &request, Open
     : _request(request)
 {
     if (superseded)
-        superseded->cancel()->cancel();
-    _reading = std::thread([this] { _recording = RecordingReader::readRecording(_request.url.toLocalFile()); });
+        superseded->abandon();
+    if (_request.recording)
+        _reading = std::make_unique<RecordingDataReading>(_request.url.toLocalFile());
     _opening = std::thread([this, opener = std::move(opener), superseded = std::move(superseded)]() mutable {
         _movie = opener(*_cancel, &_openError, &_madeBy);
         superseded.reset();
@@ -17,17 +18,24 @@ MovieOpenPreparation::~MovieOpenPreparation()
 {
     // Still running, it is not wanted; once waited for, its cancel belongs
     // to the open that took it.
-    if (_reading.joinable() || _opening.joinable())
+    if (_opening.joinable())
         _cancel->cancel();
     wait();
     if (_movie)
         _movie->cleanup();
 }
 
+void MovieOpenPreparation::abandon()
+{
+    _cancel->cancel();
+    if (_reading)
+        _reading->cancel();
+}
+
 void MovieOpenPreparation::wait()
 {
-    if (_reading.joinable())
-        _reading.join();
     if (_opening.joinable())
         _opening.join();
+    if (_reading)
+        _reading->waitForIndex();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The steps of opening a movie, begun before the open is asked for (while
 // the recording table's pause after a double click runs): the recorder's
-// own data of the file is read on one thread, and the file is probed and
+// own data of a recording is read on one thread, and the file is probed and
 // opened by an engine on another. The open then takes the movie they made
 // instead of doing it all again, so the pause and the opening overlap.
-#include "Dashcam/RecordingReader.h"
+#include "Dashcam/RecordingDataReading.h"
 #include "Movie/MovieOpenCancel.h"
 #include "Movie/ZMovie.h"
 #include "Platform/ZError.h"
@@ -38,8 +38,8 @@ public:
     // thread, not on the caller's.
     MovieOpenPreparation(const MovieOpenRequest &request, Opener opener,
                          std::unique_ptr<MovieOpenPreparation> superseded = nullptr);
-    // Cancels the opening when it was not waited for, waits for both
-    // threads and ends a movie nobody took.
+    // Cancels the opening when it was not waited for, waits for its thread,
+    // ends a movie nobody took and cancels a reading nobody took.
     ~MovieOpenPreparation();
     MovieOpenPreparation(const MovieOpenPreparation &) = delete;
     MovieOpenPreparation &operator=(const MovieOpenPreparation &) = delete;
@@ -48,11 +48,15 @@ public:
     // Cancelling it ends the probe and the opening; the open that takes the
     // preparation makes it its own.
     const std::shared_ptr<MovieOpenCancel> &cancel() const { return _cancel; }
+    // Not wanted any more: the opening and the reading are cancelled.
+    void abandon();
 
-    // Waits for both steps (off the window's thread: the reading may take
-    // long on a slow card); then their results may be taken, once.
+    // Waits for the opening and for the first step of the reading (off the
+    // window's thread: both read the file, which a slow card makes long);
+    // then their results may be taken, once. The reading, none when the
+    // request is not a recording's, goes on with the records.
     void wait();
-    RecordingData takeRecording() { return std::move(_recording); }
+    std::unique_ptr<RecordingDataReading> takeRecordingReading() { return std::move(_reading); }
     // The opened movie and the engine that made it, or none and the error.
     std::unique_ptr<ZMovie> takeMovie() { return std::move(_movie); }
     const QString &madeBy() const { return _madeBy; }
@@ -61,10 +65,9 @@ public:
 private:
     MovieOpenRequest _request;
     std::shared_ptr<MovieOpenCancel> _cancel = std::make_shared<MovieOpenCancel>();
-    RecordingData _recording;
+    std::unique_ptr<RecordingDataReading> _reading;
     std::unique_ptr<ZMovie> _movie;
     QString _madeBy;
     ZError _openError;
-    std::thread _reading;
     std::thread _opening;
 };

@@ -10,7 +10,9 @@
 // others, or blocked. In the same run it times the
 // ffmpeg command that decodes the first picture of the same file, and prints
 // the ratios. Run it under xvfb-run; give lengths in seconds to measure
-// others ("main_window_open_bench 60 600"). With ZELVIK_BENCH_TRACE set it
+// others ("main_window_open_bench 60 600"). With --cold, the card's files
+// are dropped from the page cache before the double click and before the
+// peer's run, as a card read for the first time. With ZELVIK_BENCH_TRACE set it
 // also prints the program's log lines, debug ones included, each with its
 // time from the double click and its thread, to show where the time goes.
 #include "AppController.h"
@@ -32,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QEventLoop>
@@ -93,6 +96,8 @@ private:
 };
 
 std::unique_ptr<Trace> trace;
+// The card's files are read from the disk, not from the page cache.
+bool coldCache = false;
 
 // A gap between heartbeats: how much of it the window's thread ran on a
 // processor, how much it was ready but waited for one (the machine ran
@@ -224,6 +229,9 @@ struct Figures {
     qint64 bytes = 0;
     double firstPicture = -1;  // seconds from the double click
     double firstPictureProcessor = 0;  // the program's processor seconds meanwhile
+    double gpsShown = -1;      // seconds from the double click to the GPS records shown
+    double recordsShown = -1;  // seconds from the double click to the G-sensor graph drawn
+    double playing = -1;       // seconds from the double click to the second picture shown
     // The longest gap and the busiest of each action.
     std::pair<Stall, Stall> openStall, cameraStall, volumeStall, seekStall, closeStall;
     double peerSeconds = -1, peerProcessor = 0;
@@ -253,9 +261,24 @@ uint64_t picturesShown(ZMovieView *view)
     return view->rootLayer()->movie() ? view->rootLayer()->movie()->picturesShown() : 0;
 }
 
+// Drops the files' pages from the page cache (their clean ones: the card
+// is not written to).
+void dropFromPageCache(const QString &folder)
+{
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
+        const int fd = ::open(QFile::encodeName(file.filePath()).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
 // The first picture of the front camera, decoded by ffmpeg.
 void timePeer(Figures &figures, const QString &recording)
 {
+    if (coldCache)
+        dropFromPageCache(QFileInfo(recording).path());
     const BenchSupport::Timing timing = BenchSupport::commandTiming(
         "ffmpeg", {"-v", "error", "-i", recording, "-map", "0:v:0", "-frames:v", "1", "-f", "null", "-"});
     figures.peerSeconds = timing.seconds;
@@ -279,6 +302,8 @@ bool measure(Figures &figures, AppController &controller, MainWindow &window, He
     }
     heartbeat.runFor(500);
     ZMovieView *view = window.movieView();
+    if (coldCache)
+        dropFromPageCache(folder);
 
     // The open, until a second after the first picture.
     heartbeat.reset();
@@ -297,8 +322,25 @@ bool measure(Figures &figures, AppController &controller, MainWindow &window, He
         trace->note(QStringLiteral("first picture seen by the bench"));
     const QString recording = controller.movie()->url().toLocalFile();
     figures.bytes = QFileInfo(recording).size();
-    heartbeat.runFor(1000);
+    const auto recordsShown = [&] { return !controller.dashcamSession().recordingData().gSensor.empty(); };
+    const auto playing = [&] { return picturesShown(view) > 1; };
+    const auto noteTimes = [&] {
+        if (figures.gpsShown < 0 && !controller.dashcamSession().recordingData().gps.empty())
+            figures.gpsShown = heartbeat.nowSeconds() - clicked;
+        if (figures.recordsShown < 0 && recordsShown())
+            figures.recordsShown = heartbeat.nowSeconds() - clicked;
+        if (figures.playing < 0 && playing())
+            figures.playing = heartbeat.nowSeconds() - clicked;
+    };
+    heartbeat.runUntil([&] {
+        noteTimes();
+        return heartbeat.nowSeconds() - clicked >= figures.firstPicture + 1;
+    }, 60000);
     figures.openStall = {heartbeat.longestGap(), heartbeat.busiestGap()};
+    heartbeat.runUntil([&] {
+        noteTimes();
+        return figures.recordsShown >= 0 && figures.playing >= 0;
+    }, 60000);
 
     // The rear camera, chosen on the toolbar; the switch follows half a
     // second later.
@@ -345,8 +387,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     std::vector<int> lengths;
-    for (int i = 1; i < argc; ++i)
-        lengths.push_back(QString::fromLocal8Bit(argv[i]).toInt());
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--cold"))
+            coldCache = true;
+        else
+            lengths.push_back(argument.toInt());
+    }
     if (lengths.empty())
         lengths = {60, 300, 600};
 
@@ -371,10 +418,13 @@ int main(int argc, char **argv)
                 "time the window's thread did not answer (heartbeat every 2 ms) while it opens (to 1 s after\n"
                 "the first picture), while the camera switches, while the volume slider is dragged, while it\n"
                 "seeks, while it is closed playing; peer: ffmpeg decoding the first picture of the same file\n");
+    if (coldCache)
+        std::printf("the card's files dropped from the page cache before the double click and the peer\n");
     for (const Figures &f : all) {
         std::printf("%4d s recording, %.0f MB:\n", f.seconds, double(f.bytes) / 1e6);
-        std::printf("  program: first picture %.3f s wall, %.3f s processor\n", f.firstPicture,
-                    f.firstPictureProcessor);
+        std::printf("  program: first picture %.3f s wall, %.3f s processor; playing at %.3f s; GPS data shown at "
+                    "%.3f s, G-sensor graph at %.3f s\n", f.firstPicture, f.firstPictureProcessor, f.playing,
+                    f.gpsShown, f.recordsShown);
         const std::pair<const char *, std::pair<Stall, Stall>> stalls[] = {
             {"open", f.openStall}, {"camera switch", f.cameraStall}, {"volume drag", f.volumeStall},
             {"seek", f.seekStall}, {"close", f.closeStall}};

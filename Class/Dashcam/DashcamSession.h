@@ -42,6 +42,9 @@ public:
     // The recorder's data of the recording being opened; none (no length,
     // no GPS records, no samples) once its movie closed or failed to open.
     void setRecordingData(RecordingData data) { mRecordingData = std::move(data); }
+    // Its GPS records and G-sensor samples, read after the rest.
+    void setGpsRecords(std::vector<GpsRecord> gps) { mRecordingData.gps = std::move(gps); }
+    void setGSensorRecords(std::vector<GSensorRecord> gSensor) { mRecordingData.gSensor = std::move(gSensor); }
     void clearRecordingData() { mRecordingData = RecordingData(); }
     const RecordingData &recordingData() const { return mRecordingData; }
     // The recording's length in whole seconds, which the movie takes as its

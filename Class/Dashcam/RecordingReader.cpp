@@ -26,6 +26,9 @@ constexpr int64_t largestFile = (int64_t(1) << 31) - 1;
 // What one read of the file takes in at least and at most.
 constexpr int64_t smallestReadAhead = 256;
 constexpr int64_t largestReadAhead = 64 * 1024;
+// Records asked for ahead of the one being read: enough to keep a card's
+// queue busy, few enough that a playing movie's reads wait behind little.
+constexpr size_t recordsAskedAhead = 32;
 
 bool isRecordingId(const QString &id)
 {
@@ -68,24 +71,44 @@ RecordingReader::RecordingReader(const QString &path)
 RecordingData RecordingReader::readRecording(const QString &path)
 {
     RecordingReader reader(path);
-    if (reader.getIdxData()) {
-        reader.setFrameWithTotalTime();
-        reader.adviseRecordsNeeded(reader.mData.idx03st, chunkHeaderSize + gpsRecordSize);
-        reader.adviseRecordsNeeded(reader.mData.idx04st, chunkHeaderSize + gSensorRecordSize);
+    if (reader.readIndex()) {
         reader.getGPSData();
         reader.getGSensorData();
-    } else if (reader.getNotIdxData()) {
-        zLog("00dcArr Cnt: %d", int(reader.mData.data00dc.size()));
-        reader.setFrameWithNotIdxTotalTime();
     }
     return reader.takeData();
 }
 
-void RecordingReader::adviseRecordsNeeded(const std::vector<RecordingIndexEntry> &entries,
-                                          int64_t recordSize) const
+bool RecordingReader::readIndex()
 {
-    for (const RecordingIndexEntry &entry : entries) {
-        const int64_t pos = movieListBase + entry.offset;
+    if (getIdxData()) {
+        setFrameWithTotalTime();
+        return true;
+    }
+    if (getNotIdxData()) {
+        zLog("00dcArr Cnt: %d", int(mData.data00dc.size()));
+        setFrameWithNotIdxTotalTime();
+    }
+    return false;
+}
+
+RecordingData RecordingReader::takeIndex()
+{
+    RecordingData index;
+    index.idx00dc = std::move(mData.idx00dc);
+    index.idx03st = mData.idx03st;
+    index.idx04st = mData.idx04st;
+    index.data00dc = std::move(mData.data00dc);
+    index.mFrameWithTotalTime = mData.mFrameWithTotalTime;
+    return index;
+}
+
+void RecordingReader::adviseRecordsAhead(const std::vector<RecordingIndexEntry> &entries, size_t reading,
+                                         int64_t recordSize) const
+{
+    const size_t first = reading == 0 ? 0 : reading + recordsAskedAhead;
+    const size_t end = std::min(entries.size(), reading + recordsAskedAhead + 1);
+    for (size_t i = first; i < end; ++i) {
+        const int64_t pos = movieListBase + entries[i].offset;
         if (hasBytes(pos, recordSize))
             ::posix_fadvise(mFile.handle(), off_t(pos), off_t(recordSize), POSIX_FADV_WILLNEED);
     }
@@ -218,11 +241,14 @@ void RecordingReader::setFrameWithNotIdxTotalTime()
     mData.mFrameWithTotalTime = recordingLengthForFrames(mData.data00dc.size());
 }
 
-bool RecordingReader::getGPSData()
+bool RecordingReader::getGPSData(const std::atomic<bool> *cancelled)
 {
     mData.gps.clear();
-    for (const RecordingIndexEntry &entry : mData.idx03st) {
-        const int64_t pos = movieListBase + entry.offset;
+    for (size_t i = 0; i < mData.idx03st.size(); ++i) {
+        if (cancelled && *cancelled)
+            return false;
+        adviseRecordsAhead(mData.idx03st, i, chunkHeaderSize + gpsRecordSize);
+        const int64_t pos = movieListBase + mData.idx03st[i].offset;
         if (!hasBytes(pos, chunkHeaderSize + gpsRecordSize)) {
             logReadPastEnd(pos, chunkHeaderSize + gpsRecordSize);
             return false;
@@ -239,12 +265,17 @@ bool RecordingReader::getGPSData()
     return true;
 }
 
-bool RecordingReader::getGSensorData()
+bool RecordingReader::getGSensorData(const std::atomic<bool> *cancelled)
 {
     mData.gSensor.clear();
     bool complete = true;
-    for (const RecordingIndexEntry &entry : mData.idx04st) {
-        const int64_t pos = movieListBase + entry.offset;
+    for (size_t i = 0; i < mData.idx04st.size(); ++i) {
+        if (cancelled && *cancelled) {
+            complete = false;
+            break;
+        }
+        adviseRecordsAhead(mData.idx04st, i, chunkHeaderSize + gSensorRecordSize);
+        const int64_t pos = movieListBase + mData.idx04st[i].offset;
         if (!hasBytes(pos, chunkHeaderSize + gSensorRecordSize)) {
             logReadPastEnd(pos, chunkHeaderSize + gSensorRecordSize);
             complete = false;

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 class RecordingReader {
@@ -27,12 +28,16 @@ public:
     RecordingReader(const RecordingReader &) = delete;
     RecordingReader &operator=(const RecordingReader &) = delete;
 
-    // Runs the whole reading sequence done before a recording opens: the
-    // index scan with the length and the GPS and G-sensor records, or, when
-    // the index has no front-camera entry, the chunk walk and its length
-    // (without GPS and G-sensor data). The length is 0 when neither gives one.
-    // A missing or unreadable file gives empty data and length 0.
+    // Runs the whole reading sequence done for a recording: readIndex(),
+    // then the GPS and G-sensor records when it found index entries. A
+    // missing or unreadable file gives empty data and length 0.
     static RecordingData readRecording(const QString &path);
+
+    // The first step, all an open needs: the index scan with the length, or,
+    // when the index has no front-camera entry, the chunk walk and its
+    // length (without GPS and G-sensor data). The length is 0 when neither
+    // gives one. True when the index names GPS and G-sensor records.
+    bool readIndex();
 
     // True when the file could be read (an empty one as no bytes);
     // otherwise loadError() says why.
@@ -58,12 +63,18 @@ public:
 
     // Read the records that the index names, in index order. True when every
     // named record was read; a record past the end of the file or with an id
-    // or sentence that is not UTF-8 ends the reader, the earlier ones kept.
-    bool getGPSData();
-    bool getGSensorData();
+    // or sentence that is not UTF-8 ends the reader, the earlier ones kept,
+    // and so does *cancelled once set.
+    bool getGPSData(const std::atomic<bool> *cancelled = nullptr);
+    bool getGSensorData(const std::atomic<bool> *cancelled = nullptr);
 
     const RecordingData &data() const { return mData; }
     RecordingData takeData() { return std::move(mData); }
+    std::vector<GpsRecord> takeGps() { return std::move(mData.gps); }
+    std::vector<GSensorRecord> takeGSensor() { return std::move(mData.gSensor); }
+    // After readIndex(): what it read, moved out but for the entries of the
+    // GPS and G-sensor records, which their readers still read by.
+    RecordingData takeIndex();
 
 private:
     bool hasBytes(int64_t pos, int64_t count) const;
@@ -73,10 +84,11 @@ private:
     const uchar *bytesAt(int64_t pos, int64_t count);
     uint32_t u32At(int64_t pos);
     std::optional<QString> utf8At(int64_t pos, int64_t count);
-    // Asks the system to read the records of the index into its cache at
-    // once, so that the disk fetches the scattered records side by side
-    // instead of one after the other as they are read.
-    void adviseRecordsNeeded(const std::vector<RecordingIndexEntry> &entries, int64_t recordSize) const;
+    // Before record `reading` of the entries is read: asks the system to
+    // read the records a little ahead into its cache, so that the disk
+    // fetches the scattered records side by side instead of one after the
+    // other, and yet the movie's own reads are not queued behind all of them.
+    void adviseRecordsAhead(const std::vector<RecordingIndexEntry> &entries, size_t reading, int64_t recordSize) const;
 
     QFile mFile;
     QByteArray mBuffer;

@@ -1,5 +1,7 @@
+#include "Dashcam/RecordingDataReading.h"
 #include "Dashcam/RecordingReader.h"
 #include "Platform/SystemLog.h"
+#include "support/HandedRecords.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,6 +83,21 @@ protected:
         return std::any_of(log.begin(), log.end(), [&](const QString &l) { return l.startsWith(start); });
     }
     bool logged(const QString &start) const { return logged(mLog, start); }
+    // A recording whose index names one GPS record and one G-sensor sample
+    // `times` times each.
+    QString writeRepeatedRecords(int times)
+    {
+        RecordingBytes rec;
+        const quint32 gps = rec.chunk("03st", gpsPayload(0, "$GPRMC,1,A,3733.0000,N,12658.0000,E,010.0*00"));
+        const quint32 g = rec.chunk("04st", gSensorPayload(0.5f, -0.25f, 1.0f));
+        rec.entry("00dc", g);
+        for (int s = 0; s < times; ++s) {
+            rec.entry("03st", gps);
+            rec.entry("04st", g);
+        }
+        rec.index();
+        return write(rec.bytes());
+    }
 
     QTemporaryDir mDir;
     int mFiles = 0;
@@ -192,19 +209,75 @@ TEST_F(RecordingReaderTest, GpsAndGSensorRecordsReadBack)
     EXPECT_TRUE(logged("04stXArr CNT: 2"));
 }
 
+// The index and the length come first, then the records: together they
+// are what a whole read gives.
+TEST_F(RecordingReaderTest, AReadingGivesTheIndexThenTheRecords)
+{
+    RecordingBytes rec;
+    std::vector<quint32> gpsOffsets, gOffsets;
+    for (int s = 0; s < 3; ++s) {
+        gpsOffsets.push_back(rec.chunk("03st", gpsPayload(quint32(s * 30), "$GPRMC,08300" + QByteArray::number(s))));
+        gOffsets.push_back(rec.chunk("04st", gSensorPayload(float(s), -0.5f, 0.98f)));
+    }
+    for (int f = 0; f < 90; ++f)
+        rec.entry("00dc", 0);
+    for (int s = 0; s < 3; ++s) {
+        rec.entry("03st", gpsOffsets[size_t(s)]);
+        rec.entry("04st", gOffsets[size_t(s)]);
+    }
+    rec.index();
+    const QTemporaryDir missing;
+    const std::pair<QString, size_t> cases[] = {{write(rec.bytes()), 3}, {missing.filePath("gone.avi"), 0}};
+    for (const auto &[path, records] : cases) {
+        const RecordingData whole = RecordingReader::readRecording(path);
+        RecordingDataReading reading(path);
+        reading.waitForIndex();
+        const RecordingData index = reading.takeIndex();
+        EXPECT_EQ(index.mFrameWithTotalTime, whole.mFrameWithTotalTime) << path.toStdString();
+        EXPECT_EQ(index.idx00dc.size(), whole.idx00dc.size());
+        EXPECT_TRUE(index.gps.empty());
+        EXPECT_TRUE(index.gSensor.empty());
+
+        const std::optional<TestSupport::HandedRecords> handed = TestSupport::recordsHandedBy(reading);
+        ASSERT_TRUE(handed) << path.toStdString();
+        ASSERT_EQ(handed->gps.size(), records);
+        ASSERT_EQ(handed->gSensor.size(), records);
+        for (size_t s = 0; s < records; ++s) {
+            EXPECT_EQ(handed->gps[s].sentence, whole.gps[s].sentence);
+            EXPECT_EQ(handed->gSensor[s].x, whole.gSensor[s].x);
+        }
+    }
+}
+
+// Records no longer wanted are not read on, and not handed over.
+TEST_F(RecordingReaderTest, ACancelledReadingHandsNoRecordsOver)
+{
+    const QString path = writeRepeatedRecords(100);
+    RecordingReader reader(path);
+    ASSERT_TRUE(reader.readIndex());
+    const std::atomic<bool> cancelled = true;
+    EXPECT_FALSE(reader.getGPSData(&cancelled));
+    EXPECT_FALSE(reader.getGSensorData(&cancelled));
+    EXPECT_TRUE(reader.data().gps.empty());
+    EXPECT_TRUE(reader.data().gSensor.empty());
+
+    bool handed = false;
+    {
+        RecordingDataReading reading(path);
+        reading.waitForIndex();
+        reading.cancel();
+        reading.whenRecordsRead([&handed](std::vector<GpsRecord>) { handed = true; },
+                                [&handed](std::vector<GSensorRecord>) { handed = true; });
+    }
+    EXPECT_FALSE(handed);
+}
+
 // A card pulled or a file cut while its recording is read: the reads past
 // the new end fail, and the readers end with an exception (a mapping of the
 // file would have ended the program with SIGBUS).
 TEST_F(RecordingReaderTest, AFileCutWhileItIsReadEndsItsReaders)
 {
-    RecordingBytes rec;
-    const quint32 gps = rec.chunk("03st", gpsPayload(0, "$GPRMC,1,A,3733.0000,N,12658.0000,E,010.0*00"));
-    const quint32 g = rec.chunk("04st", gSensorPayload(0.5f, -0.25f, 1.0f));
-    rec.entry("00dc", g);
-    rec.entry("03st", gps);
-    rec.entry("04st", g);
-    rec.index();
-    const QString path = write(rec.bytes());
+    const QString path = writeRepeatedRecords(1);
     RecordingReader reader(path);
     ASSERT_TRUE(reader.getIdxData());
     ASSERT_TRUE(QFile::resize(path, 4096));

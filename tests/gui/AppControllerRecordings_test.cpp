@@ -131,8 +131,10 @@ TEST_F(AppControllerRecordings, DoubleClickReadsTheRecordingsData)
     const QString expected = QFileInfo(path).fileName();
     EXPECT_EQ(currentName(display), expected);
     EXPECT_EQ(currentName(session.controller.playlist()), expected);
+    // The records follow the first picture.
     const RecordingData &data = session.controller.dashcamSession().recordingData();
     EXPECT_EQ(data.mFrameWithTotalTime, 4);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !data.gps.empty() && !data.gSensor.empty(); }));
     EXPECT_EQ(data.gps.size(), 4u);
     EXPECT_EQ(data.gSensor.size(), RecordingReader::readRecording(path).gSensor.size());
     EXPECT_FALSE(data.gSensor.empty());
@@ -154,9 +156,11 @@ TEST_F(AppControllerRecordings, NextAndPreviousFollowTheDisplayPlaylist)
     session.controller.openNextPlaylistItem();
     EXPECT_EQ(currentName(display), shown[0]);
     EXPECT_EQ(currentName(session.controller.playlist()), shown[0]);
-    EXPECT_EQ(session.controller.dashcamSession().recordingData().gps.size(),
-              RecordingReader::readRecording(localPath(display, 0)).gps.size());
-    EXPECT_EQ(drawsCurves(*session.graph), !session.controller.dashcamSession().recordingData().gSensor.empty());
+    const RecordingData expected = RecordingReader::readRecording(localPath(display, 0));
+    const RecordingData &data = session.controller.dashcamSession().recordingData();
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return data.gps.size() == expected.gps.size() && data.gSensor.size() == expected.gSensor.size(); }));
+    EXPECT_EQ(drawsCurves(*session.graph), !data.gSensor.empty());
     session.controller.openPrevPlaylistItem();
     EXPECT_EQ(currentName(display), shown[0]);
     session.controller.openNextPlaylistItem();

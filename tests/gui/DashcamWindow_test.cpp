@@ -15,6 +15,7 @@
 #include "Platform/ImageLoader.h"
 #include "Shared/ZelvikSettingsKeys.h"
 #include "support/GeneratedCard.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -172,6 +173,8 @@ TEST_F(DashcamWindow, GpsItemsAndGraphCursorFollowThePlayTime)
     ASSERT_GE(row, 0);
     doubleClickRow(row);
     const std::vector<GpsRecord> &gps = controller->dashcamSession().recordingData().gps;
+    const std::vector<GSensorRecord> &gSensor = controller->dashcamSession().recordingData().gSensor;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !gps.empty() && !gSensor.empty(); }));
     ASSERT_EQ(gps.size(), 4u);
     const GpsDisplayItems &items = area->gpsDisplayItems();
     TDrawView *cursor = area->graphCursorView();

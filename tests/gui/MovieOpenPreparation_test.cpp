@@ -2,8 +2,10 @@
 // open would have read and opened itself.
 #include "Movie/ZMovie.h"
 #include "Movie/ZMovieClass.h"
+#include "Dashcam/RecordingReader.h"
 #include "MovieOpenPreparation.h"
 #include "support/GeneratedCard.h"
+#include "support/HandedRecords.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -56,15 +58,19 @@ TEST(MovieOpenPreparation, HandsOverTheRecordingsDataAndTheOpenedMovie)
     const QString path = indexedRecording();
     ASSERT_FALSE(path.isEmpty());
     const QUrl url = QUrl::fromLocalFile(path);
-    MovieOpenPreparation preparation({url, QString(), false}, ffmpegOpener(url));
+    MovieOpenPreparation preparation({url, QString(), false, true}, ffmpegOpener(url));
     preparation.wait();
 
     const RecordingData expected = RecordingReader::readRecording(path);
-    const RecordingData data = preparation.takeRecording();
+    const std::unique_ptr<RecordingDataReading> reading = preparation.takeRecordingReading();
+    ASSERT_TRUE(reading);
+    const RecordingData data = reading->takeIndex();
     EXPECT_EQ(data.mFrameWithTotalTime, expected.mFrameWithTotalTime);
-    EXPECT_EQ(data.gps.size(), expected.gps.size());
-    EXPECT_EQ(data.gSensor.size(), expected.gSensor.size());
     EXPECT_EQ(data.idx00dc.size(), expected.idx00dc.size());
+    const std::optional<TestSupport::HandedRecords> records = TestSupport::recordsHandedBy(*reading);
+    ASSERT_TRUE(records);
+    EXPECT_EQ(records->gps.size(), expected.gps.size());
+    EXPECT_EQ(records->gSensor.size(), expected.gSensor.size());
 
     MovieInfo direct;
     ASSERT_TRUE(ZMovie::getMovieInfo(direct, url, nullptr));
@@ -83,11 +89,11 @@ TEST(MovieOpenPreparation, AMissingFileGivesTheProbesErrorAndNoData)
 {
     const QTemporaryDir folder;
     const QUrl url = QUrl::fromLocalFile(folder.path() + "/gone.avi");
-    MovieOpenPreparation preparation({url, QString(), false}, ffmpegOpener(url));
+    MovieOpenPreparation preparation({url, QString(), false, true}, ffmpegOpener(url));
     preparation.wait();
     EXPECT_FALSE(preparation.takeMovie());
     EXPECT_TRUE(preparation.openError().is(ZMovie::errorDomain, 1));
-    EXPECT_EQ(preparation.takeRecording().mFrameWithTotalTime, 0);
+    EXPECT_EQ(preparation.takeRecordingReading()->takeIndex().mFrameWithTotalTime, 0);
 }
 
 // A preparation nobody takes, or one a newer preparation supersedes, is
