@@ -51,16 +51,16 @@ bool FFAudioTrack::isAc3Dts() const
     return codec == AV_CODEC_ID_AC3 || codec == AV_CODEC_ID_DTS;
 }
 
-bool FFAudioTrack::initOutput()
+bool FFAudioTrack::initOutput(const std::function<void()> &untilDeviceFree)
 {
     int errorCode = 0;
-    return _passThrough ? initDigitalAudio(&errorCode) : initAnalogAudio(&errorCode);
+    return _passThrough ? initDigitalAudio(&errorCode, untilDeviceFree) : initAnalogAudio(&errorCode, untilDeviceFree);
 }
 
-void FFAudioTrack::prepareAudio()
+void FFAudioTrack::prepareAudio(const std::function<void()> &untilDeviceFree)
 {
     if (!_running && !_prepared)
-        _prepared = initOutput();
+        _prepared = initOutput(untilDeviceFree);
     _preparationFailed = !_prepared && !_running;
 }
 
@@ -75,7 +75,8 @@ void FFAudioTrack::startAudio()
         return;
     }
     _running = true;
-    if (!std::exchange(_prepared, false) && !initOutput()) {
+    // On the main thread the device is taken as it is.
+    if (!std::exchange(_prepared, false) && !initOutput([] {})) {
         _enabled = false;
         _running = false;
         return;

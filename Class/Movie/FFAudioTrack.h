@@ -58,8 +58,10 @@ public:
     // main thread enables none of the audio tracks; the next startAudio
     // starts it, the next stopAudio (the track disabled) closes it. After a
     // preparation that found no output the next startAudio leaves the track
-    // disabled without trying again; a stopAudio forgets the failure.
-    void prepareAudio();
+    // disabled without trying again; a stopAudio forgets the failure. An
+    // output whose device plays alone (pass-through, or a sink that does not
+    // open beside others) first calls `untilDeviceFree`.
+    void prepareAudio(const std::function<void()> &untilDeviceFree);
     // The output is set up (prepared or running).
     bool hasOutput() const { return _prepared || _running; }
 
@@ -86,10 +88,10 @@ public:
 
 private:
     // The output of the track's mode; false when it does not set up.
-    bool initOutput();
+    bool initOutput(const std::function<void()> &untilDeviceFree);
     // Analog mode (FFAudioTrack_Analog.cpp).
-    bool initAudioUnit();
-    bool initAnalogAudio(int *errorCode);
+    bool initAudioUnit(const std::function<void()> &untilDeviceFree);
+    bool initAnalogAudio(int *errorCode, const std::function<void()> &untilDeviceFree);
     void cleanupAnalogAudio();
     void startAnalogAudio();
     void stopAnalogAudio();
@@ -109,7 +111,7 @@ private:
     // movie's state; *clock is the movie time it will be heard at.
     bool outputMayPlay(uint64_t hostTime, double *clock) const;
     // Pass-through mode (FFAudioTrack_Digital.cpp).
-    bool initDigitalAudio(int *errorCode);
+    bool initDigitalAudio(int *errorCode, const std::function<void()> &untilDeviceFree);
     void cleanupDigitalAudio();
     void startDigitalAudio();
     void stopDigitalAudio();
@@ -136,6 +138,10 @@ private:
     double _firstWanted = -std::numeric_limits<double>::infinity();
     bool _bigEndian = false;
     std::unique_ptr<DigitalAudioSink> _digitalSink;
+    // The pass-through outputs of the process, open or closing: such an
+    // output takes its device alone, so an analog one set up meanwhile waits
+    // for the earlier movies' closes too.
+    static inline std::atomic<int> passThroughOutputs{0};
     std::unique_ptr<AudioRawDataQueue> _rawDataQueue;
     std::atomic<uint64_t> _droppedFrames{0};
 };

@@ -10,9 +10,11 @@
 #include <chrono>
 #include <limits>
 
-bool FFAudioTrack::initAudioUnit()
+bool FFAudioTrack::initAudioUnit(const std::function<void()> &untilDeviceFree)
 {
     _audioUnit = _host->makeAudioSink();
+    if (passThroughOutputs > 0 || !_audioUnit->opensBesideOthers())
+        untilDeviceFree();
     const AudioSink::Format format{_converter.sampleRate(), _converter.channels()};
     if (_audioUnit->open(format, [this](float *samples, int frames, uint64_t hostTime) {
             nextAudio(samples, frames, hostTime);
@@ -22,9 +24,9 @@ bool FFAudioTrack::initAudioUnit()
     return false;
 }
 
-bool FFAudioTrack::initAnalogAudio(int *errorCode)
+bool FFAudioTrack::initAnalogAudio(int *errorCode, const std::function<void()> &untilDeviceFree)
 {
-    if (!initAudioUnit()) {
+    if (!initAudioUnit(untilDeviceFree)) {
         zLog("audio output: no output for stream %d (%d Hz, %d channels); the track is disabled",
              _streamIndex, _converter.sampleRate(), _converter.channels());
         *errorCode = outputErrorCode;

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 
-bool FFAudioTrack::initDigitalAudio(int *errorCode)
+bool FFAudioTrack::initDigitalAudio(int *errorCode, const std::function<void()> &untilDeviceFree)
 {
+    // A pass-through output takes its device alone.
+    untilDeviceFree();
     // The sink looks the default device up each time, so that a device
     // changed since the last set-up is the one used.
     _digitalSink = _host->makeDigitalAudioSink();
@@ -28,6 +30,7 @@ bool FFAudioTrack::initDigitalAudio(int *errorCode)
         *errorCode = outputErrorCode;
         return false;
     }
+    ++passThroughOutputs;
     _bigEndian = _digitalSink->bigEndian();
     return true;
 }
@@ -37,6 +40,7 @@ void FFAudioTrack::cleanupDigitalAudio()
     if (_digitalSink) {
         _digitalSink->close();
         _digitalSink.reset();
+        --passThroughOutputs;
     }
     _rawDataQueue->clear();
     _running = false;

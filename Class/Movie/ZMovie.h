@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <cstdint>
 #include <optional>
@@ -78,8 +79,10 @@ public:
     virtual void cleanup();
     // Off the window's thread, before the owner enables the movie's tracks:
     // the sound output of the track that plays first is set up ahead, since
-    // opening a sound device can take long. Engines without one ignore it.
-    virtual void prepareAudioOutput() {}
+    // opening a sound device can take long. An output whose device plays
+    // alone first calls `untilDeviceFree`, which returns once the movies
+    // closed before have closed theirs. Engines without one ignore it.
+    virtual void prepareAudioOutput(const std::function<void()> & /*untilDeviceFree*/) {}
     // Whether that output is set up (or the movie needs none); a
     // prepareAudioOutput that found no device leaves it false.
     virtual bool isAudioOutputPrepared() const { return true; }

@@ -159,11 +159,11 @@ void ZMovie_FFmpeg::indexedDurationUpdated(float duration)
     ZMovie::indexedDurationUpdated(std::max(duration, _indexedDurationFloor.load()));
 }
 
-void ZMovie_FFmpeg::prepareAudioOutput()
+void ZMovie_FFmpeg::prepareAudioOutput(const std::function<void()> &untilDeviceFree)
 {
     // The first track is the one enabled unless other choices are remembered.
     if (!_ffAudioTracks.empty())
-        _ffAudioTracks.front()->prepareAudio();
+        _ffAudioTracks.front()->prepareAudio(untilDeviceFree);
 }
 
 bool ZMovie_FFmpeg::isAudioOutputPrepared() const

@@ -22,6 +22,10 @@ public:
 
     virtual ~AudioSink() = default;
 
+    // Whether it may open while the outputs opened before are still open or
+    // closing (a sound server mixes them); otherwise its device is free only
+    // once they are closed, and whoever opens it waits for that first.
+    virtual bool opensBesideOthers() const = 0;
     // Prepares the device; false when it cannot play that format.
     virtual bool open(const Format &format, Render render) = 0;
     // Starts pulling buffers; false when the device does not start.

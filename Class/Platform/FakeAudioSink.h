@@ -15,6 +15,11 @@ public:
     // (interleaved); an empty buffer when the sink is not running.
     const std::vector<float> &pull(int frames);
 
+    bool opensBesideOthers() const override { return _opensBesideOthers; }
+    // Makes it a sink whose device plays alone.
+    void setOpensAlone() { _opensBesideOthers = false; }
+
 private:
     std::vector<float> _buffer;
+    bool _opensBesideOthers = true;
 };

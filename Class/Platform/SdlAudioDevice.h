@@ -4,6 +4,12 @@
 // the device is open, opens the default device with no format change
 // allowed (SDL converts, so the callback sees exactly the format asked for),
 // and pauses, resumes and closes it. Devices open and close on any thread.
+// A sound server's driver (PulseAudio, PipeWire) plays the devices of one
+// process side by side, so a device opens while another is closing (SDL's
+// close waits about two buffers for the last ones to play). Other drivers
+// open one device at a time: the dummy driver refuses a second, the disk
+// driver would write both into one file, and an ALSA hardware device is
+// busy until closed; there an open waits for a close in progress.
 #include <SDL2/SDL_audio.h>
 
 #include <cstdint>
@@ -34,13 +40,17 @@ public:
     // it off the window's thread.
     static void startAhead();
 
+    // Whether a device opened now may play beside the ones still open or
+    // closing: when none is, or SDL's driver mixes them.
+    static bool opensBesideOthers();
+
     // Nanoseconds between a callback and the moment its first frame is
     // heard: one device buffer.
     uint64_t latencyNs() const { return _latencyNs; }
 
 private:
-    // Under the lock that open and close take.
-    void closeDevice();
+    // Under the lock that open and close take, with no device open.
+    void quitSubsystem();
 
     SDL_AudioDeviceID _device = 0;
     uint64_t _latencyNs = 0;

@@ -20,6 +20,7 @@ public:
     explicit SdlAudioSink(const HostClock &clock);
     ~SdlAudioSink() override;
 
+    bool opensBesideOthers() const override { return SdlAudioDevice::opensBesideOthers(); }
     bool open(const Format &format, Render render) override;
     bool start() override;
     void stop() override;

@@ -288,6 +288,38 @@ TEST(AudioTrack, AFailedOutputDisablesTheTrackAndTheMoviePlaysOn)
     movie->cleanup();
 }
 
+// An output set up ahead waits for its device (for the movies closed before
+// to let go of it) only when the device plays alone.
+TEST(AudioTrack, APreparedOutputWaitsForItsDeviceOnlyWhenItPlaysAlone)
+{
+    const QString clip = AudioClips::sineClip();
+    ASSERT_FALSE(clip.isEmpty());
+    for (const bool alone : {false, true}) {
+        TestSupport::ManualClock clock;
+        FakeAudioSink *sink = nullptr;
+        FFmpegEngineOptions options;
+        options.audioSinkFactory = [&] {
+            auto made = std::make_unique<FakeAudioSink>(clock, 0);
+            if (alone)
+                made->setOpensAlone();
+            sink = made.get();
+            return made;
+        };
+        auto movie = openMovie(clip, clock, std::move(options));
+        ASSERT_TRUE(movie);
+        bool waited = false;
+        movie->prepareAudioOutput([&] {
+            waited = true;
+            EXPECT_FALSE(sink->isOpen()) << "the wait comes before the open";
+        });
+        EXPECT_EQ(waited, alone);
+        EXPECT_TRUE(movie->isAudioOutputPrepared());
+        ASSERT_TRUE(sink);
+        EXPECT_TRUE(sink->isOpen());
+        movie->cleanup();
+    }
+}
+
 TEST(AudioTrack, PacketsBeforeTheOutputStartsAreQueuedAndLargeOnesSplit)
 {
     const QString clip = bigChunksFile.path();
