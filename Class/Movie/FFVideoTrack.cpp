@@ -243,15 +243,14 @@ void FFVideoTrack::clearQueue(double firstWanted)
     _decoderHasFrames = false;
     _endOfStream = false;
     _firstWanted = firstWanted;
-    if (_hasKeptFrame)
-        av_frame_unref(_keptFrame.get());
-    _hasKeptFrame = false;
+    forgetKeptPicture();
 }
 
 bool FFVideoTrack::dropsBeforeTarget(double time)
 {
     if (time >= _firstWanted - targetTolerance) {
         _firstWanted = -std::numeric_limits<double>::infinity();
+        forgetKeptPicture();
         return false;
     }
     av_frame_unref(_keptFrame.get());
@@ -269,6 +268,14 @@ bool FFVideoTrack::isPassedOver(const AVPacket &packet) const
         return false;
     const double end = double(packet.pts + packet.duration) * av_q2d(_stream->time_base) - _startTime;
     return end < _firstWanted - targetTolerance;
+}
+
+void FFVideoTrack::forgetKeptPicture()
+{
+    if (!_hasKeptFrame)
+        return;
+    av_frame_unref(_keptFrame.get());
+    _hasKeptFrame = false;
 }
 
 std::optional<double> FFVideoTrack::takeKeptPicture()

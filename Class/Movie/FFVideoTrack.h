@@ -83,7 +83,8 @@ private:
     void keepRange(bool fullRange);
     std::optional<double> decodePacket();
     // Whether the decoded picture of `time` is one a seek passes over; it is
-    // then kept back, in place of the one kept before.
+    // then kept back, in place of the one kept before. The picture at the
+    // target ends the seek, and the one kept back is no longer wanted.
     bool dropsBeforeTarget(double time);
     // Whether the packet's picture comes wholly before a seek's target: the
     // decoder then leaves it out if no other picture refers to it, which
@@ -92,6 +93,7 @@ private:
     // At the end of the stream, a picture kept back by a seek that found
     // none at or after its target becomes the decoded picture.
     std::optional<double> takeKeptPicture();
+    void forgetKeptPicture();
     bool convertImage(ZPicture &destination);
     void endDecodeStep();
     void startPreparing();

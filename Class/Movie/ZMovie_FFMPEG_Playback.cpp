@@ -378,9 +378,13 @@ void ZMovie_FFmpeg::seekFunc(float time, bool mayResume)
             waitForCommandThread([this] { return _seekComplete || enabledQueuesHaveRoom(); });
         } else if (!readFrame()) {
             // The whole rest of the file is queued: the first picture still
-            // has to come before decoding stops again.
+            // has to come before decoding stops again. A play or pause asked
+            // meanwhile ends in this seek's picture; only a newer seek or
+            // step gives the picture up.
             waitForCommandThread([&] {
-                return _seekComplete || track->isDecoderAtEnd() || _reservedCommand != noCommand;
+                const int waiting = _reservedCommand;
+                return _seekComplete || track->isDecoderAtEnd() ||
+                       (waiting != noCommand && waiting != playCommand && waiting != pauseCommand);
             });
             break;
         }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -39,6 +40,12 @@ const FfmpegFixture transportStreamFile("engine-clip.ts", testSource("160x120", 
 // a video track's packet queue holds.
 const FfmpegFixture longClipFile("engine-long-clip.avi",
                                  testSource("160x120", 25, 8) + QStringList{"-c:v", "mpeg4", "-g", "5"});
+
+// The same 8 s with its only key picture at the start: a seek near the end
+// decodes all the pictures before its own, and the rest of the file is read
+// long before that.
+const FfmpegFixture oneKeyPictureFile("engine-one-key-picture.avi",
+                                      testSource("160x120", 25, 8) + QStringList{"-c:v", "mpeg4", "-g", "250"});
 
 // One second of each size, the second with time stamps from 1 s.
 const FfmpegFixture smallFile("engine-small.ts",
@@ -306,6 +313,20 @@ TEST(MovieEngine, SeekingWhilePlayingPlaysOn)
     ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time >= 0.6; }));
     EXPECT_EQ(player.movie->rate(), 1);
     EXPECT_EQ(player.ends, 0);
+
+    // Forward to between key pictures near the end: the pictures come in
+    // order up to the last one, and none the seek passed over.
+    player.movie->gotoTime(1.5f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(1.5); }));
+    std::vector<double> shownTimes;
+    ASSERT_TRUE(player.refreshUntil([&] {
+        if (shownTimes.empty() || shownTimes.back() != player.shown->time)
+            shownTimes.push_back(player.shown->time);
+        return player.ends > 0;
+    }));
+    EXPECT_GE(shownTimes.front(), 1.5);
+    EXPECT_TRUE(std::is_sorted(shownTimes.begin(), shownTimes.end()));
+    EXPECT_GE(shownTimes.back(), 1.9);
 }
 
 TEST(MovieEngine, SeekBurstsWhilePlayingLandBetweenKeyPicturesAndPauseTakes)
@@ -570,19 +591,35 @@ TEST(MovieEngine, APlayOrPauseRightAfterASeekIsCarriedOutAfterIt)
 
 TEST(MovieEngine, ASeekAndPauseDuringPlayStopsAtTheNewPlaceAndSaysSo)
 {
-    Player player(longClipFile.path());
-    player.movie->setRate(1);
-    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
-    ASSERT_EQ(player.rateChanges, 1);
-    player.movie->gotoTime(4.4f);
-    player.movie->setRate(0);
-    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(4.4); }));
-    ASSERT_TRUE(player.waitFor([&] { return player.rateChanges == 2; }));
-    EXPECT_EQ(player.movie->rate(), 0);
-    player.refreshFor(3);
-    const ZPictureRef held = player.shown;
-    EXPECT_EQ(player.refreshFor(10), 0);
-    EXPECT_EQ(player.shown, held);
+    // The pause comes with the seek, or while the seek reads to the end of
+    // the file and its picture is still far from decoded.
+    const struct {
+        const char *name;
+        QString path;
+        float target;
+        bool pauseDuringTheSeek;
+    } cases[] = {
+        {"pause with the seek", longClipFile.path(), 4.4f, false},
+        {"pause during the seek", oneKeyPictureFile.path(), 7.6f, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Player player(c.path);
+        player.movie->setRate(1);
+        ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
+        ASSERT_EQ(player.rateChanges, 1);
+        player.movie->gotoTime(c.target);
+        if (c.pauseDuringTheSeek)
+            ASSERT_TRUE(player.movie->waitUntilCommandTaken(Player::timeout));
+        player.movie->setRate(0);
+        ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(c.target); }));
+        ASSERT_TRUE(player.waitFor([&] { return player.rateChanges == 2; }));
+        EXPECT_EQ(player.movie->rate(), 0);
+        player.refreshFor(3);
+        const ZPictureRef held = player.shown;
+        EXPECT_EQ(player.refreshFor(10), 0);
+        EXPECT_EQ(player.shown, held);
+    }
 }
 
 TEST(MovieEngine, SwitchingCamerasWhilePlayingShowsTheOtherCameraAtTheCurrentTime)
