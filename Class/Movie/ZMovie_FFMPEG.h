@@ -198,6 +198,7 @@ private:
     std::atomic<bool> _playAfterSeek{false};
     // Play reached the end of the file; the next play starts from 0.
     std::atomic<bool> _playedToEnd{false};
+    // The target of the seek under way, from the moment it is taken.
     std::atomic<float> _seekTime{0};
     std::atomic<float> _reservedSeekTime{0};
     // The time of the seek the command thread took last; its own.

@@ -73,8 +73,10 @@ int ZMovie_FFmpeg::takeCommand()
     _commandSignal.waitThen([this] { return isCommandWaiting(); },
                             [&] {
                                 command = _reservedCommand.exchange(noCommand);
-                                if (command == seekCommand)
+                                if (command == seekCommand) {
                                     _takenSeekTime = _reservedSeekTime;
+                                    _seekTime = _takenSeekTime;
+                                }
                                 // Taken under the same lock as the requests, so a
                                 // request that follows is never overwritten.
                                 if (command == playCommand)
@@ -128,9 +130,13 @@ void ZMovie_FFmpeg::gotoEnd()
 
 void ZMovie_FFmpeg::gotoTime(float time)
 {
+    // A seek to the second of the one under way, or of one waiting, is
+    // left out (a drag of the seek bar asks for many).
     if (_command == seekCommand) {
         const float second = std::trunc(time);
-        if (second == std::trunc(_reservedSeekTime.load()) || second == std::trunc(_seekTime.load()))
+        const bool waitingSeekThere =
+            _reservedCommand == seekCommand && second == std::trunc(_reservedSeekTime.load());
+        if (waitingSeekThere || second == std::trunc(_seekTime.load()))
             return;
     }
     reserveCommand(seekCommand, time);
@@ -200,6 +206,7 @@ void ZMovie_FFmpeg::playThreadFunc()
         if (command == playCommand) {
             if (_playedToEnd) {
                 // Played to the end: start again from the beginning.
+                _seekTime = 0;
                 setCommand(seekCommand);
                 seekFunc(0, false);
                 setCommand(playCommand);
