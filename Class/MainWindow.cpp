@@ -124,6 +124,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     zLog("movieView frame: %f, %f", double(_movieView->height()), double(_movieView->width()));
     _movieViewMarginPoint = _movieView->pos();
     _movieViewMarginSize = QSize(Width, Height);
+    // The window takes its fixed size now: its native window is made with
+    // it, and a window manager never manages it at the toolkit's default
+    // size (it may keep that one).
+    layout()->activate();
     const QScreen *screen = this->screen();
     move(MainWindowFrames::placedFrame(screen ? screen->geometry() : QRect()).topLeft());
 }

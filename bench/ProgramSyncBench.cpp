@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -125,14 +126,16 @@ void timedCallback(void *userdata, Uint8 *stream, int length)
 
 namespace {
 
-// Whether the drawable is a movie view's surface, not a window of widgets
-// (such as the full-screen navigation, whose previews may be white too).
-bool isMovieSurface(GLXDrawable drawable)
+// Whether the swap shows a movie view's surface, not a window of widgets
+// (such as the full-screen navigation, whose previews may be white too). The
+// view swaps on a thread of its own: only the swapping thread's current
+// context is read, which tells the surface it draws on.
+bool isMovieSurface()
 {
-    const QList<QWindow *> windows = QGuiApplication::allWindows();
-    return std::any_of(windows.begin(), windows.end(), [&](const QWindow *window) {
-        return window->inherits("QOpenGLWindow") && window->winId() == WId(drawable);
-    });
+    const QOpenGLContext *context = QOpenGLContext::currentContext();
+    const QSurface *surface = context ? context->surface() : nullptr;
+    return surface && surface->surfaceClass() == QSurface::Window
+           && static_cast<const QWindow *>(surface)->inherits("QOpenGLWindow");
 }
 
 }
@@ -140,7 +143,7 @@ bool isMovieSurface(GLXDrawable drawable)
 extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable)
 {
     static const auto real = glFunction<void (*)(Display *, GLXDrawable)>("glXSwapBuffers");
-    if (!isMovieSurface(drawable)) {
+    if (!isMovieSurface()) {
         real(display, drawable);
         return;
     }

@@ -26,6 +26,11 @@ void WorkerThread::start(std::function<void()> work, std::function<void()> compl
         _waiting = Job{++_serial, std::move(work), std::move(completion)};
     }
     _wake.notify_one();
+    startThread();
+}
+
+void WorkerThread::startThread()
+{
     if (!_thread.joinable())
         _thread = std::thread(&WorkerThread::run, this);
 }

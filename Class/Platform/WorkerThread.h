@@ -25,6 +25,10 @@ public:
     // owner's thread unless another job was started or the job cancelled in
     // between.
     void start(std::function<void()> work, std::function<void()> completion);
+    // Makes the thread now, before its first job (which makes it otherwise):
+    // making a thread maps its stack, which waits while another thread holds
+    // the process's memory map (a mapped file's pages read in).
+    void startThread();
     // Drops the newest job's completion (and its work when it has not begun).
     void cancel();
     // A job was started whose completion has neither run nor been dropped.

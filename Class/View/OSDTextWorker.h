@@ -23,6 +23,8 @@ public:
     // unless another text is given or the job cancelled first.
     void render(const ZAttributedString &text, std::function<void(const QImage &)> rendered);
     void cancel() { _thread.cancel(); }
+    // Makes the thread ahead of the first text (WorkerThread::startThread).
+    void startThread() { _thread.startThread(); }
     // A text is being rendered whose image has not been handed over.
     bool isBusy() const { return _thread.isBusy(); }
 

@@ -20,6 +20,7 @@ public:
     void releaseGL() override;
 
     uint64_t picturesShown() const override { return _picturesShown; }
+    bool hasUndrawnPicture() const override { return _image && !_drawn; }
     // The renderer's texture the newest picture was uploaded into; none
     // before.
     const UYVYTexture *uploadedTexture() const { return _uploaded ? _texture : nullptr; }

@@ -13,4 +13,6 @@ public:
     virtual QSizeF pictureSize() const = 0;
     // How many pictures the layer has taken and drawn since it was made.
     virtual uint64_t picturesShown() const { return 0; }
+    // It holds a picture taken and not yet drawn.
+    virtual bool hasUndrawnPicture() const { return false; }
 };

@@ -55,9 +55,6 @@ ZMovieView::ZMovieView(QWidget *parent, HostClock &clock)
     connect(&_draggingTimer, &QTimer::timeout, this, &ZMovieView::draggingTimerElapsed);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::frameSwapped);
-    connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::reportShownPicture);
-    connect(_surface, &QOpenGLWindow::frameSwapped, this, &ZMovieView::releaseShaderCompilerCode);
     _rootLayer->setDisplayHandlers([this] { redisplay(); },
                                    [this](bool asynchronous) {
                                        if (asynchronous)
@@ -260,17 +257,19 @@ void ZMovieView::countShownPictures(uint64_t hostTime)
     }
 }
 
-void ZMovieView::reportShownPicture()
+void ZMovieView::reportShownPicture(uint64_t shownAt)
 {
     const ZMovieLayer *layer = _rootLayer->movie();
     if (!layer || !layer->movie())
         return;
     const uint64_t shown = layer->picturesShown();
-    if (layer == _reportedLayer && shown == _picturesReported)
+    // A picture taken while the drawing was being shown (off the window's
+    // thread) is told with a drawing of its own.
+    if ((layer == _reportedLayer && shown == _picturesReported) || layer->hasUndrawnPicture())
         return;
     _reportedLayer = layer;
     _picturesReported = shown;
-    layer->movie()->pictureShown(_clock.now());
+    layer->movie()->pictureShown(shownAt);
 }
 
 void ZMovieView::lendContextForPictureTextures()
@@ -308,7 +307,7 @@ void ZMovieView::lendContextForPictureTextures()
         // What was asked while the context was lent, and the pictures that
         // waited for their textures, are drawn now.
         redisplay();
-        lendContextForPictureTextures();
+        QMetaObject::invokeMethod(this, &ZMovieView::lendContextForPictureTextures, Qt::QueuedConnection);
     });
 }
 
@@ -398,6 +397,10 @@ void ZMovieView::initializeGL()
             Qt::UniqueConnection);
     _contextLoan = std::make_unique<GLContextLoan>(*_surface->context(), *_surface);
     _surface->setContextLoan(_contextLoan.get());
+    // The first movie's name is rendered at its open, which should not make
+    // a thread then.
+    _messageWorker->startThread();
+    _errorWorker->startThread();
     if (!_preparedPictureSizes.empty())
         preparePictureSizes(std::exchange(_preparedPictureSizes, {}));
 }
@@ -421,6 +424,52 @@ void ZMovieView::displayRefresh(uint64_t hostTime)
 void ZMovieView::paintGL()
 {
     paintLayers();
+}
+
+void ZMovieView::presentFrame()
+{
+    QOpenGLContext *context = _surface->context();
+    if (!_contextLoan || _swapsInPlace) {
+        context->swapBuffers(_surface);
+        frameShown(_clock.now());
+        return;
+    }
+    // When the swap was done: the drawing is on the screen since.
+    auto swappedAt = std::make_shared<std::optional<uint64_t>>();
+    ZMovieViewSurface *surface = _surface;
+    HostClock &clock = _clock;
+    _contextLoan->lend([context, surface, swappedAt, &clock](bool current) {
+        if (!current)
+            return;
+        context->swapBuffers(surface);
+        *swappedAt = clock.now();
+    }, [this, context, swappedAt] {
+        // Waited for as the surface or the view goes: the drawing goes with
+        // it, and nothing is told.
+        if (!_contextLoan || _surface->isBeingDestroyed())
+            return;
+        if (!*swappedAt) {
+            zLog("[ZMovieView] the OpenGL context cannot be used off the window's thread: "
+                 "the drawings are shown from the window's thread");
+            _swapsInPlace = true;
+            _surface->makeCurrent();
+            context->swapBuffers(_surface);
+            *swappedAt = _clock.now();
+        }
+        frameShown(**swappedAt);
+        // What was asked while the context was lent is drawn now. Textures
+        // are lent for later: the return may be waited for by a drawing
+        // that needs the context at once.
+        _surface->paintIfWaiting();
+        QMetaObject::invokeMethod(this, &ZMovieView::lendContextForPictureTextures, Qt::QueuedConnection);
+    });
+}
+
+void ZMovieView::frameShown(uint64_t shownAt)
+{
+    emit frameSwapped();
+    reportShownPicture(shownAt);
+    releaseShaderCompilerCode();
 }
 
 void ZMovieView::paintLayers(bool readBack)

@@ -5,7 +5,8 @@
 // layers above). While the movie layer plays it is asked at every display
 // refresh, stamped with the host clock, for a new picture; the view draws
 // only when a layer has something new. The tree is drawn in an OpenGL window
-// embedded in the view (ZMovieViewSurface), each drawing one buffer swap.
+// embedded in the view (ZMovieViewSurface), each drawing one buffer swap,
+// done off the window's thread where the driver allows.
 // The host clock is the system's; tests pass one of their own.
 #include "View/MoviePictureControls.h"
 #include "Platform/DisplayLink.h"
@@ -231,14 +232,22 @@ private:
     void initializeGL();
     void resizeGL();
     void paintGL();
+    // Shows the drawing just made: its buffer swap waits for the software
+    // rasterizer's threads and for the display server, so it is done by the
+    // context lent to a thread of its own where the context can be current
+    // there, else here.
+    void presentFrame();
+    // After a buffer swap, done at the host time.
+    void frameShown(uint64_t shownAt);
     // readBack: the drawing is read back at once, so nothing it shows may be
     // waited for.
     void paintLayers(bool readBack = false);
 
     void displayRefresh(uint64_t hostTime);
     void countShownPictures(uint64_t hostTime);
-    // After a buffer swap: tells the movie when a new picture of it is shown.
-    void reportShownPicture();
+    // After a buffer swap: tells the movie when a new picture of it was
+    // shown.
+    void reportShownPicture(uint64_t shownAt);
     // Lends the context to a thread of its own to make the picture textures
     // the renderer wants, and before the first movie's first picture to
     // build the picture shader; the view draws again once it is back.
@@ -360,6 +369,7 @@ private:
     bool _pictureDrawingWarmedUp = false;
     WorkerThread _codePagesRelease;
     std::unique_ptr<GLContextLoan> _contextLoan;   // made with the renderer
+    bool _swapsInPlace = false;   // the context cannot be current off the window's thread
     std::vector<QSize> _preparedPictureSizes;   // given before the renderer was made
     double _lastPictureTime = 0;     // host seconds of the last drawing with a new picture
 

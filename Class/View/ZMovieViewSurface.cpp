@@ -11,6 +11,8 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include <utility>
+
 ZMovieViewSurface::ZMovieViewSurface(ZMovieView &view) : QOpenGLWindow(NoPartialUpdate), _view(view)
 {
 }
@@ -25,9 +27,30 @@ void ZMovieViewSurface::resizeGL(int, int)
     _view.resizeGL();
 }
 
-void ZMovieViewSurface::paintGL()
+void ZMovieViewSurface::paint()
 {
+    // The view draws again when the context comes back.
+    if (_contextLoan && _contextLoan->isLent()) {
+        _paintWaiting = true;
+        return;
+    }
+    if (!canDraw())
+        return;
+    makeCurrent();
     _view.paintGL();
+    _view.presentFrame();
+}
+
+void ZMovieViewSurface::paintIfWaiting()
+{
+    if (std::exchange(_paintWaiting, false))
+        update();
+}
+
+void ZMovieViewSurface::exposeEvent(QExposeEvent *)
+{
+    if (isExposed())
+        paint();
 }
 
 void ZMovieViewSurface::toView(QEvent *event)
@@ -88,18 +111,19 @@ bool ZMovieViewSurface::event(QEvent *event)
         return true;
     case QEvent::Expose:
         _view.surfaceExposed(isExposed());
-        [[fallthrough]];
+        return QOpenGLWindow::event(event);
     case QEvent::UpdateRequest:
     case QEvent::Paint:
-        // The view draws again when the context comes back.
-        if ((_contextLoan && _contextLoan->isLent()) || !canDraw())
-            return true;
-        return QOpenGLWindow::event(event);
+        paint();
+        return true;
     case QEvent::PlatformSurface:
         // The window frees what it made in the context.
         if (_contextLoan && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
-                                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+                                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+            _beingDestroyed = true;
             _contextLoan->waitForReturn();
+            _beingDestroyed = false;
+        }
         return QOpenGLWindow::event(event);
     default:
         return QOpenGLWindow::event(event);

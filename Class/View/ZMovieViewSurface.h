@@ -3,9 +3,11 @@
 // native child window. Its drawing goes straight to its own surface and is
 // shown by one buffer swap: the other widgets of the view's window are not
 // composed with OpenGL along with it, and their repaints cost it nothing.
-// Its input goes to the view, and so do its exposures. Without an OpenGL
-// context that can be made current (a window system without OpenGL) it
-// draws nothing, and tells the view.
+// Its input goes to the view, and so do its exposures. It paints when asked
+// or exposed, and the view shows the drawing (its buffer swap, which may be
+// done off the window's thread). Without an OpenGL context that can be made
+// current (a window system without OpenGL) it draws nothing, and tells the
+// view.
 #include <QOpenGLWindow>
 
 #include <optional>
@@ -21,11 +23,15 @@ public:
     // makes one and once it has ended it): while the context is lent the
     // surface does not draw, and it waits for the context before it goes.
     void setContextLoan(GLContextLoan *loan) { _contextLoan = loan; }
+    // A paint asked while the context was lent is asked again.
+    void paintIfWaiting();
+    // Its native window is being destroyed (the loan's return is waited for).
+    bool isBeingDestroyed() const { return _beingDestroyed; }
 
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
-    void paintGL() override;
+    void exposeEvent(QExposeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -38,8 +44,13 @@ protected:
 private:
     void toView(QEvent *event);
     bool canDraw();
+    // Draws the view's tree and has the view show it: unlike a paint of
+    // QOpenGLWindow, it does not swap the buffers here.
+    void paint();
 
     ZMovieView &_view;
     GLContextLoan *_contextLoan = nullptr;
     std::optional<bool> _canDraw;   // whether the context could be made current
+    bool _paintWaiting = false;     // asked while the context was lent
+    bool _beingDestroyed = false;
 };

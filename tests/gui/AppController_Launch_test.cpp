@@ -496,6 +496,8 @@ TEST(Termination, ASignalEndsTheProgramWhileAnAlertIsUp)
     const QString folder = settings.path() + "/zelvik";
     UserDefaults::standard().setStorageFolder(folder);
     UserDefaults::standard().setObject(true, ZKey::RememberLastPlay);
+    // Written now: a delayed write would replace the file the program writes.
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
     QProcess program;
     startProgram(program, settings, {path});
     ASSERT_TRUE(program.waitForStarted());

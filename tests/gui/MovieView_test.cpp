@@ -1,5 +1,6 @@
 #include "ShownMovieView.h"
 #include "View/ImageLayer.h"
+#include "View/ZMovieLayer.h"
 #include "View/PictureLayer.h"
 #include "View/UYVYTexture.h"
 #include "View/ZMovieOSD.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using TestSupport::Bars;
@@ -63,6 +65,49 @@ class MovieViewTest : public ShownMovieViewTest {
 protected:
 };
 
+// A movie layer that draws nothing and tells of each of its drawings.
+class DrawingWatchLayer : public ZMovieLayer {
+public:
+    ZMovie *movie() const override { return nullptr; }
+    void setMovie(ZMovie *) override {}
+    QSizeF pictureSize() const override { return {}; }
+    void paint(LayerPaintContext &) override
+    {
+        ++drawings;
+        if (drawn)
+            drawn();
+    }
+    int drawings = 0;
+    std::function<void()> drawn;
+};
+
+}
+
+// A drawing is shown (its buffer swap) off the window's thread: the
+// window's events run meanwhile, and a drawing asked for then is made once
+// the one before is shown, not lost.
+TEST_F(MovieViewTest, TheWindowAnswersWhileADrawingIsShownAndADrawingAskedMeanwhileIsMade)
+{
+    auto layer = std::make_shared<DrawingWatchLayer>();
+    int shownAtFirstDrawing = -1, shownWhenAskedAgain = -1;
+    layer->drawn = [&] {
+        if (layer->drawings != 1)
+            return;
+        shownAtFirstDrawing = framesDrawn;
+        // The window system's request comes before the drawing is shown.
+        QMetaObject::invokeMethod(&view, [&] {
+            shownWhenAskedAgain = framesDrawn;
+            QEvent request(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(surface(), &request);
+        }, Qt::QueuedConnection);
+    };
+    view.setMovieLayer(layer);
+    view.redisplay();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->drawings >= 2 && framesDrawn >= shownAtFirstDrawing + 2; },
+                                20000))
+        << layer->drawings << " drawings, " << framesDrawn - shownAtFirstDrawing << " shown since the first";
+    EXPECT_EQ(shownWhenAskedAgain, shownAtFirstDrawing);
+    view.setMovieLayer(nullptr);
 }
 
 TEST_F(MovieViewTest, BarsFillThePictureRectangle)

@@ -50,14 +50,19 @@ protected:
         view.resize(750, 420);
         view.show();
         for (QWindow *window : QGuiApplication::allWindows()) {
-            if (dynamic_cast<ZMovieViewSurface *>(window))
-                window->installEventFilter(&exposures);
+            if (auto *surface = dynamic_cast<ZMovieViewSurface *>(window)) {
+                surface->installEventFilter(&exposures);
+                _surface = surface;
+            }
         }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TestSupport::windowExposedTimeoutMs));
         // The first exposure's frame, which comes late on a loaded machine,
         // is drawn before a test counts frames.
         ASSERT_TRUE(QTest::qWaitFor([&] { return framesDrawn > 0; }, TestSupport::windowExposedTimeoutMs));
     }
+
+    // The window the view draws in.
+    QWindow *surface() const { return _surface; }
 
     // The frames drawn beyond the window system's exposures: the view's own.
     int ownFrames() const { return framesDrawn - exposures.count; }
@@ -85,4 +90,7 @@ public:
     TestSupport::ManualClock clock;
     ZMovieView view{nullptr, clock};
     int framesDrawn = 0;
+
+private:
+    QWindow *_surface = nullptr;
 };
