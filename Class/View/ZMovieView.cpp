@@ -461,7 +461,8 @@ void ZMovieView::presentFrame()
         // are lent for later: the return may be waited for by a drawing
         // that needs the context at once.
         _surface->paintIfWaiting();
-        QMetaObject::invokeMethod(this, &ZMovieView::lendContextForPictureTextures, Qt::QueuedConnection);
+        if (_renderer && _renderer->wantsPictureTextures())
+            QMetaObject::invokeMethod(this, &ZMovieView::lendContextForPictureTextures, Qt::QueuedConnection);
     });
 }
 
