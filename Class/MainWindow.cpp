@@ -207,15 +207,16 @@ void MainWindow::buildColorPanel(QWidget *content)
     } sliders[] = {{toolbar.mSldBrightness, "brightness_icon"},
                    {toolbar.mSldContrast, "contrast_icon"},
                    {toolbar.mSldChroma, "saturation_icon"}};
-    for (int row = 0; row < 3; ++row) {
-        const int top = 26 + row * 44;
+    // Icon and slider side by side, the reset button at the end of the row.
+    for (int column = 0; column < 3; ++column) {
+        const int left = 14 + column * 236;
         auto *icon = new QLabel(box);
-        icon->setGeometry(16, top, 20, 20);
-        icon->setPixmap(loadNamedPixmap(QLatin1String(sliders[row].icon)));
-        place(sliders[row].slider, box, QRect(46, top - 2, 262, 24));
-        sliders[row].slider->setProperty("tag", row);
+        icon->setGeometry(left, 18, 20, 20);
+        icon->setPixmap(loadNamedPixmap(QLatin1String(sliders[column].icon)));
+        place(sliders[column].slider, box, QRect(left + 28, 16, 190, 24));
+        sliders[column].slider->setProperty("tag", column);
     }
-    place(toolbar.mBtnColorReset, box, QRect(324, 66, 32, 28));
+    place(toolbar.mBtnColorReset, box, QRect(712, 14, 32, 28));
     toolbar.mBtnColorReset->setProperty("tag", 4);
 }
 

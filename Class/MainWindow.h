@@ -1,9 +1,9 @@
 #pragma once
 // The application's one main window; its content has a fixed size
 // (1024 x 723) and the menu bar adds its height above it. The content holds
-// the dashcam toolbar above the movie view, the movie view, the seek bar with
-// the two time fields, the transport buttons, the volume, the colour sliders
-// and the GPS panel below it, and the dashcam column at its right; the
+// the dashcam toolbar and the colour sliders above the movie view, the movie
+// view, the seek bar with the two time fields, the transport buttons, the
+// volume and the GPS panel below it, and the dashcam column at its right; the
 // controller takes them as its outlets (every control also has its object
 // name, such as "mBtn1Ch"). The window is moved by dragging its background,
 // never above the top of its screen, may stay on top of other windows, and
@@ -31,6 +31,12 @@ class ZMovieView;
 // top left.
 namespace MainWindowLayout {
 
+// A frame given from the content's bottom left corner, y growing upward.
+constexpr QRect fromBottomLeft(int x, int y, int width, int height)
+{
+    return {x, MainWindowFrames::windowSize.height() - y - height, width, height};
+}
+
 inline constexpr QRect fileOpenButtonFrame{8, 13, 262, 22};
 inline constexpr QRect oneChannelButtonFrame{282, 8, 46, 32};
 inline constexpr QRect twoChannelButtonFrame{330, 8, 46, 32};
@@ -40,19 +46,22 @@ inline constexpr QRect horizontalButtonFrame{428, 8, 36, 32};
 // left, each toolButtonSpacing further.
 inline constexpr QRect zoomButtonFrame{532, 8, 36, 32};
 inline constexpr int toolButtonSpacing = 38;
-inline constexpr QRect movieViewFrame{8, 48, 750, 422};
-inline constexpr QRect lTimeTextFieldFrame{8, 478, 66, 18};
-inline constexpr QRect seekSliderFrame{80, 478, 606, 18};
-inline constexpr QRect rTimeTextFieldFrame{692, 478, 66, 18};
+// The colour sliders in one row between the toolbar and the movie.
+inline constexpr QRect colorPanelFrame{8, 48, 750, 57};
+// 750 x 420 at (8, 190) from the bottom left: (8, 113) from the top left.
+inline constexpr QRect movieViewFrame = fromBottomLeft(8, 190, 750, 420);
+inline constexpr QRect lTimeTextFieldFrame{8, 541, 66, 18};
+inline constexpr QRect seekSliderFrame{80, 541, 606, 18};
+inline constexpr QRect rTimeTextFieldFrame{692, 541, 66, 18};
 // Previous, back, play, stop, forward and next, centred under the movie.
-inline constexpr int transportTop = 502;
+inline constexpr int transportTop = 565;
 inline constexpr int transportHeight = 40;
 inline constexpr int transportSpacing = 6;
-inline constexpr QRect muteButtonFrame{560, 511, 22, 22};
-inline constexpr QRect volumeSliderFrame{586, 513, 132, 18};
-inline constexpr QRect volumeButtonFrame{726, 508, 32, 28};
-inline constexpr QRect colorPanelFrame{8, 552, 370, 163};
-inline constexpr QRect gpsPanelFrame{386, 552, 372, 163};
+inline constexpr QRect muteButtonFrame{560, 574, 22, 22};
+inline constexpr QRect volumeSliderFrame{586, 576, 132, 18};
+inline constexpr QRect volumeButtonFrame{726, 571, 32, 28};
+// The GPS fix, the speed and the position across the bottom.
+inline constexpr QRect gpsPanelFrame{8, 613, 750, 102};
 inline constexpr QRect dashcamColumnFrame{766, 8, 250, 707};
 
 }

@@ -7,7 +7,7 @@
 // the desktop background, "end" ends the mode that is on. After the clip
 // has opened and after each command it prints the X window id of the
 // window that holds the movie view and the view's place in it
-// ("0x2a00007 8 48 750 422").
+// ("0x2a00007 8 113 750 420").
 //
 // "--drops CLIP": the controller opens the clip and prints the X window id
 // of the main window and the centre of the movie view in it ("0x2a00007

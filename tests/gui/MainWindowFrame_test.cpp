@@ -163,7 +163,7 @@ TEST(MainWindowFrame, ABuiltWindowLogsItsMovieViewAndTakesItsMargin)
     setLogSink([&](const QString &line) { lines << line; });
     MainWindow window;
     setLogSink(nullptr);
-    const QStringList expected{"[MainWindow] awakeFromNib..", "movieView frame: 422.000000, 750.000000"};
+    const QStringList expected{"[MainWindow] awakeFromNib..", "movieView frame: 420.000000, 750.000000"};
     EXPECT_EQ(lines.filter(QRegularExpression("^\\[MainWindow\\]|^movieView frame")), expected) << lines.join('|').toStdString();
     EXPECT_EQ(window.movieViewMarginPoint(), window.movieView()->pos());
     EXPECT_EQ(window.movieViewMarginPoint(), MainWindowLayout::movieViewFrame.topLeft());
