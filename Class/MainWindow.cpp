@@ -106,6 +106,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     _seekSlider = placed(new SeekSlider(8, _content), seekSliderFrame, "seekSlider");
     _seekSlider->setEnabled(false);
     _rTimeTextField = timeTextField(_content, rTimeTextFieldFrame, "rTimeTextField");
+    _rTimeTextField->setClickable(true);
     buildTransport(_content);
     buildVolume(_content);
     buildColorPanel(_content);
@@ -234,7 +235,7 @@ QLabel *MainWindow::lTimeTextField() const
     return _lTimeTextField;
 }
 
-QLabel *MainWindow::rTimeTextField() const
+TimeTextField *MainWindow::rTimeTextField() const
 {
     return _rTimeTextField;
 }

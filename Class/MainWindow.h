@@ -83,7 +83,9 @@ public:
     void takeBackMovieView();
     SeekSlider *seekSlider() const { return _seekSlider; }
     QLabel *lTimeTextField() const;
-    QLabel *rTimeTextField() const;
+    // The right time field answers a click (it shows the duration or the
+    // remaining time).
+    TimeTextField *rTimeTextField() const;
     QAbstractButton *playButton() const;
     QAbstractButton *prevSeekButton() const;
     QAbstractButton *nextSeekButton() const;

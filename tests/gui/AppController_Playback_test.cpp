@@ -3,6 +3,7 @@
 #include "ControllerTestFixture.h"
 
 #include "Interface/SeekSlider.h"
+#include "Interface/TimeTextField.h"
 #include "Platform/NotificationCenter.h"
 #include "View/ZMovieView.h"
 
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 
 TEST_F(ControllerTest, SeeksShowWhereTheyGo)
 {
@@ -232,6 +234,11 @@ TEST_F(ControllerTest, TheTimeFieldsFollowTheMovie)
     controller->gotoTime(10);
     ASSERT_TRUE(waitForTimeNear(10));
     ASSERT_TRUE(waitFor([&] { return window.lTimeTextField()->text() == "00:00:10"; }));
+    EXPECT_EQ(window.rTimeTextField()->text(), "-00:00:55");
+    // A click on the right field switches it to the duration and back.
+    QTest::mouseClick(window.rTimeTextField(), Qt::LeftButton);
+    EXPECT_EQ(window.rTimeTextField()->text(), "00:01:05");
+    QTest::mouseClick(window.rTimeTextField(), Qt::LeftButton);
     EXPECT_EQ(window.rTimeTextField()->text(), "-00:00:55");
     EXPECT_TRUE(window.seekSlider()->isEnabled());
     EXPECT_NEAR(window.seekSlider()->value(), 10, 0.2);
