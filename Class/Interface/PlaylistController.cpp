@@ -105,7 +105,7 @@ void PlaylistController::windowDidLoad()
     bar->addWidget(_closeButton);
     bar->addWidget(new QSizeGrip(_window.data()), 0, Qt::AlignBottom | Qt::AlignRight);
     auto *layout = new QVBoxLayout(_window.data());
-    layout->setContentsMargins(6, HUDLook::titleStripHeight + 2, 6, 4);
+    layout->setContentsMargins(6, 2, 6, 4);
     layout->setSpacing(4);
     layout->addWidget(_tableView, 1);
     layout->addLayout(bar);
