@@ -6,6 +6,7 @@
 #include "Interface/PlaylistControllerDelegate.h"
 #include "Interface/PlaylistMovieCell.h"
 #include "Interface/PlaylistTableModel.h"
+#include "Interface/WindowLevel.h"
 #include "Movie/ZMovie.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
@@ -139,6 +140,13 @@ void PlaylistController::showWindow()
     _window->setWindowModality(Qt::NonModal);
     window()->restoreFrame();
     _window->show();
+}
+
+void PlaylistController::setAlwaysOnTop(bool onTop)
+{
+    if (!_window || isSheet())
+        return;
+    WindowLevel::setStacking(_window, onTop ? WindowLevel::Stacking::Above : WindowLevel::Stacking::Normal);
 }
 
 void PlaylistController::runSheetForWindow(QWidget *window)
