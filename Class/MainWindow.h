@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class DashcamArea;
@@ -112,13 +113,20 @@ public:
     void orderFrontRegardless();
     void makeKeyAndOrderFront();
 
-    // The frame centred in the screen's visible area.
+    // The frame centred in the screen's visible area, its top edge (the
+    // title bar) never above the area.
     QRect frameRectForScreen() const;
-    // Moves the window there in a fifth of a second.
-    void moveAnimated(const QPoint &origin);
-    // Moves between the centred frame and the frame it had before; nothing
-    // without a movie in the movie view.
+    // Moves the window there in a fifth of a second; `moved` runs once it
+    // is there.
+    void moveAnimated(const QPoint &origin, const std::function<void()> &moved = {});
+    // Moves between the centred frame and the frame it had before, the
+    // subtitles hidden meanwhile; nothing without a movie in the movie view.
+    // The window manager's maximise and the Window menu's Zoom ask for it.
     void zoom();
+    // The window is at the place zoom moves it to.
+    bool isZoomed() const;
+
+    void setVisible(bool visible) override;
 
 signals:
     // The window is about to close.
@@ -126,6 +134,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *object, QEvent *event) override;
 
@@ -135,6 +144,9 @@ private:
     void buildVolume(QWidget *content);
     void buildColorPanel(QWidget *content);
     void applyLevel();
+    // Centred in the screen's available area, a third of the free height
+    // above, the title bar on the screen.
+    void placeOnScreen();
 
     ZMovieView *_movieView;
     SeekSlider *_seekSlider;
@@ -147,6 +159,7 @@ private:
     QWidget *_content;
     WindowDrag _drag;
     QRect _zoomRestoreRect;
+    QPoint _placedOrigin;
     QPoint _movieViewMarginPoint;
     QSize _movieViewMarginSize;
     bool _alwaysOnTop = false;
