@@ -8,6 +8,7 @@
 #include "View/ZMovieViewDelegate.h"
 #include "View/ZMovieViewLayer.h"
 #include "support/MovieFixtures.h"
+#include "support/TestSupport.h"
 #include "support/ViewFixtures.h"
 
 #include <QAbstractButton>
@@ -23,7 +24,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <sys/stat.h>
 
 using TestSupport::FfmpegFixture;
@@ -153,6 +156,7 @@ protected:
                 for (QAbstractButton *button : box->buttons())
                     buttons << button->text();
                 alerts << box->text() + "|" + buttons.join(",");
+                reasons << box->informativeText();
                 box->close();
             }
         });
@@ -178,6 +182,7 @@ protected:
     std::unique_ptr<ZMovie_FFmpeg> movie;
     QTimer alertDismisser;
     QStringList alerts;
+    QStringList reasons;   // the alerts' second lines
 };
 
 }
@@ -305,27 +310,40 @@ TEST_F(MovieViewCaptureTest, CapturesAreWrittenInEachFormatUnderTheNextNumber)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 8);
 }
 
+// Captures go to the desktop folder of the user's folders, made when it is
+// missing; when it cannot be made, the alert tells why. What a capture
+// killed before its rename left there goes when the folder is swept.
 TEST_F(MovieViewCaptureTest, SavingGoesToTheDesktopAndTellsTheResult)
 {
     QTemporaryDir home;
-    const QString desktop = home.filePath("Bureau");
     QDir(home.path()).mkpath("config");
-    QFile dirs(home.filePath("config/user-dirs.dirs"));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write(("XDG_DESKTOP_DIR=\"" + desktop + "\"\n").toUtf8());
-    dirs.close();
+    const auto useDesktop = [&](const QString &desktop) {
+        QFile dirs(home.filePath("config/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        dirs.write(("XDG_DESKTOP_DIR=\"" + desktop + "\"\n").toUtf8());
+    };
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
 
-    view.saveCurrentImage(false);   // the desktop folder does not exist
-    ASSERT_EQ(alerts, QStringList{"영상 캡쳐에 실패했습니다.|확인"});
-    EXPECT_FALSE(QFileInfo::exists(desktop));
-
-    ASSERT_TRUE(QDir().mkpath(desktop));
-    view.saveCurrentImage(false);
+    const QString desktop = home.filePath("Bureau/Captures");
+    useDesktop(desktop);
+    view.saveCurrentImage(false);   // the desktop folder does not exist yet
     EXPECT_EQ(alerts.last(), "영상을 성공적으로 캡쳐했습니다.|확인");
+    EXPECT_EQ(reasons.last(), "");
     EXPECT_EQ(QImage(desktop + "/Clip 1.png").size(), QSize(750, 420));
     EXPECT_EQ(QDir(desktop).entryList(QDir::Files).size(), 1);
+
+    TestSupport::writeFileBytes(home.filePath("plain"), "a file");
+    useDesktop(home.filePath("plain/Bureau"));
+    view.saveCurrentImage(false);
+    EXPECT_EQ(alerts.last(), "영상 캡쳐에 실패했습니다.|확인");
+    EXPECT_EQ(reasons.last(), home.filePath("plain") + ": " + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+
+    useDesktop(desktop);
+    TestSupport::writeFileBytes(desktop + "/.zelvik-Ab12Cd", "killed");
+    view.removeStaleCaptureFiles();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(desktop + "/.zelvik-Ab12Cd"); }, 20000));
+    EXPECT_TRUE(QFileInfo::exists(desktop + "/Clip 1.png"));
 
     if (oldConfig.isNull())
         qunsetenv("XDG_CONFIG_HOME");
