@@ -22,7 +22,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
-#include <QStandardPaths>
+
+#include <cmath>
 
 namespace {
 
@@ -58,7 +59,10 @@ QImage ZMovieView::captureRect(const QRectF &rect)
     if (!_surface->isValid() || width <= 0 || height <= 0)
         return QImage();
     const qreal ratio = _surface->devicePixelRatio();
-    const int x = int(rect.x() * ratio), y = int(rect.y() * ratio);
+    // From the first pixel whose centre the rectangle holds: a picture at
+    // x = 1.67 leaves pixel 1 (centre 1.5) black. The whole width and
+    // height that follow lie inside it.
+    const int x = int(std::ceil(rect.x() * ratio - 0.5)), y = int(std::ceil(rect.y() * ratio - 0.5));
     const int pixelWidth = int(width * ratio), pixelHeight = int(height * ratio);
     // One row stride for the buffer and the read: 4 bytes for each pixel of
     // the whole width, which keeps every row 4-byte aligned.

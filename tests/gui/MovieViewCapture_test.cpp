@@ -230,6 +230,10 @@ TEST_F(MovieViewCaptureTest, AWindowCaptureIsTheScaledFrame)
         EXPECT_LT(red.green(), 40) << y;
         EXPECT_LT(red.blue(), 40) << y;
     }
+    // Its first and last columns and rows are the picture's, not the black
+    // beside it.
+    for (const QRect &edge : {QRect(0, 0, 1, 420), QRect(745, 0, 1, 420), QRect(0, 0, 746, 1), QRect(0, 419, 746, 1)})
+        EXPECT_GE(psnr(picture.copy(edge), reference.copy(edge)), 20) << edge.x() << "," << edge.y();
     view.setIncludeLetterBoxOnCapture(false);
     EXPECT_EQ(view.getCurrentImage(false).size(), QSize(746, 420));
     EXPECT_EQ(view.getCurrentImage(true).size(), QSize(750, 420));
