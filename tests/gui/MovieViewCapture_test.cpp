@@ -42,14 +42,16 @@ const FfmpegFixture barsMovie("Clip.avi", {"-f", "lavfi", "-i", barsSource, "-t"
 
 // ffmpeg's RGB of the bars' first picture after the filters, converted
 // with the HD matrix inside the chain (an output size would add a scaler
-// of its own with the default matrix).
+// of its own with the default matrix). The colours are first interpolated
+// between the chroma samples, sited at the left pixel of each pair (ffmpeg
+// takes the nearest sample in a conversion that keeps the size).
 FfmpegFixture referenceFrame(const QString &name, const QString &filters)
 {
-    QString chain = "format=yuv422p,";
+    QString chain = "format=yuv422p,scale=flags=bilinear+accurate_rnd:in_h_chr_pos=0:out_h_chr_pos=0,format=yuv444p,";
     if (!filters.isEmpty())
         chain += filters + ",";
     chain += "scale=in_color_matrix=bt709:in_range=tv:out_range=pc,format=rgb24";
-    return FfmpegFixture("capture-reference-" + name + ".rgb",
+    return FfmpegFixture("capture-reference-interpolated-" + name + ".rgb",
                          {"-f", "lavfi", "-i", barsSource, "-frames:v", "1", "-vf", chain, "-f", "rawvideo"});
 }
 const FfmpegFixture plainFrame = referenceFrame("plain", "");
@@ -445,6 +447,26 @@ TEST_F(MovieViewCaptureTest, FullScreenRectanglesFollowTheChoices)
 // The first picture of each stream, captured at its own size, against
 // ffmpeg's RGB of the same decoded frame read with the stream's matrix and
 // range: the screen and the capture read each stream's colours as it says.
+namespace {
+
+// The view at the size shows the file's first picture: its capture.
+QImage firstPictureAtSize(ZMovieView &view, HostClock &clock, const QString &path, const QSize &size)
+{
+    view.resize(size);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.grabFramebuffer().size() == size; }, 20000));
+    std::unique_ptr<ZMovie_FFmpeg> movie = openMovie(path, clock);
+    view.hideLogo();
+    view.setMovie(movie.get());
+    movie->gotoTime(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.rootLayer()->movie()->picturesShown() > 0; }, 20000));
+    const QImage capture = view.getCurrentImage(false);
+    view.setMovie(nullptr);
+    movie->cleanup();
+    return capture;
+}
+
+}
+
 TEST_F(ShownMovieViewTest, ACaptureHasTheColoursItsStreamNames)
 {
     for (const ColourCase &c : colourCases) {
@@ -457,17 +479,44 @@ TEST_F(ShownMovieViewTest, ACaptureHasTheColoursItsStreamNames)
              QString("scale=in_color_matrix=%1:in_range=%2:out_range=pc,format=rgb24").arg(c.matrix, c.range),
              "-f", "rawvideo"});
         ASSERT_FALSE(reference.isEmpty());
-        view.resize(c.width, c.height);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view.grabFramebuffer().size() == QSize(c.width, c.height); }, 20000));
-        std::unique_ptr<ZMovie_FFmpeg> movie = openMovie(path, clock);
-        view.hideLogo();
-        view.setMovie(movie.get());
-        movie->gotoTime(0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view.rootLayer()->movie()->picturesShown() > 0; }, 20000));
-        const QImage capture = view.getCurrentImage(false);
-        view.setMovie(nullptr);
-        movie->cleanup();
+        const QImage capture = firstPictureAtSize(view, clock, path, QSize(c.width, c.height));
         ASSERT_EQ(capture.size(), QSize(c.width, c.height));
         EXPECT_GE(psnr(capture, readRgb(reference, c.width, c.height)), 30);
+    }
+}
+
+// A 4:2:0 picture's colours are interpolated between its chroma samples,
+// at the place its stream gives them (left of each pair of pixels, midway
+// between the two rows, as H.264 and MPEG-2 place them unless told
+// otherwise): shown at its own size and at twice its size, it is ffmpeg's
+// conversion of the same frame with the colours interpolated bilinearly
+// from the same place, without the steps that colours taken from the
+// nearest sample make at colour edges. At its own size ffmpeg interpolates
+// only when the chroma is made full-size first.
+TEST_F(ShownMovieViewTest, FourTwoZeroColoursAreInterpolatedFromWhereTheStreamPutsThem)
+{
+    const QString path = TestSupport::ffmpegFixture(
+        "colour-h264-420-360p.mkv", {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=10", "-t", "1", "-c:v",
+                                     "libx264", "-preset", "ultrafast", "-qp", "0", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(path.isEmpty());
+    const QString toRgb = "in_color_matrix=bt601:in_range=tv:out_range=pc,format=rgb24";
+    const QString siting = "in_h_chr_pos=0:in_v_chr_pos=128";
+    const struct {
+        QSize size;
+        QString filters;
+    } cases[] = {
+        {{640, 360},
+         "scale=flags=bilinear+accurate_rnd:" + siting + ":out_h_chr_pos=0:out_v_chr_pos=0,format=yuv444p,scale=" + toRgb},
+        {{1280, 720}, "scale=1280:720:flags=bilinear+full_chroma_int+accurate_rnd:" + siting + ":" + toRgb},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size.width());
+        const QString reference = TestSupport::ffmpegFixture(
+            QString("colour-h264-420-interpolated-%1.rgb").arg(c.size.width()),
+            {"-i", path, "-frames:v", "1", "-vf", c.filters, "-f", "rawvideo"});
+        ASSERT_FALSE(reference.isEmpty());
+        const QImage capture = firstPictureAtSize(view, clock, path, c.size);
+        ASSERT_EQ(capture.size(), c.size);
+        EXPECT_GE(psnr(capture, readRgb(reference, c.size.width(), c.size.height())), 50);
     }
 }
