@@ -916,10 +916,11 @@ private:
     HoverButton *_playButton = nullptr;
     QAbstractButton *_prevSeekButton = nullptr;
     QAbstractButton *_nextSeekButton = nullptr;
-    QLabel *_repeatBeginningTextField = nullptr;
-    QLabel *_repeatEndTextField = nullptr;
-    QLabel *_dataSizeBpsTextField = nullptr;
-    QLabel *_fpsTextField = nullptr;
+    // The viewer-settings panel's information fields, once it is made.
+    QPointer<QLabel> _repeatBeginningTextField;
+    QPointer<QLabel> _repeatEndTextField;
+    QPointer<QLabel> _dataSizeBpsTextField;
+    QPointer<QLabel> _fpsTextField;
     float _prevMovieTime = 0;
     bool _viewDuration = false;
     // The play panel and its controls (none until a main window is set).

@@ -33,6 +33,7 @@ void AppController::setMovieViewCaptureSettings()
     _movieView->setActivateOnDragging(_defaults.boolForKey(ZKey::ActivateOnDragging));
     _movieView->setCaptureFormat(int(_defaults.integerForKey(ZKey::CaptureFormat)));
     setIncludeLetterBoxOnCapture(_defaults.boolForKey(ZKey::IncludeLetterBoxOnCapture));
+    _movieView->removeStaleCaptureFiles();
 }
 
 void AppController::buildMovieMenu(QMenuBar *menuBar)

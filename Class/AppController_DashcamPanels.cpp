@@ -14,6 +14,7 @@
 #include "Platform/SystemLog.h"
 #include "View/ZMovieView.h"
 
+#include <QLabel>
 #include <QMessageBox>
 
 void AppController::touchBtnSetup()
@@ -65,6 +66,13 @@ void AppController::controlPanelAction()
         mControlPanel->setSubtitleTrackLoadingTime(_subtitleTrackLoadingTime);
         if (_mainWindow)
             mControlPanel->move(_mainWindow->geometry().topRight() + QPoint(8, 0));
+        _dataSizeBpsTextField = mControlPanel->_dataSizeBpsTextField;
+        _fpsTextField = mControlPanel->_fpsTextField;
+        _repeatBeginningTextField = mControlPanel->_repeatBeginningTextField;
+        _repeatEndTextField = mControlPanel->_repeatEndTextField;
+        updateDataSizeBpsUI();
+        updateRangeRepeatUI();
+        updateTimeUI();
     }
     if (mControlPanel->isVisible()) {
         mControlPanel->hidePanel();

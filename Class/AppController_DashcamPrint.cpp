@@ -2,6 +2,9 @@
 // page, printed at once with the shared print settings.
 #include "AppController.h"
 
+#include "Dashcam/DashcamAlert.h"
+#include "MainWindow.h"
+#include "Platform/Localization.h"
 #include "Platform/PicturePrinter.h"
 #include "Platform/SystemLog.h"
 #include "View/MoviePictureControls.h"
@@ -25,6 +28,15 @@ void AppController::touchBtnPrint(int tag)
     if (image.isNull())
         return;
     PicturePrinter *printer = sharedPrinter();
-    if (!printer || !printer->print(image))
-        zLog("The picture could not be printed: the printer did not start.");
+    QString reason;
+    if (!printer) {
+        reason = ZLocalized("The printing part of the program cannot be loaded.");
+    } else if (const std::optional<PicturePrinter::Failure> failure = printer->print(image)) {
+        reason = ZLocalized(*failure == PicturePrinter::Failure::NoPrinter ? "No printer is set up."
+                                                                           : "The printer did not start.");
+    } else {
+        return;
+    }
+    zLogLine("The picture could not be printed: " + reason);
+    showDashcamAlertSheet(_mainWindow, ZLocalized("The picture could not be printed."), {}, reason);
 }

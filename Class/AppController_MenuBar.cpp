@@ -172,6 +172,7 @@ void AppController::buildWindowMenu(QMenu *menu)
     menu->addSeparator();
     QAction *minimize = menu->addAction(ZLocalized("Minimize"), _mainWindow, &QWidget::showMinimized);
     minimize->setShortcut(keys(Qt::CTRL | Qt::Key_M));
+    menu->addAction(ZLocalized("Zoom"), _mainWindow, &MainWindow::zoom);
 }
 
 void AppController::buildHelpMenu(QMenu *menu)

@@ -12,6 +12,7 @@
 #include "Interface/ScreenTransition.h"
 #include "Interface/SeekSlider.h"
 #include "Interface/TRSlider.h"
+#include "Interface/TimeTextField.h"
 #include "MainWindow.h"
 #include "Movie/MovieInfo.h"
 #include "Movie/ZMovie.h"
@@ -115,6 +116,7 @@ void AppController::setMainWindow(MainWindow *mainWindow)
     connect(_prevSeekButton, &QAbstractButton::clicked, this, [this] { seekAction(-10); });
     connect(_nextSeekButton, &QAbstractButton::clicked, this, [this] { seekAction(10); });
     connect(_seekSlider, &SeekSlider::seekRequested, this, [this] { seekAction(0); });
+    connect(mainWindow->rTimeTextField(), &TimeTextField::clicked, this, [this] { viewDurationAction(); });
     connect(mainWindow, &MainWindow::closing, this, &AppController::mainWindowClosing);
     setVolumeControls(mainWindow->volumeSlider(), mainWindow->muteButton());
     setDashcamArea(mainWindow->dashcamArea());

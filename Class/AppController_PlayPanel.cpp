@@ -9,6 +9,7 @@
 #include "Interface/PlayPanelForFullScreen.h"
 #include "Interface/SeekSlider.h"
 #include "Interface/SkinStyle.h"
+#include "Interface/TimeTextField.h"
 #include "MainWindow.h"
 #include "Movie/ZMovie.h"
 #include "View/ZMovieView.h"
@@ -33,6 +34,7 @@ void AppController::initPlayPanel()
     connect(_playPanel->prevSeekButton(), &QAbstractButton::clicked, this, [this] { seekAction(-10); });
     connect(_playPanel->nextSeekButton(), &QAbstractButton::clicked, this, [this] { seekAction(10); });
     connect(_fsSeekSlider, &SeekSlider::seekRequested, this, [this] { gotoTime(_fsSeekSlider->value()); });
+    connect(_playPanel->rTimeTextField(), &TimeTextField::clicked, this, [this] { viewDurationAction(); });
     connectVolumeSlider(_fsVolumeSlider);
     // The volume slider takes the full-screen volume skin over the panel's.
     SkinStyle::apply(_fsVolumeSlider, QStringLiteral("FSVolume"));

@@ -7,6 +7,7 @@
 
 #include "Interface/FullScreener.h"
 #include "Interface/FullWindow.h"
+#include "Interface/PlaylistController.h"
 #include "Interface/SeekSlider.h"
 #include "MainWindow.h"
 #include "MenuItem.h"
@@ -15,6 +16,7 @@
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
 #include "PlaybackRules.h"
+#include "PreferenceController.h"
 #include "Shared/AlertPanel.h"
 #include "Shared/ZelvikSettingsKeys.h"
 #include "View/ZMovieView.h"
@@ -99,8 +101,17 @@ void AppController::updateAlwaysOnTop(bool flag)
     bool onTop = flag;
     if (flag && _defaults.boolForKey(ZKey::AlwaysOnTopOnPlaying))
         onTop = _movie && _movie->rate() != 0;
-    // The preferences and playlist windows follow when they exist.
+    // The preferences and playlist windows follow when they exist. The
+    // window the user works in stays in front: a level change may raise
+    // the main window over it.
+    QWidget *active = QApplication::activeWindow();
+    if (_preferenceController)
+        _preferenceController->setAlwaysOnTop(onTop);
+    if (_playlistController)
+        _playlistController->setAlwaysOnTop(onTop);
     _mainWindow->setAlwaysOnTop(onTop);
+    if (active && active != _mainWindow && active->isVisible())
+        active->raise();
 }
 
 void AppController::alwaysOnTopAction()

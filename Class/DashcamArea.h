@@ -30,19 +30,20 @@ inline constexpr QRect mapButtonFrame{129, 34, 121, 28};
 inline constexpr QRect fileAreaFrame{0, 70, 250, 460};
 inline constexpr QRect graphFrame{0, 538, 250, 169};
 
-// In the GPS panel.
-inline constexpr QRect gpsSignalFrame{16, 14, 44, 44};
+// In the GPS panel: the fix and the speed at the left, the position at the
+// right.
+inline constexpr QRect gpsSignalFrame{24, 29, 44, 44};
 // The hundreds digit; the tens and ones follow to its right.
-inline constexpr QRect speedDigitFrame{78, 10, 30, 46};
+inline constexpr QRect speedDigitFrame{84, 28, 30, 46};
 inline constexpr int speedDigitSpacing = 32;
-inline constexpr QRect velocityButtonFrame{184, 22, 64, 30};
+inline constexpr QRect velocityButtonFrame{192, 36, 64, 30};
 // The degrees, minutes, seconds and hemisphere fields of the latitude row;
 // the longitude row lies rowSpacing below.
-inline constexpr QRect degreesFieldFrame{16, 78, 60, 24};
-inline constexpr QRect minutesFieldFrame{82, 78, 60, 24};
-inline constexpr QRect secondsFieldFrame{148, 78, 150, 24};
-inline constexpr QRect hemisphereFieldFrame{304, 78, 52, 24};
-inline constexpr int rowSpacing = 32;
+inline constexpr QRect degreesFieldFrame{330, 20, 70, 24};
+inline constexpr QRect minutesFieldFrame{408, 20, 70, 24};
+inline constexpr QRect secondsFieldFrame{486, 20, 180, 24};
+inline constexpr QRect hemisphereFieldFrame{674, 20, 60, 24};
+inline constexpr int rowSpacing = 38;
 
 }
 

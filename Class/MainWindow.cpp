@@ -106,6 +106,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     _seekSlider = placed(new SeekSlider(8, _content), seekSliderFrame, "seekSlider");
     _seekSlider->setEnabled(false);
     _rTimeTextField = timeTextField(_content, rTimeTextFieldFrame, "rTimeTextField");
+    _rTimeTextField->setClickable(true);
     buildTransport(_content);
     buildVolume(_content);
     buildColorPanel(_content);
@@ -128,8 +129,28 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // it, and a window manager never manages it at the toolkit's default
     // size (it may keep that one).
     layout()->activate();
+    placeOnScreen();
+}
+
+void MainWindow::placeOnScreen()
+{
     const QScreen *screen = this->screen();
-    move(MainWindowFrames::placedFrame(screen ? screen->geometry() : QRect()).topLeft());
+    move(MainWindowFrames::placedFrame(screen ? screen->availableGeometry() : QRect(), size()).topLeft());
+    _placedOrigin = pos();
+}
+
+void MainWindow::setVisible(bool visible)
+{
+    // The native window is made at the first show, at the size it keeps
+    // (the menu bar added since makes it taller) and at its place: a window
+    // resized once made is placed by its inside, which leaves the title bar
+    // of a window at the top of the screen above the screen.
+    if (visible && !testAttribute(Qt::WA_WState_Created)) {
+        layout()->activate();
+        if (pos() == _placedOrigin)
+            placeOnScreen();
+    }
+    QMainWindow::setVisible(visible);
 }
 
 void MainWindow::buildToolbar(QWidget *content)
@@ -207,15 +228,16 @@ void MainWindow::buildColorPanel(QWidget *content)
     } sliders[] = {{toolbar.mSldBrightness, "brightness_icon"},
                    {toolbar.mSldContrast, "contrast_icon"},
                    {toolbar.mSldChroma, "saturation_icon"}};
-    for (int row = 0; row < 3; ++row) {
-        const int top = 26 + row * 44;
+    // Icon and slider side by side, the reset button at the end of the row.
+    for (int column = 0; column < 3; ++column) {
+        const int left = 14 + column * 236;
         auto *icon = new QLabel(box);
-        icon->setGeometry(16, top, 20, 20);
-        icon->setPixmap(loadNamedPixmap(QLatin1String(sliders[row].icon)));
-        place(sliders[row].slider, box, QRect(46, top - 2, 262, 24));
-        sliders[row].slider->setProperty("tag", row);
+        icon->setGeometry(left, 18, 20, 20);
+        icon->setPixmap(loadNamedPixmap(QLatin1String(sliders[column].icon)));
+        place(sliders[column].slider, box, QRect(left + 28, 16, 190, 24));
+        sliders[column].slider->setProperty("tag", column);
     }
-    place(toolbar.mBtnColorReset, box, QRect(324, 66, 32, 28));
+    place(toolbar.mBtnColorReset, box, QRect(712, 14, 32, 28));
     toolbar.mBtnColorReset->setProperty("tag", 4);
 }
 
@@ -233,7 +255,7 @@ QLabel *MainWindow::lTimeTextField() const
     return _lTimeTextField;
 }
 
-QLabel *MainWindow::rTimeTextField() const
+TimeTextField *MainWindow::rTimeTextField() const
 {
     return _rTimeTextField;
 }
@@ -302,8 +324,12 @@ void MainWindow::makeKeyAndOrderFront()
 QRect MainWindow::frameRectForScreen() const
 {
     const QScreen *screen = this->screen();
-    return MainWindowFrames::frameRectForMovieSize(0, screen ? screen->availableGeometry() : QRect(),
-                                                   frameGeometry());
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    QRect frame = MainWindowFrames::frameRectForMovieSize(0, area, frameGeometry(), frameGeometry().size());
+    // A frame taller than the area keeps its title bar on the screen.
+    if (screen && frame.top() < area.top())
+        frame.moveTop(area.top());
+    return frame;
 }
 
 void MainWindow::zoom()
@@ -311,24 +337,51 @@ void MainWindow::zoom()
     if (!_movieView->movie())
         return;
     _seekSlider->hideMouseTimeToolTip();
-    const QRect screenFrame = frameRectForScreen();
-    QRect target = screenFrame;
-    if (frameGeometry().topLeft() == screenFrame.topLeft()) {
+    // The subtitles are hidden while the window moves.
+    const bool subtitleVisible = _movieView->subtitleVisible();
+    _movieView->setSubtitleVisible(false);
+    QRect target = frameRectForScreen();
+    if (isZoomed()) {
         target = _zoomRestoreRect;
     } else {
         _zoomRestoreRect = frameGeometry();
     }
-    moveAnimated(target.topLeft());
+    moveAnimated(target.topLeft(), [this, subtitleVisible] { _movieView->setSubtitleVisible(subtitleVisible); });
 }
 
-void MainWindow::moveAnimated(const QPoint &origin)
+bool MainWindow::isZoomed() const
 {
-    if (pos() == origin)
+    // The frame at the centred place; a window manager that puts the frame
+    // where the inside was asked to be leaves it off by the frame's margins.
+    const QPoint offset = frameGeometry().topLeft() - frameRectForScreen().topLeft();
+    const QPoint margins = geometry().topLeft() - frameGeometry().topLeft();
+    return offset.x() >= 0 && offset.x() <= margins.x() && offset.y() >= 0 && offset.y() <= margins.y();
+}
+
+void MainWindow::moveAnimated(const QPoint &origin, const std::function<void()> &moved)
+{
+    if (pos() == origin) {
+        if (moved)
+            moved();
         return;
+    }
     auto *animation = new QPropertyAnimation(this, "pos", this);
     animation->setDuration(200);
     animation->setEndValue(origin);
+    if (moved)
+        connect(animation, &QAbstractAnimation::finished, this, moved);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    // The window manager's maximise is the zoom: the window keeps its size
+    // and moves between the middle of the screen and where it was.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        QMetaObject::invokeMethod(this, &MainWindow::zoom, Qt::QueuedConnection);
+    }
+    QMainWindow::changeEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject *object, QEvent *event)

@@ -1,9 +1,9 @@
 #pragma once
 // The application's one main window; its content has a fixed size
 // (1024 x 723) and the menu bar adds its height above it. The content holds
-// the dashcam toolbar above the movie view, the movie view, the seek bar with
-// the two time fields, the transport buttons, the volume, the colour sliders
-// and the GPS panel below it, and the dashcam column at its right; the
+// the dashcam toolbar and the colour sliders above the movie view, the movie
+// view, the seek bar with the two time fields, the transport buttons, the
+// volume and the GPS panel below it, and the dashcam column at its right; the
 // controller takes them as its outlets (every control also has its object
 // name, such as "mBtn1Ch"). The window is moved by dragging its background,
 // never above the top of its screen, may stay on top of other windows, and
@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class DashcamArea;
@@ -31,6 +32,12 @@ class ZMovieView;
 // top left.
 namespace MainWindowLayout {
 
+// A frame given from the content's bottom left corner, y growing upward.
+constexpr QRect fromBottomLeft(int x, int y, int width, int height)
+{
+    return {x, MainWindowFrames::windowSize.height() - y - height, width, height};
+}
+
 inline constexpr QRect fileOpenButtonFrame{8, 13, 262, 22};
 inline constexpr QRect oneChannelButtonFrame{282, 8, 46, 32};
 inline constexpr QRect twoChannelButtonFrame{330, 8, 46, 32};
@@ -40,19 +47,22 @@ inline constexpr QRect horizontalButtonFrame{428, 8, 36, 32};
 // left, each toolButtonSpacing further.
 inline constexpr QRect zoomButtonFrame{532, 8, 36, 32};
 inline constexpr int toolButtonSpacing = 38;
-inline constexpr QRect movieViewFrame{8, 48, 750, 422};
-inline constexpr QRect lTimeTextFieldFrame{8, 478, 66, 18};
-inline constexpr QRect seekSliderFrame{80, 478, 606, 18};
-inline constexpr QRect rTimeTextFieldFrame{692, 478, 66, 18};
+// The colour sliders in one row between the toolbar and the movie.
+inline constexpr QRect colorPanelFrame{8, 48, 750, 57};
+// 750 x 420 at (8, 190) from the bottom left: (8, 113) from the top left.
+inline constexpr QRect movieViewFrame = fromBottomLeft(8, 190, 750, 420);
+inline constexpr QRect lTimeTextFieldFrame{8, 541, 66, 18};
+inline constexpr QRect seekSliderFrame{80, 541, 606, 18};
+inline constexpr QRect rTimeTextFieldFrame{692, 541, 66, 18};
 // Previous, back, play, stop, forward and next, centred under the movie.
-inline constexpr int transportTop = 502;
+inline constexpr int transportTop = 565;
 inline constexpr int transportHeight = 40;
 inline constexpr int transportSpacing = 6;
-inline constexpr QRect muteButtonFrame{560, 511, 22, 22};
-inline constexpr QRect volumeSliderFrame{586, 513, 132, 18};
-inline constexpr QRect volumeButtonFrame{726, 508, 32, 28};
-inline constexpr QRect colorPanelFrame{8, 552, 370, 163};
-inline constexpr QRect gpsPanelFrame{386, 552, 372, 163};
+inline constexpr QRect muteButtonFrame{560, 574, 22, 22};
+inline constexpr QRect volumeSliderFrame{586, 576, 132, 18};
+inline constexpr QRect volumeButtonFrame{726, 571, 32, 28};
+// The GPS fix, the speed and the position across the bottom.
+inline constexpr QRect gpsPanelFrame{8, 613, 750, 102};
 inline constexpr QRect dashcamColumnFrame{766, 8, 250, 707};
 
 }
@@ -74,7 +84,9 @@ public:
     void takeBackMovieView();
     SeekSlider *seekSlider() const { return _seekSlider; }
     QLabel *lTimeTextField() const;
-    QLabel *rTimeTextField() const;
+    // The right time field answers a click (it shows the duration or the
+    // remaining time).
+    TimeTextField *rTimeTextField() const;
     QAbstractButton *playButton() const;
     QAbstractButton *prevSeekButton() const;
     QAbstractButton *nextSeekButton() const;
@@ -101,13 +113,20 @@ public:
     void orderFrontRegardless();
     void makeKeyAndOrderFront();
 
-    // The frame centred in the screen's visible area.
+    // The frame centred in the screen's visible area, its top edge (the
+    // title bar) never above the area.
     QRect frameRectForScreen() const;
-    // Moves the window there in a fifth of a second.
-    void moveAnimated(const QPoint &origin);
-    // Moves between the centred frame and the frame it had before; nothing
-    // without a movie in the movie view.
+    // Moves the window there in a fifth of a second; `moved` runs once it
+    // is there.
+    void moveAnimated(const QPoint &origin, const std::function<void()> &moved = {});
+    // Moves between the centred frame and the frame it had before, the
+    // subtitles hidden meanwhile; nothing without a movie in the movie view.
+    // The window manager's maximise and the Window menu's Zoom ask for it.
     void zoom();
+    // The window is at the place zoom moves it to.
+    bool isZoomed() const;
+
+    void setVisible(bool visible) override;
 
 signals:
     // The window is about to close.
@@ -115,6 +134,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *object, QEvent *event) override;
 
@@ -124,6 +144,9 @@ private:
     void buildVolume(QWidget *content);
     void buildColorPanel(QWidget *content);
     void applyLevel();
+    // Centred in the screen's available area, a third of the free height
+    // above, the title bar on the screen.
+    void placeOnScreen();
 
     ZMovieView *_movieView;
     SeekSlider *_seekSlider;
@@ -136,6 +159,7 @@ private:
     QWidget *_content;
     WindowDrag _drag;
     QRect _zoomRestoreRect;
+    QPoint _placedOrigin;
     QPoint _movieViewMarginPoint;
     QSize _movieViewMarginSize;
     bool _alwaysOnTop = false;

@@ -4,18 +4,18 @@
 
 namespace MainWindowFrames {
 
-QRect placedFrame(const QRect &screen)
+QRect placedFrame(const QRect &area, const QSize &size)
 {
-    if (screen.isEmpty())
-        return {QPoint(-512, -482), windowSize};
-    const int freeHeight = screen.height() - windowSize.height();
-    return {QPoint(screen.x() + (screen.width() - windowSize.width()) / 2, screen.y() + freeHeight / 3),
-            windowSize};
+    if (area.isEmpty())
+        return {QPoint(-512, -482), size};
+    const int x = area.x() + (area.width() - size.width()) / 2;
+    const int y = area.y() + (area.height() - size.height()) / 3;
+    return {QPoint(std::max(x, area.x()), std::max(y, area.y())), size};
 }
 
-QRect frameRectForMovieSize(int align, const QRect &visibleArea, const QRect &current)
+QRect frameRectForMovieSize(int align, const QRect &visibleArea, const QRect &current, const QSize &size)
 {
-    const int w = windowSize.width(), h = windowSize.height();
+    const int w = size.width(), h = size.height();
     const QRect &v = visibleArea;
     const int centreX = current.x() + (current.width() - w) / 2;
     const int rightX = current.x() - (w - current.width());
@@ -37,7 +37,7 @@ QRect frameRectForMovieSize(int align, const QRect &visibleArea, const QRect &cu
         origin.setX(v.x() + v.width() - w);
     // Only the bottom edge is held; the top is not limited.
     origin.setY(std::min(origin.y(), v.y() + v.height() - h));
-    return {origin, windowSize};
+    return {origin, size};
 }
 
 Level cappedLevel(Level level, bool desktopBackground)

@@ -1,6 +1,7 @@
 #include "PreferenceController.h"
 
 #include "AppController.h"
+#include "Interface/WindowLevel.h"
 #include "MainWindow.h"
 #include "Platform/ImageLoader.h"
 #include "Platform/Localization.h"
@@ -160,12 +161,7 @@ void PreferenceController::selectPaneWithIdentifier(const QString &identifier)
 
 void PreferenceController::setAlwaysOnTop(bool onTop)
 {
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        show();
+    WindowLevel::setStacking(this, onTop ? WindowLevel::Stacking::Above : WindowLevel::Stacking::Normal);
 }
 
 void PreferenceController::saveFrame()

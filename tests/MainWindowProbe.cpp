@@ -1,13 +1,15 @@
 // Shows the main window alone on the display it is given and prints the X
 // window id of its frame, for the tests that look at it with the X tools
-// (placement, size, window state). "--on-top" keeps it above other windows.
+// (placement, size, window state). "--on-top" keeps it above other windows;
+// "--menus" gives it the controller and its menu bar first, as the program
+// does.
 //
 // "--screen-modes CLIP": the controller opens the clip, and takes commands
 // on standard input, one a line: "full" and "desktop" begin full screen and
 // the desktop background, "end" ends the mode that is on. After the clip
 // has opened and after each command it prints the X window id of the
 // window that holds the movie view and the view's place in it
-// ("0x2a00007 8 48 750 422").
+// ("0x2a00007 8 113 750 420").
 //
 // "--drops CLIP": the controller opens the clip and prints the X window id
 // of the main window and the centre of the movie view in it ("0x2a00007
@@ -34,6 +36,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -160,6 +163,12 @@ int main(int argc, char **argv)
     MainWindow window;
     if (arguments.contains(QStringLiteral("--on-top")))
         window.setAlwaysOnTop(true);
+    std::unique_ptr<AppController> controller;
+    if (arguments.contains(QStringLiteral("--menus"))) {
+        AppController::initialize();
+        controller = std::make_unique<AppController>();
+        controller->setMainWindow(&window);
+    }
     window.show();
     std::printf("0x%llx\n", static_cast<unsigned long long>(window.winId()));
     std::fflush(stdout);

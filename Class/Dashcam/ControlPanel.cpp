@@ -10,9 +10,11 @@
 #include "Interface/TRSlider.h"
 #include "Movie/ZMovie.h"
 #include "Platform/FileSystemName.h"
+#include "Platform/Localization.h"
 #include "Platform/SystemLog.h"
 #include "Platform/UserDefaults.h"
 #include "Shared/ZelvikApp.h"
+#include "Shared/ZelvikFunctions.h"
 #include "Shared/ZelvikSettingsKeys.h"
 #include "View/MoviePictureControls.h"
 
@@ -207,6 +209,24 @@ QWidget *ControlPanel::makeInfoTab()
     };
     _movieFilenameTextField = new QLabel;
     form->addRow(QString(), _movieFilenameTextField);
+    const auto infoField = [&](const char *title, const char *name) {
+        auto *field = new QLabel;
+        field->setObjectName(QLatin1String(name));
+        form->addRow(ZLocalized(title), field);
+        return field;
+    };
+    _dataSizeBpsTextField = infoField("Size:", "_dataSizeBpsTextField");
+    _fpsTextField = infoField("Frame Rate:", "_fpsTextField");
+    _repeatBeginningTextField = new QLabel(ZNoMovieTimeString);
+    _repeatBeginningTextField->setObjectName(QStringLiteral("_repeatBeginningTextField"));
+    _repeatEndTextField = new QLabel(ZNoMovieTimeString);
+    _repeatEndTextField->setObjectName(QStringLiteral("_repeatEndTextField"));
+    auto *repeatRow = new QHBoxLayout;
+    repeatRow->addWidget(_repeatBeginningTextField);
+    repeatRow->addWidget(new QLabel(QStringLiteral("-")));
+    repeatRow->addWidget(_repeatEndTextField);
+    repeatRow->addStretch(1);
+    form->addRow(ZLocalized("Range Repeat:"), repeatRow);
     row("setup_version", ZApp::appVersion());
     row("setup_dll", QStringLiteral("FFmpeg %1").arg(QStringLiteral(FFMPEG_VERSION)));
     row("setup_cpu", QSysInfo::currentCpuArchitecture());

@@ -74,6 +74,9 @@ public:
     QSlider *_videoHueSlider, *_playbackRateSlider;
     QAbstractButton *mBtnOk;
     QLabel *_movieFilenameTextField;
+    // The information the controller writes: the file's size and bit rate,
+    // the frame rates, the range repeat's beginning and end.
+    QLabel *_dataSizeBpsTextField, *_fpsTextField, *_repeatBeginningTextField, *_repeatEndTextField;
     int selectedTab() const;
     QPointF initialDragPoint() const { return _initialDragPoint; }
 

@@ -8,4 +8,6 @@ class QMessageBox;
 class QWidget;
 
 // Opens the sheet without waiting; onClose runs when the button closes it.
-QMessageBox *showDashcamAlertSheet(QWidget *window, const QString &message, std::function<void()> onClose = {});
+// A reason, when given, is the alert's second line.
+QMessageBox *showDashcamAlertSheet(QWidget *window, const QString &message, std::function<void()> onClose = {},
+                                   const QString &reason = {});

@@ -35,6 +35,14 @@ bool isRecordingId(const QString &id)
     return id == u"00dc" || id == u"01dc" || id == u"02wb" || id == u"03st" || id == u"04st";
 }
 
+QString sentenceForLog(const QString &sentence)
+{
+    QStringView text(sentence);
+    while (!text.isEmpty() && (text.back() == QChar(0) || text.back() == u'\r' || text.back() == u'\n'))
+        text.chop(1);
+    return text.toString();
+}
+
 float floatFromBits(uint32_t bits)
 {
     float value;
@@ -259,7 +267,9 @@ bool RecordingReader::getGPSData(const std::atomic<bool> *cancelled)
             zLog("Exception: GPS record at %lld is not UTF-8 text", (long long)pos);
             return false;
         }
-        zLogDebugLine(QStringLiteral("tGpsNmeaDataValue: ") + *sentence);
+        // One line a record, whatever the debug setting: the sentence up to
+        // its end of line (the NUL bytes after it would end a logger's line).
+        zLogLine(QStringLiteral("tGpsNmeaDataValue: ") + sentenceForLog(*sentence));
         mData.gps.push_back({std::move(*id), int32_t(u32At(pos + 8)), int32_t(u32At(pos + 12)), std::move(*sentence)});
     }
     return true;

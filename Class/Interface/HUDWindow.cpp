@@ -79,6 +79,8 @@ public:
     {
     }
 
+    void setStripHeight(int stripHeight) { _stripHeight = stripHeight; }
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
@@ -160,6 +162,16 @@ void initHUDWindow(QWidget *window, int stripHeight, HUDDrag drag)
     window->setAutoFillBackground(false);
     window->installEventFilter(new HUDWindowLook(window, stripHeight, drag));
     window->update();
+}
+
+void setHUDStripHeight(QWidget *window, int stripHeight)
+{
+    for (QObject *child : window->children()) {
+        if (auto *look = dynamic_cast<HUDWindowLook *>(child)) {
+            look->setStripHeight(stripHeight);
+            window->update();
+        }
+    }
 }
 
 void fadeWindow(QWidget *window, bool in, double seconds)

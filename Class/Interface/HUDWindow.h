@@ -44,6 +44,10 @@ enum class HUDDrag { ByBackground, ByWindow };
 void initHUDWindow(QWidget *window, int stripHeight = HUDLook::titleStripHeight,
                    HUDDrag drag = HUDDrag::ByBackground);
 
+// The height of the title strip a HUD window draws: 0 while it is shown as
+// a sheet, whose body then fills the whole window.
+void setHUDStripHeight(QWidget *window, int stripHeight);
+
 // Restyles a view and its descendants (the pages of a tab widget included).
 void initHUDSubviews(QWidget *view);
 

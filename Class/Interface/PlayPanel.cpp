@@ -4,6 +4,7 @@
 #include "Interface/HoverButton.h"
 #include "Interface/PlayPanelPlacement.h"
 #include "Interface/SeekSlider.h"
+#include "Interface/TimeTextField.h"
 #include "Platform/Localization.h"
 #include "Shared/ZelvikFunctions.h"
 #include "View/ZMovieView.h"
@@ -72,7 +73,7 @@ PlayPanel::PlayPanel(HostClock &clock, PlayPanelEnvironment &environment)
       _playButton(makeButton("fsPlayButton", QStringLiteral("play_btn"))),
       _nextSeekButton(makeButton("fsNextSeekButton", QStringLiteral("forward_5sec_btn"))),
       _lTimeTextField(new QLabel(ZNoMovieTimeString, this)),
-      _rTimeTextField(new QLabel(ZNoMovieTimeString, this)),
+      _rTimeTextField(new TimeTextField(ZNoMovieTimeString, this)),
       _volumeSlider(new QSlider(Qt::Horizontal, this)),
       _muteButton(makeButton("fsMuteButton", QStringLiteral("FSVolume3")))
 {
@@ -91,6 +92,8 @@ PlayPanel::PlayPanel(HostClock &clock, PlayPanelEnvironment &environment)
     _lTimeTextField->setObjectName(QStringLiteral("fsLTimeTextField"));
     _rTimeTextField->setObjectName(QStringLiteral("fsRTimeTextField"));
     _lTimeTextField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _rTimeTextField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    _rTimeTextField->setClickable(true);
     _volumeSlider->setObjectName(QStringLiteral("fsVolumeSlider"));
     _volumeSlider->setFixedWidth(90);
     for (QWidget *child : findChildren<QWidget *>())

@@ -19,6 +19,7 @@ class HoverButton;
 class QLabel;
 class QSlider;
 class SeekSlider;
+class TimeTextField;
 class ZMovieView;
 class ZMovieViewDelegate;
 
@@ -87,7 +88,8 @@ public:
     HoverButton *prevSeekButton() const { return _prevSeekButton; }
     HoverButton *nextSeekButton() const { return _nextSeekButton; }
     QLabel *lTimeTextField() const { return _lTimeTextField; }
-    QLabel *rTimeTextField() const { return _rTimeTextField; }
+    // The right time field answers a click, as the main window's does.
+    TimeTextField *rTimeTextField() const { return _rTimeTextField; }
     QSlider *volumeSlider() const { return _volumeSlider; }
     // The mute button; the controller gives it its images by the volume.
     HoverButton *muteButton() const { return _muteButton; }
@@ -113,7 +115,7 @@ private:
     HoverButton *_playButton;
     HoverButton *_nextSeekButton;
     QLabel *_lTimeTextField;
-    QLabel *_rTimeTextField;
+    TimeTextField *_rTimeTextField;
     QSlider *_volumeSlider;
     HoverButton *_muteButton;
     std::optional<double> _lastShowTime;

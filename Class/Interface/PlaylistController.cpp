@@ -6,6 +6,7 @@
 #include "Interface/PlaylistControllerDelegate.h"
 #include "Interface/PlaylistMovieCell.h"
 #include "Interface/PlaylistTableModel.h"
+#include "Interface/WindowLevel.h"
 #include "Movie/ZMovie.h"
 #include "Platform/Localization.h"
 #include "Platform/UserDefaults.h"
@@ -105,7 +106,7 @@ void PlaylistController::windowDidLoad()
     bar->addWidget(_closeButton);
     bar->addWidget(new QSizeGrip(_window.data()), 0, Qt::AlignBottom | Qt::AlignRight);
     auto *layout = new QVBoxLayout(_window.data());
-    layout->setContentsMargins(6, HUDLook::titleStripHeight + 2, 6, 4);
+    layout->setContentsMargins(6, 2, 6, 4);
     layout->setSpacing(4);
     layout->addWidget(_tableView, 1);
     layout->addLayout(bar);
@@ -139,6 +140,13 @@ void PlaylistController::showWindow()
     _window->setWindowModality(Qt::NonModal);
     window()->restoreFrame();
     _window->show();
+}
+
+void PlaylistController::setAlwaysOnTop(bool onTop)
+{
+    if (!_window || isSheet())
+        return;
+    WindowLevel::setStacking(_window, onTop ? WindowLevel::Stacking::Above : WindowLevel::Stacking::Normal);
 }
 
 void PlaylistController::runSheetForWindow(QWidget *window)

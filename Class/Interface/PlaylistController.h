@@ -39,6 +39,8 @@ public:
     bool isSheet() const { return window() && window()->isSheet(); }
     // As a floating window; as a sheet on the given window.
     void showWindow();
+    // A floating window takes the given level; a sheet goes with its window.
+    void setAlwaysOnTop(bool onTop);
     void runSheetForWindow(QWidget *window);
     void closeAction();
 

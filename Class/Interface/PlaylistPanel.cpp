@@ -25,6 +25,16 @@ PlaylistPanel::PlaylistPanel(UserDefaults &defaults, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), _defaults(defaults)
 {
     initHUDWindow(this, HUDLook::titleStripHeight, HUDDrag::ByWindow);
+    setContentsMargins(0, HUDLook::titleStripHeight, 0, 0);
+}
+
+void PlaylistPanel::setSheet(bool sheet)
+{
+    _isSheet = sheet;
+    // A sheet has no title strip: its body takes the whole panel.
+    const int strip = sheet ? 0 : HUDLook::titleStripHeight;
+    setHUDStripHeight(this, strip);
+    setContentsMargins(0, strip, 0, 0);
 }
 
 void PlaylistPanel::mousePressEvent(QMouseEvent *event)

@@ -18,7 +18,9 @@ public:
     explicit PlaylistPanel(UserDefaults &defaults, QWidget *parent = nullptr);
 
     bool isSheet() const { return _isSheet; }
-    void setSheet(bool sheet) { _isSheet = sheet; }
+    // Shown as a sheet, the panel draws no title strip; the layout of its
+    // contents begins below the strip when there is one.
+    void setSheet(bool sheet);
 
     // The frame in the settings, kept on one of the screens; none when none
     // is saved (or the saved value is no frame).

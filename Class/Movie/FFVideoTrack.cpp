@@ -28,6 +28,9 @@ PictureColors FFVideoTrack::colorsOf(const AVFrame &frame)
 {
     PictureColors colors;
     colors.fullRange = frame.color_range == AVCOL_RANGE_JPEG || isJpegFormat(frame.format);
+    colors.chromaCentred = frame.chroma_location == AVCHROMA_LOC_CENTER || frame.chroma_location == AVCHROMA_LOC_TOP ||
+                           frame.chroma_location == AVCHROMA_LOC_BOTTOM ||
+                           (frame.chroma_location == AVCHROMA_LOC_UNSPECIFIED && isJpegFormat(frame.format));
     switch (frame.colorspace) {
     case AVCOL_SPC_BT709:
         colors.matrix = PictureColors::Matrix::BT709;
@@ -351,6 +354,11 @@ bool FFVideoTrack::convertImage(ZPicture &destination)
         !makeConverter(frame->width, frame->height, AVPixelFormat(frame->format)))
         return false;
     destination.colors = colorsOf(*frame);
+    // libswscale converts 8-bit planar 4:2:0 of the picture's own size to
+    // UYVY by repeating each chroma row for two rows.
+    destination.colors.chromaRowPairs =
+        (frame->format == AV_PIX_FMT_YUV420P || frame->format == AV_PIX_FMT_YUVJ420P) &&
+        frame->width == _imageQueue->width() && frame->height == _imageQueue->height();
     keepRange(destination.colors.fullRange);
     uint8_t *planes[4] = {destination.data, nullptr, nullptr, nullptr};
     const int strides[4] = {destination.stride, 0, 0, 0};

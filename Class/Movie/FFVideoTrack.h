@@ -72,8 +72,9 @@ public:
     ZPictureRef nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock, double lead = 0,
                           bool dueAtOnce = false);
 
-    // The matrix and range a decoded picture says it has (a JPEG pixel
-    // format is full range; full range without a matrix is BT.601).
+    // The matrix, range and chroma siting a decoded picture says it has (a
+    // JPEG pixel format is full range with centred chroma; full range
+    // without a matrix is BT.601).
     static PictureColors colorsOf(const AVFrame &frame);
 
 private:

@@ -1,11 +1,14 @@
 #include "Platform/FileSystemName.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileSystemName {
@@ -201,6 +204,26 @@ bool entryExists(const QString &path)
 bool removeFile(const QString &path)
 {
     return ::unlink(encode(path).constData()) == 0;
+}
+
+std::optional<QString> makeFolder(const QString &path)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (isDirectory(folder))
+        return std::nullopt;
+    const QString parent = QFileInfo(folder).path();
+    if (parent != folder)
+        if (std::optional<QString> failure = makeFolder(parent))
+            return failure;
+    if (::mkdir(encode(folder).constData(), 0777) == 0)
+        return std::nullopt;
+    int error = errno;
+    // Made meanwhile by another; or a file of that name is in the way.
+    if (error == EEXIST && isDirectory(folder))
+        return std::nullopt;
+    if (error == EEXIST)
+        error = ENOTDIR;
+    return QStringLiteral("%1: %2").arg(displayed(folder), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 bool openExisting(QFile &file, const QString &path, QString *error, QIODevice::OpenMode mode)

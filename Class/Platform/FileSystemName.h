@@ -57,6 +57,10 @@ bool isDirectory(const QString &path);
 bool entryExists(const QString &path);
 // Removes the file; false when it cannot (errno tells why).
 bool removeFile(const QString &path);
+// Makes the folder and those above it that are missing; nothing when it is
+// there, else the reason of the first folder that could not be made
+// ("/home/a/Desktop: Read-only file system").
+std::optional<QString> makeFolder(const QString &path);
 
 // Opens an existing file into file (which then owns the descriptor), for
 // reading, or for reading and writing when mode holds WriteOnly; false, with

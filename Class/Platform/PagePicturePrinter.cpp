@@ -15,16 +15,21 @@ QRectF fittedOnPage(const QSizeF &image, const QRectF &page)
 
 class PagePicturePrinter : public PicturePrinter {
 public:
-    bool print(const QImage &image) override
+    std::optional<Failure> print(const QImage &image) override
     {
+        // Without a printer set up the printer writes a PDF file, and
+        // none was named.
+        if (_printer.outputFormat() == QPrinter::NativeFormat ? !_printer.isValid()
+                                                              : _printer.outputFileName().isEmpty())
+            return Failure::NoPrinter;
         QPainter painter;
         if (!painter.begin(&_printer))
-            return false;
+            return Failure::PrinterDidNotStart;
         const QRectF page = _printer.pageLayout().paintRectPixels(_printer.resolution());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(fittedOnPage(image.size(), page.translated(-page.topLeft())), image);
         painter.end();
-        return true;
+        return std::nullopt;
     }
 
     QPrinter &printer() override { return _printer; }

@@ -5,15 +5,18 @@
 // that the launch does not load it.
 #include <QImage>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
 class PicturePrinter {
 public:
     virtual ~PicturePrinter() = default;
+    // Why a print did not go to the printer.
+    enum class Failure { NoPrinter, PrinterDidNotStart };
     // Prints the image scaled to fill the page while keeping its
-    // proportions, centred; false when the printer did not start.
-    virtual bool print(const QImage &image) = 0;
+    // proportions, centred; nothing when it went to the printer.
+    virtual std::optional<Failure> print(const QImage &image) = 0;
     // The settings the prints use.
     virtual QPrinter &printer() = 0;
 };

@@ -152,14 +152,15 @@ std::optional<QString> replaceFileContents(const QString &path, const QByteArray
     return std::nullopt;
 }
 
-int removeStaleTemporaryFiles(const QString &path)
+namespace {
+
+// Removes the files of the folder among the names that match and that no
+// save holds.
+int removeMatching(const QString &folder, const QStringList &names, const QRegularExpression &ours)
 {
-    const QFileInfo info(path);
-    const QRegularExpression ours = temporaryNamePattern(info.fileName());
     int removed = 0;
-    const QString folder = info.absolutePath();
-    for (const QString &name : FileSystemName::entryNames(folder).value_or(QStringList())) {
-        if (!ours.match(name).hasMatch())
+    for (const QString &name : names) {
+        if (!name.contains(QLatin1String(kTemporaryTag)) || !ours.match(name).hasMatch())
             continue;
         const QByteArray leftover = FileSystemName::encode(pathInFolder(folder, name));
         const int fd = ::open(leftover.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -172,6 +173,21 @@ int removeStaleTemporaryFiles(const QString &path)
         ::close(fd);
     }
     return removed;
+}
+
+}
+
+int removeStaleTemporaryFiles(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    return removeMatching(folder, FileSystemName::entryNames(folder).value_or(QStringList()),
+                          temporaryNamePattern(info.fileName()));
+}
+
+int removeStaleTemporaryFilesAmong(const QString &folder, const QStringList &names)
+{
+    return removeMatching(folder, names, temporaryNamePattern(QString()));
 }
 
 void setSystemCallsForTesting(WriteCall write, FlushCall flush)

@@ -24,6 +24,9 @@ std::optional<QString> replaceFileContents(const QString &path, const QByteArray
 // any more (".zelvik-XXXXXX", and "<name>.zelvik-XXXXXX" of path's name as
 // older versions made them); answers how many were removed.
 int removeStaleTemporaryFiles(const QString &path);
+// The same for the ".zelvik-XXXXXX" files among the names of a folder as
+// it was listed (a card folder, the capture folder).
+int removeStaleTemporaryFilesAmong(const QString &folder, const QStringList &names);
 
 // Tests: the system calls that write and flush the copy go through these
 // while set; nullptr restores write(2) and fsync(2).

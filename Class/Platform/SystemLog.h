@@ -1,7 +1,7 @@
 #pragma once
 // The system log: one line per event, under the name "zelvik" in the user
 // facility. Events go at notice priority; the lines of hot paths (one per
-// picture, display refresh or record of a file) go at debug priority, which
+// picture, display refresh or chunk of a file) go at debug priority, which
 // reaches the log only while ZELVIK_DEBUG_LOG is set in the environment. The
 // log is opened once, at the first line; while no logger listens and no sink
 // is installed a line costs nothing (it is not even formatted). Tests may add

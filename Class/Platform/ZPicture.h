@@ -6,13 +6,21 @@
 #include <cstdint>
 #include <memory>
 
-// How a picture's Y'CbCr becomes R'G'B': the matrix of its stream and its
-// range (video range 16-235/240, or JPEG's full 0-255). A stream that does
-// not say which matrix takes BT.709 from 720 rows up and BT.601 below.
+// How a picture's Y'CbCr becomes R'G'B': the matrix of its stream, its
+// range (video range 16-235/240, or JPEG's full 0-255) and where its chroma
+// samples lie. A stream that does not say which matrix takes BT.709 from
+// 720 rows up and BT.601 below.
 struct PictureColors {
     enum class Matrix : uint8_t { Untagged, BT601, BT709 };
     Matrix matrix = Matrix::Untagged;
     bool fullRange = false;
+    // A pair's chroma lies between its two pixels (JPEG, MPEG-1), not at its
+    // left one (MPEG-2, H.264).
+    bool chromaCentred = false;
+    // Each chroma row was taken for two rows of the picture (a 4:2:0
+    // stream whose chroma rows were repeated): rows 2j and 2j + 1 carry the
+    // same Cb and Cr, sited between them.
+    bool chromaRowPairs = false;
 
     Matrix matrixAt(int height) const
     {

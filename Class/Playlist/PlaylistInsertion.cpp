@@ -3,6 +3,7 @@
 
 #include "Playlist/MovieFolder.h"
 #include "Platform/FileSystemName.h"
+#include "Platform/SafeFileWrite.h"
 #include "Playlist/Playlist.h"
 #include "Shared/ZelvikApp.h"
 #include "Shared/ZelvikFiles.h"
@@ -59,6 +60,9 @@ const QStringList &PlaylistInsertion::readFolder(const QDir &folder)
         // A folder that cannot be listed lists as empty.
         found = _entries.insert(path, ZFileManager::directoryContentsAtPath(path).value_or(QStringList()));
         _entryCount += found->size();
+        // What a save killed in this folder (the recorder's settings of a
+        // card) left behind goes now that the folder is used again.
+        SafeFileWrite::removeStaleTemporaryFilesAmong(path, *found);
     }
     return *found;
 }

@@ -7,8 +7,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
+#include <QStandardPaths>
 
 namespace CaptureFile {
+
+QString captureFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
 
 QString fileExtensionForCaptureFormat(int format)
 {

@@ -14,6 +14,10 @@ namespace CaptureFile {
 
 enum Format { TIFF = 0, JPEG = 1, PNG = 2, BMP = 3, GIF = 4 };
 
+// Where saved captures go: the desktop folder (XDG_DESKTOP_DIR of the
+// user's folders, else ~/Desktop).
+QString captureFolder();
+
 // "jpeg", "png", "bmp", "gif"; "tiff" for 0 and any unknown code.
 QString fileExtensionForCaptureFormat(int format);
 

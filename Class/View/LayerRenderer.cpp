@@ -41,14 +41,21 @@ void main() {
 )";
 
 // coord is in picture pixels, row 0 at the top; each texel holds a pair of
-// pixels (Cb, Y0, Cr, Y1) and is read unfiltered at its centre. Luma is
-// interpolated between the two pixels nearest across; the chroma is that of
-// the pair the point lies in. Two texture reads a point. Without
-// COLOR_CONTROLS defined, the colour is drawn as it is.
+// pixels (Cb, Y0, Cr, Y1). The sampler interpolates between rows; across,
+// each texel is read at its centre and the shader interpolates: luma
+// between the two pixels nearest, chroma between the two pairs nearest, a
+// pair's chroma being sited at its left pixel (MPEG-2, H.264) or between
+// its two pixels (JPEG): chromaShift 0 or 0.5. Where each chroma row was
+// taken for two picture rows (a 4:2:0 stream), the chroma is read between
+// the rows of those pairs of rows, sited between their two rows. Two
+// texture reads a point, four for such a picture. Without COLOR_CONTROLS
+// defined, the colour is drawn as it is.
 const char *const pictureShader = R"(
 uniform sampler2D picture;
 uniform vec2 texels;
 uniform float lastPixel;
+uniform float chromaShift;
+uniform float chromaRowPairs;
 uniform mat3 toRgb;
 uniform vec3 offset;
 #ifdef COLOR_CONTROLS
@@ -58,17 +65,30 @@ uniform vec3 colorOffset;
 varying vec2 coord;
 void main() {
     float x = clamp(coord.x, 0.5, lastPixel);
-    float v = coord.y / texels.y;
+    // The chroma pairs a and b; the luma pixels lie in them. The edges
+    // clamp reads past them to the first or last pair.
+    float pairs = (x - 0.5 - chromaShift) * 0.5;
+    float firstPair = floor(pairs);
+    float s0 = (firstPair + 0.5) / texels.x;
+    float s1 = (firstPair + 1.5) / texels.x;
+    float t = coord.y / texels.y;
+    vec4 a = texture2D(picture, vec2(s0, t));
+    vec4 b = texture2D(picture, vec2(s1, t));
     float left = floor(x - 0.5);
-    float right = min(left + 1.0, lastPixel - 0.5);
-    float leftPair = floor(left * 0.5), rightPair = floor(right * 0.5);
-    vec4 a = texture2D(picture, vec2((leftPair + 0.5) / texels.x, v));
-    vec4 b = texture2D(picture, vec2((rightPair + 0.5) / texels.x, v));
-    float leftLuma = left - 2.0 * leftPair < 0.5 ? a.g : a.a;
-    float rightLuma = right - 2.0 * rightPair < 0.5 ? b.g : b.a;
-    float luma = mix(leftLuma, rightLuma, x - 0.5 - left);
-    vec4 pair = floor(x * 0.5) == leftPair ? a : b;
-    vec3 rgb = clamp(toRgb * (vec3(luma, pair.r, pair.b) - offset), 0.0, 1.0);
+    float leftPair = floor(left * 0.5);
+    bool even = left - 2.0 * leftPair < 0.5;
+    vec4 l = leftPair > firstPair + 0.5 ? b : a;
+    float luma = mix(even ? l.g : l.a, even ? l.a : b.g, x - 0.5 - left);
+    vec2 ca = a.rb, cb = b.rb;
+    if (chromaRowPairs > 0.5) {
+        float c = (coord.y - 1.0) * 0.5;
+        float row = floor(c);
+        float ct = (2.0 * row + 1.5 + (c - row)) / texels.y;
+        ca = texture2D(picture, vec2(s0, ct)).rb;
+        cb = texture2D(picture, vec2(s1, ct)).rb;
+    }
+    vec2 chroma = mix(ca, cb, pairs - firstPair);
+    vec3 rgb = clamp(toRgb * (vec3(luma, chroma) - offset), 0.0, 1.0);
 #ifdef COLOR_CONTROLS
     rgb = clamp(colorMatrix * rgb + colorOffset, 0.0, 1.0);
 #endif
@@ -339,6 +359,8 @@ void LayerRenderer::drawPicture(const UYVYTexture &picture, const QRectF &frame)
     program.setUniformValue("picture", 0);
     program.setUniformValue("texels", QVector2D(texels.width(), texels.height()));
     program.setUniformValue("lastPixel", float(picture.pictureWidth()) - 0.5f);
+    program.setUniformValue("chromaShift", picture.colors().chromaCentred ? 0.5f : 0.0f);
+    program.setUniformValue("chromaRowPairs", picture.colors().chromaRowPairs ? 1.0f : 0.0f);
     const PictureColors colors = picture.colors();
     program.setUniformValue("toRgb", toRgb(colors, texels.height()));
     program.setUniformValue("offset", QVector3D(colors.fullRange ? 0.0f : 16.0f / 255, 128.0f / 255, 128.0f / 255));

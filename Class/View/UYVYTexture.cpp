@@ -24,9 +24,10 @@ unsigned UYVYTexture::makeTexture(QSize texels)
     QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
     unsigned texture = 0;
     bindLayerTexture(gl, texture);
-    // Each texel is read at its centre: nothing to filter between pairs.
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Rows are interpolated by the sampler; across, the shader reads each
+    // texel at its centre, where filtering takes that texel alone.
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texels.width(), texels.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
     return texture;

@@ -1,8 +1,9 @@
 #pragma once
 // One OpenGL texture holding a packed UYVY picture as four-byte texels, one
-// per pair of pixels (Cb, Y0, Cr, Y1), read without filtering. Its storage
-// has one size of picture; each new picture of that size is one sub-image
-// update of it, read straight from the picture's rows.
+// per pair of pixels (Cb, Y0, Cr, Y1), filtered linearly (the shader reads
+// each texel at its centre across, so that only rows are interpolated). Its
+// storage has one size of picture; each new picture of that size is one
+// sub-image update of it, read straight from the picture's rows.
 #include "Platform/ZPicture.h"
 
 #include <QByteArray>
@@ -21,7 +22,7 @@ public:
     static QSize textureSizeFor(int width, int height);
     static QSize textureSizeFor(const ZPicture &picture) { return textureSizeFor(picture.width, picture.height); }
 
-    // A new texture of the size in the current context, read unfiltered,
+    // A new texture of the size in the current context, filtered linearly,
     // edges clamped: the driver makes and clears its memory, which for a
     // large picture is slow.
     static unsigned makeTexture(QSize texels);

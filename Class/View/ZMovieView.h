@@ -195,10 +195,15 @@ public:
     QImage getCurrentImage(bool alternative) override;
     // Writes the capture in the capture format as a numbered file named
     // after the movie in the folder, atomically; the path written, none on
+    // failure (with its reason in *failure when given).
+    std::optional<QString> writeCurrentImage(bool alternative, const QString &folder, QString *failure = nullptr);
+    // Writes the capture in the capture folder (the desktop), made when it
+    // is missing, and tells the result in an alert, with the reason of a
     // failure.
-    std::optional<QString> writeCurrentImage(bool alternative, const QString &folder);
-    // Writes the capture on the desktop and tells the result in an alert.
     void saveCurrentImage(bool alternative);
+    // Removes, off the window's thread, what captures killed before their
+    // end left in the capture folder.
+    void removeStaleCaptureFiles();
     // Puts the capture on the clipboard as TIFF.
     void copyCurrentImage(bool alternative);
 
@@ -300,7 +305,7 @@ private:
     void setFilterInput(float &input, float value, float min, float max);
     void turnVideo(PictureFlip flip, bool value);
     QString captureBaseName() const;
-    std::optional<QString> writeCapture(const QImage &capture, const QString &folder);
+    std::optional<QString> writeCapture(const QImage &capture, const QString &folder, QString *failure);
     void dragOutCapture(bool alternative);
     void answerDrag(QDropEvent *event) const;
     void concludeDrag();
@@ -368,6 +373,7 @@ private:
     bool _shaderCompilerReleased = false;  // since the movie layer was set
     bool _pictureDrawingWarmedUp = false;
     WorkerThread _codePagesRelease;
+    WorkerThread _captureFolderSweep;
     std::unique_ptr<GLContextLoan> _contextLoan;   // made with the renderer
     bool _swapsInPlace = false;   // the context cannot be current off the window's thread
     std::vector<QSize> _preparedPictureSizes;   // given before the renderer was made

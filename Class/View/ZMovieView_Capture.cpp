@@ -22,7 +22,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
-#include <QStandardPaths>
+
+#include <cmath>
 
 namespace {
 
@@ -58,7 +59,10 @@ QImage ZMovieView::captureRect(const QRectF &rect)
     if (!_surface->isValid() || width <= 0 || height <= 0)
         return QImage();
     const qreal ratio = _surface->devicePixelRatio();
-    const int x = int(rect.x() * ratio), y = int(rect.y() * ratio);
+    // From the first pixel whose centre the rectangle holds: a picture at
+    // x = 1.67 leaves pixel 1 (centre 1.5) black. The whole width and
+    // height that follow lie inside it.
+    const int x = int(std::ceil(rect.x() * ratio - 0.5)), y = int(std::ceil(rect.y() * ratio - 0.5));
     const int pixelWidth = int(width * ratio), pixelHeight = int(height * ratio);
     // One row stride for the buffer and the read: 4 bytes for each pixel of
     // the whole width, which keeps every row 4-byte aligned.
@@ -89,33 +93,60 @@ QString ZMovieView::captureBaseName() const
     return QFileInfo(_movie->url().path()).completeBaseName();
 }
 
-std::optional<QString> ZMovieView::writeCurrentImage(bool alternative, const QString &folder)
+std::optional<QString> ZMovieView::writeCurrentImage(bool alternative, const QString &folder, QString *failure)
 {
-    return writeCapture(getCurrentImage(alternative), folder);
+    return writeCapture(getCurrentImage(alternative), folder, failure);
 }
 
-std::optional<QString> ZMovieView::writeCapture(const QImage &capture, const QString &folder)
+std::optional<QString> ZMovieView::writeCapture(const QImage &capture, const QString &folder, QString *failure)
 {
+    const auto fail = [failure](const QString &reason) -> std::optional<QString> {
+        zLogLine("[ZMovieView] capture not written: " + reason);
+        if (failure)
+            *failure = reason;
+        return std::nullopt;
+    };
+    const QString extension = CaptureFile::fileExtensionForCaptureFormat(_captureFormat);
+    if (capture.isNull())
+        return fail(QStringLiteral("no picture to capture"));
     const std::optional<QByteArray> data = CaptureFile::dataWithImage(capture, _captureFormat);
     if (!data)
-        return std::nullopt;
-    const QString path = CaptureFile::capturePathAtDirectory(
-        folder, captureBaseName(), CaptureFile::fileExtensionForCaptureFormat(_captureFormat));
+        return fail(QStringLiteral("the picture cannot be encoded as %1").arg(extension));
+    const QString path = CaptureFile::capturePathAtDirectory(folder, captureBaseName(), extension);
     // Leftovers of a capture killed before its rename go first.
     SafeFileWrite::removeStaleTemporaryFiles(path);
-    if (const std::optional<QString> failure = SafeFileWrite::replaceFileContents(path, *data)) {
-        zLogLine("[ZMovieView] capture not written: " + *failure);
-        return std::nullopt;
-    }
+    if (const std::optional<QString> written = SafeFileWrite::replaceFileContents(path, *data))
+        return fail(*written);
     return path;
 }
 
 void ZMovieView::saveCurrentImage(bool alternative)
 {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const bool written = writeCurrentImage(alternative, desktop).has_value();
-    runAlertPanel(this, QString::fromUtf8(written ? captureSucceededText : captureFailedText), QString(),
+    // The capture folder is made when it is missing; a failure gives its
+    // reason on the alert's second line.
+    const QString folder = CaptureFile::captureFolder();
+    std::optional<QString> failure = FileSystemName::makeFolder(folder);
+    if (failure) {
+        zLogLine("[ZMovieView] capture not written: " + *failure);
+    } else {
+        QString reason;
+        if (!writeCurrentImage(alternative, folder, &reason))
+            failure = reason;
+    }
+    runAlertPanel(this, QString::fromUtf8(failure ? captureFailedText : captureSucceededText), failure.value_or(QString()),
                   QString::fromUtf8(captureAlertButton));
+}
+
+void ZMovieView::removeStaleCaptureFiles()
+{
+    // Off the window's thread: the folder may be large, or on the network.
+    _captureFolderSweep.start(
+        [] {
+            const QString folder = CaptureFile::captureFolder();
+            SafeFileWrite::removeStaleTemporaryFilesAmong(folder,
+                                                           FileSystemName::entryNames(folder).value_or(QStringList()));
+        },
+        nullptr);
 }
 
 void ZMovieView::copyCurrentImage(bool alternative)
@@ -136,7 +167,7 @@ void ZMovieView::dragOutCapture(bool alternative)
     if (!_dragFolder)
         _dragFolder.emplace();
     const QImage capture = getCurrentImage(alternative);
-    const std::optional<QString> path = writeCapture(capture, _dragFolder->path());
+    const std::optional<QString> path = writeCapture(capture, _dragFolder->path(), nullptr);
     if (!path)
         return;
     auto *data = new QMimeData;

@@ -102,7 +102,7 @@ protected:
     QTemporaryDir mDir;
     int mFiles = 0;
     QStringList mLog;
-    // The lines of each record go at debug priority.
+    // The lines of each chunk of the walk go at debug priority.
     QStringList mDebugLog;
 };
 
@@ -204,8 +204,10 @@ TEST_F(RecordingReaderTest, GpsAndGSensorRecordsReadBack)
     EXPECT_EQ(data.gSensor[1].x, 0.25f);
     EXPECT_EQ(data.gSensor[1].y, -0.5f);
     EXPECT_EQ(data.gSensor[1].z, 0.98f);
-    EXPECT_TRUE(logged(mDebugLog, "tGpsNmeaDataValue: $GPRMC,083001.000,A"));
-    EXPECT_FALSE(logged("tGpsNmeaDataValue: "));
+    // Each sentence is logged whatever the debug setting, ending at its end
+    // of line.
+    EXPECT_TRUE(mLog.contains("tGpsNmeaDataValue: " + QString::fromLatin1(sentences[0].trimmed())));
+    EXPECT_TRUE(mLog.contains("tGpsNmeaDataValue: " + QString::fromLatin1(sentences[1].trimmed())));
     EXPECT_TRUE(logged("04stXArr CNT: 2"));
 }
 

@@ -6,6 +6,8 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/SafeFileWrite.h"
 #include "Platform/UserDefaults.h"
+#include "Playlist/Playlist.h"
+#include "Playlist/PlaylistInsertion.h"
 
 #include "support/TestSupport.h"
 
@@ -338,4 +340,27 @@ TEST(SafeFileWrite, LeftoversOfKilledSavesGoOnTheNextReadAndSave)
     TestSupport::writeFileBytes(dir.filePath("settings.json.zelvik-Xy34Zw"), "{");
     UserDefaults::standard().setStorageFolder(dir.path());
     EXPECT_FALSE(QFile::exists(dir.filePath("settings.json.zelvik-Xy34Zw")));
+}
+
+// A folder's leftovers go when the folder is listed to be played (a card
+// whose recorder settings were being saved when the program was killed);
+// a save still running and other programs' files stay.
+TEST(SafeFileWrite, LeftoversGoWhenTheirFolderIsListed)
+{
+    QTemporaryDir dir;
+    TestSupport::writeFileBytes(dir.filePath("inf0_x_083000_0001.avi"), "movie");
+    TestSupport::writeFileBytes(dir.filePath(".zelvik-Ab12Cd"), "killed");
+    TestSupport::writeFileBytes(dir.filePath(".zelvik-short"), "not ours");
+    TestSupport::writeFileBytes(dir.filePath("notes.zelvik-Zz99Yy"), "another program's");
+    TestSupport::writeFileBytes(dir.filePath(".zelvik-Run001"), "running");
+    const int running = ::open(QFile::encodeName(dir.filePath(".zelvik-Run001")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+
+    const PlaylistInsertion insertion({dir.path()}, Playlist::InsertFileAlone);
+    EXPECT_EQ(filesIn(dir.path()),
+              (QStringList{".zelvik-Run001", ".zelvik-short", "inf0_x_083000_0001.avi", "notes.zelvik-Zz99Yy"}));
+    ::close(running);
+    EXPECT_EQ(SafeFileWrite::removeStaleTemporaryFilesAmong(dir.path(), QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath(".zelvik-Run001")));
 }

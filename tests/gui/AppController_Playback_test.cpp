@@ -3,6 +3,7 @@
 #include "ControllerTestFixture.h"
 
 #include "Interface/SeekSlider.h"
+#include "Interface/TimeTextField.h"
 #include "Platform/NotificationCenter.h"
 #include "View/ZMovieView.h"
 
@@ -10,7 +11,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 
 TEST_F(ControllerTest, SeeksShowWhereTheyGo)
 {
@@ -233,6 +237,11 @@ TEST_F(ControllerTest, TheTimeFieldsFollowTheMovie)
     ASSERT_TRUE(waitForTimeNear(10));
     ASSERT_TRUE(waitFor([&] { return window.lTimeTextField()->text() == "00:00:10"; }));
     EXPECT_EQ(window.rTimeTextField()->text(), "-00:00:55");
+    // A click on the right field switches it to the duration and back.
+    QTest::mouseClick(window.rTimeTextField(), Qt::LeftButton);
+    EXPECT_EQ(window.rTimeTextField()->text(), "00:01:05");
+    QTest::mouseClick(window.rTimeTextField(), Qt::LeftButton);
+    EXPECT_EQ(window.rTimeTextField()->text(), "-00:00:55");
     EXPECT_TRUE(window.seekSlider()->isEnabled());
     EXPECT_NEAR(window.seekSlider()->value(), 10, 0.2);
     controller->play();
@@ -256,4 +265,50 @@ TEST_F(ControllerTest, TheMovieViewsKeysReachTheController)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &escape);
     EXPECT_EQ(controller->movie(), nullptr);
+}
+
+// Zoom, from the Window menu or the window manager's maximise, moves the
+// window to the middle of the screen's visible area and back, its
+// subtitles hidden while it moves; without a movie it does nothing.
+TEST_F(ControllerTest, ZoomCentresTheWindowAndReturnsIt)
+{
+    window.move(10, 10);
+    ASSERT_TRUE(waitFor([&] { return window.frameGeometry().topLeft() == QPoint(10, 10); }));
+    window.zoom();
+    settle();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(10, 10));
+
+    setDisplayPlaylist({clip("zoom", 5)});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    controller->pause();
+    window.movieView()->setSubtitleVisible(true);
+    const QPoint centred = window.frameRectForScreen().topLeft();
+    ASSERT_NE(centred, QPoint(10, 10));
+    window.zoom();
+    EXPECT_FALSE(window.movieView()->subtitleVisible());
+    EXPECT_TRUE(waitFor([&] { return window.frameGeometry().topLeft() == centred; }));
+    EXPECT_TRUE(waitFor([&] { return window.movieView()->subtitleVisible(); }));
+    EXPECT_TRUE(window.isZoomed());
+    window.zoom();
+    EXPECT_TRUE(waitFor([&] { return window.frameGeometry().topLeft() == QPoint(10, 10); }));
+    EXPECT_FALSE(window.isZoomed());
+
+    // The window manager's maximise zooms, and the window keeps its size.
+    const QSize size = window.size();
+    window.setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(waitFor([&] { return window.frameGeometry().topLeft() == centred; }));
+    EXPECT_FALSE(window.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window.size(), size);
+
+    // The Window menu's item.
+    QMenuBar *bar = window.menuBar();
+    QAction *zoomItem = nullptr;
+    for (QAction *menu : bar->actions())
+        if (menu->menu())
+            for (QAction *item : menu->menu()->actions())
+                if (item->text() == "Zoom")
+                    zoomItem = item;
+    ASSERT_NE(zoomItem, nullptr);
+    zoomItem->trigger();
+    EXPECT_TRUE(waitFor([&] { return window.frameGeometry().topLeft() == QPoint(10, 10); }));
 }

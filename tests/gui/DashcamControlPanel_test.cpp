@@ -11,10 +11,12 @@
 #include "Interface/SkinStyle.h"
 #include "Interface/SliderScale.h"
 #include "Interface/TRSlider.h"
+#include "PlaybackRules.h"
 #include "Shared/ZelvikSettingsKeys.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
@@ -67,6 +69,42 @@ TEST_F(ControlPanelTest, TheTabIsRememberedAndAnUnknownOneShowsTheFirst)
     EXPECT_EQ(UserDefaults::standard().stringForKey(ZKey::ControlTab), ControlPanel::tabIdentifiers().at(2));
     ControlPanel second(*controller, &window);
     EXPECT_EQ(second.selectedTab(), 2);
+}
+
+// The information tab shows the open movie's size and bit rate, its frame
+// rates and the range repeat's ends, kept up by the controller.
+TEST_F(ControlPanelTest, TheInformationTabShowsSizeFrameRateAndRepeatRange)
+{
+    setDisplayPlaylist({clip("info", 30)});
+    ASSERT_TRUE(controller->openCurrentPlaylistItem());
+    ASSERT_TRUE(waitFor([&] { return controller->movie()->rate() != 0; }));
+    controller->pause();
+    ASSERT_TRUE(waitFor([&] { return controller->movie()->rate() == 0; }));
+    ControlPanel *panel = openPanel();
+    panel->segmentedControlAction(2);
+    for (QLabel *field : {panel->_dataSizeBpsTextField, panel->_fpsTextField, panel->_repeatBeginningTextField,
+                          panel->_repeatEndTextField})
+        EXPECT_TRUE(field->isVisible()) << field->objectName().toStdString();
+    ZMovie *movie = controller->movie();
+    EXPECT_EQ(panel->_dataSizeBpsTextField->text(), ZPlayback::dataSizeBpsText(movie->fileSize(), movie->bitRate()));
+    EXPECT_TRUE(panel->_dataSizeBpsTextField->text().endsWith(" MB") ||
+                panel->_dataSizeBpsTextField->text().contains(" kbps"))
+        << panel->_dataSizeBpsTextField->text().toStdString();
+    EXPECT_EQ(panel->_fpsTextField->text(), "--.-- / 25.00");
+    EXPECT_EQ(panel->_repeatBeginningTextField->text(), "--:--:--");
+
+    controller->gotoTime(4);
+    ASSERT_TRUE(waitForTimeNear(4));
+    controller->rangeRepeatAction(-1);
+    controller->gotoTime(9);
+    ASSERT_TRUE(waitForTimeNear(9));
+    controller->rangeRepeatAction(1);
+    EXPECT_EQ(panel->_repeatBeginningTextField->text(), "00:00:04");
+    EXPECT_EQ(panel->_repeatEndTextField->text(), "00:00:09");
+    controller->rangeRepeatAction(0);
+    EXPECT_EQ(panel->_repeatEndTextField->text(), "--:--:--");
+    controller->closeMovie();
+    EXPECT_EQ(panel->_dataSizeBpsTextField->text(), "");
 }
 
 TEST_F(ControlPanelTest, WithoutAMovieTheRadiosStayAsTheyAre)

@@ -245,6 +245,30 @@ TEST_F(DashcamToolbarTest, PrintPutsTheCurrentPictureOnAPage)
     EXPECT_TRUE(bytes.contains("/Image"));
 }
 
+TEST_F(DashcamToolbarTest, PrintWithoutAPrinterTellsWhy)
+{
+    openRecording();
+    picture.image = QImage(64, 36, QImage::Format_RGB32);
+    picture.image.fill(Qt::red);
+    ASSERT_NE(controller->sharedPrinter(), nullptr);
+    // No such printer; where none is set up at all, the printer is a PDF
+    // writer given no file.
+    QPrinter &printer = controller->sharedPrinter()->printer();
+    printer.setOutputFileName(QString());
+    printer.setPrinterName(QStringLiteral("zelvik-no-such-printer"));
+    toolbar().mBtnPrint->click();
+    ASSERT_TRUE(waitFor([&] { return alerts.size() == 1; }));
+    EXPECT_EQ(alerts.last(), "The picture could not be printed.|No printer is set up.");
+
+    // A printer that does not start: a file in no folder.
+    QTemporaryDir folder;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.path() + "/none/print.pdf");
+    toolbar().mBtnPrint->click();
+    ASSERT_TRUE(waitFor([&] { return alerts.size() == 2; }));
+    EXPECT_EQ(alerts.last(), "The picture could not be printed.|The printer did not start.");
+}
+
 TEST_F(DashcamToolbarTest, ListMapAndSpeedUnitShowTheirStateAtOnce)
 {
     ASSERT_TRUE(controller->application(QStringList{card()}));

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,13 @@ TEST(MainWindowFrame, PlacedCentredAcrossWithAThirdOfTheFreeHeightAbove)
     EXPECT_EQ(MainWindowFrames::placedFrame(QRect(0, 0, 1280, 1024)), QRect(128, 100, 1024, 723));
     EXPECT_EQ(MainWindowFrames::placedFrame(QRect(0, 0, 1600, 1200)), QRect(288, 159, 1024, 723));
     EXPECT_EQ(MainWindowFrames::placedFrame(QRect()), QRect(-512, -482, 1024, 723));
+    // In the available area, below a panel at the top.
+    EXPECT_EQ(MainWindowFrames::placedFrame(QRect(0, 30, 1600, 1170)), QRect(288, 179, 1024, 723));
+    // Larger than the area: its top left corner stays in it, the title bar
+    // on the screen (1280x720, and 1920x1080 at a scale of 2).
+    EXPECT_EQ(MainWindowFrames::placedFrame(QRect(0, 0, 1280, 720), QSize(1024, 748)), QRect(128, 0, 1024, 748));
+    EXPECT_EQ(MainWindowFrames::placedFrame(QRect(0, 0, 960, 540), QSize(1024, 748)), QRect(0, 0, 1024, 748));
+    EXPECT_EQ(MainWindowFrames::placedFrame(QRect(1920, 24, 960, 516)), QRect(1920, 24, 1024, 723));
 }
 
 TEST(MainWindowFrame, FramesForAMovieKeepTheFixedSize)
@@ -87,6 +95,28 @@ TEST(MainWindowFrame, AlwaysOnTopAndFixedSizeUnderAWindowManager)
     runX(display.display, "xdotool", {"windowsize", display.window, "1300", "900"});
     EXPECT_TRUE(TestSupport::waitUntil([&] { return xGeometry(display.display, display.window).startsWith("1024x723+"); }))
         << xGeometry(display.display, display.window).toStdString();
+}
+
+// On a screen lower than the window, the window manager's title bar stays
+// on the screen: the frame begins at its top, with the menu bar the
+// controller adds before the window first shows.
+TEST(MainWindowFrame, OnASmallScreenTheTitleBarStaysOnTheScreen)
+{
+    if (QStandardPaths::findExecutable("openbox").isEmpty())
+        GTEST_SKIP() << "openbox is not installed";
+    QTemporaryDir settings;
+    PrivateDisplay display;
+    ASSERT_TRUE(display.start("1280x720", true, ZELVIK_MAIN_WINDOW_PROBE, {"--menus"}, settings.path()));
+    const QRegularExpression extents(R"(= (\d+), (\d+), (\d+), (\d+))");
+    QRegularExpressionMatch frame;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        frame = extents.match(runX(display.display, "xprop", {"-id", display.window, "_NET_FRAME_EXTENTS"}));
+        return frame.hasMatch() && frame.captured(3).toInt() > 0;
+    }));
+    const int left = frame.captured(1).toInt(), titleBar = frame.captured(3).toInt();
+    const QRegularExpression placed(QString(R"(^1024x\d+\+%1\+%2$)").arg(128 + left).arg(titleBar));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return placed.match(xGeometry(display.display, display.window)).hasMatch(); }))
+        << xGeometry(display.display, display.window).toStdString() << ", frame " << left << "," << titleBar;
 }
 
 TEST(MainWindowFrame, DragUpwardStopsAtTheScreenTop)
@@ -163,7 +193,7 @@ TEST(MainWindowFrame, ABuiltWindowLogsItsMovieViewAndTakesItsMargin)
     setLogSink([&](const QString &line) { lines << line; });
     MainWindow window;
     setLogSink(nullptr);
-    const QStringList expected{"[MainWindow] awakeFromNib..", "movieView frame: 422.000000, 750.000000"};
+    const QStringList expected{"[MainWindow] awakeFromNib..", "movieView frame: 420.000000, 750.000000"};
     EXPECT_EQ(lines.filter(QRegularExpression("^\\[MainWindow\\]|^movieView frame")), expected) << lines.join('|').toStdString();
     EXPECT_EQ(window.movieViewMarginPoint(), window.movieView()->pos());
     EXPECT_EQ(window.movieViewMarginPoint(), MainWindowLayout::movieViewFrame.topLeft());

@@ -8,6 +8,7 @@
 #include "View/ZMovieViewDelegate.h"
 #include "View/ZMovieViewLayer.h"
 #include "support/MovieFixtures.h"
+#include "support/TestSupport.h"
 #include "support/ViewFixtures.h"
 
 #include <QAbstractButton>
@@ -23,7 +24,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <sys/stat.h>
 
 using TestSupport::FfmpegFixture;
@@ -39,14 +42,16 @@ const FfmpegFixture barsMovie("Clip.avi", {"-f", "lavfi", "-i", barsSource, "-t"
 
 // ffmpeg's RGB of the bars' first picture after the filters, converted
 // with the HD matrix inside the chain (an output size would add a scaler
-// of its own with the default matrix).
+// of its own with the default matrix). The colours are first interpolated
+// between the chroma samples, sited at the left pixel of each pair (ffmpeg
+// takes the nearest sample in a conversion that keeps the size).
 FfmpegFixture referenceFrame(const QString &name, const QString &filters)
 {
-    QString chain = "format=yuv422p,";
+    QString chain = "format=yuv422p,scale=flags=bilinear+accurate_rnd:in_h_chr_pos=0:out_h_chr_pos=0,format=yuv444p,";
     if (!filters.isEmpty())
         chain += filters + ",";
     chain += "scale=in_color_matrix=bt709:in_range=tv:out_range=pc,format=rgb24";
-    return FfmpegFixture("capture-reference-" + name + ".rgb",
+    return FfmpegFixture("capture-reference-interpolated-" + name + ".rgb",
                          {"-f", "lavfi", "-i", barsSource, "-frames:v", "1", "-vf", chain, "-f", "rawvideo"});
 }
 const FfmpegFixture plainFrame = referenceFrame("plain", "");
@@ -153,6 +158,7 @@ protected:
                 for (QAbstractButton *button : box->buttons())
                     buttons << button->text();
                 alerts << box->text() + "|" + buttons.join(",");
+                reasons << box->informativeText();
                 box->close();
             }
         });
@@ -178,6 +184,7 @@ protected:
     std::unique_ptr<ZMovie_FFmpeg> movie;
     QTimer alertDismisser;
     QStringList alerts;
+    QStringList reasons;   // the alerts' second lines
 };
 
 }
@@ -225,6 +232,10 @@ TEST_F(MovieViewCaptureTest, AWindowCaptureIsTheScaledFrame)
         EXPECT_LT(red.green(), 40) << y;
         EXPECT_LT(red.blue(), 40) << y;
     }
+    // Its first and last columns and rows are the picture's, not the black
+    // beside it.
+    for (const QRect &edge : {QRect(0, 0, 1, 420), QRect(745, 0, 1, 420), QRect(0, 0, 746, 1), QRect(0, 419, 746, 1)})
+        EXPECT_GE(psnr(picture.copy(edge), reference.copy(edge)), 20) << edge.x() << "," << edge.y();
     view.setIncludeLetterBoxOnCapture(false);
     EXPECT_EQ(view.getCurrentImage(false).size(), QSize(746, 420));
     EXPECT_EQ(view.getCurrentImage(true).size(), QSize(750, 420));
@@ -305,27 +316,40 @@ TEST_F(MovieViewCaptureTest, CapturesAreWrittenInEachFormatUnderTheNextNumber)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 8);
 }
 
+// Captures go to the desktop folder of the user's folders, made when it is
+// missing; when it cannot be made, the alert tells why. What a capture
+// killed before its rename left there goes when the folder is swept.
 TEST_F(MovieViewCaptureTest, SavingGoesToTheDesktopAndTellsTheResult)
 {
     QTemporaryDir home;
-    const QString desktop = home.filePath("Bureau");
     QDir(home.path()).mkpath("config");
-    QFile dirs(home.filePath("config/user-dirs.dirs"));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write(("XDG_DESKTOP_DIR=\"" + desktop + "\"\n").toUtf8());
-    dirs.close();
+    const auto useDesktop = [&](const QString &desktop) {
+        QFile dirs(home.filePath("config/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        dirs.write(("XDG_DESKTOP_DIR=\"" + desktop + "\"\n").toUtf8());
+    };
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
 
-    view.saveCurrentImage(false);   // the desktop folder does not exist
-    ASSERT_EQ(alerts, QStringList{"영상 캡쳐에 실패했습니다.|확인"});
-    EXPECT_FALSE(QFileInfo::exists(desktop));
-
-    ASSERT_TRUE(QDir().mkpath(desktop));
-    view.saveCurrentImage(false);
+    const QString desktop = home.filePath("Bureau/Captures");
+    useDesktop(desktop);
+    view.saveCurrentImage(false);   // the desktop folder does not exist yet
     EXPECT_EQ(alerts.last(), "영상을 성공적으로 캡쳐했습니다.|확인");
+    EXPECT_EQ(reasons.last(), "");
     EXPECT_EQ(QImage(desktop + "/Clip 1.png").size(), QSize(750, 420));
     EXPECT_EQ(QDir(desktop).entryList(QDir::Files).size(), 1);
+
+    TestSupport::writeFileBytes(home.filePath("plain"), "a file");
+    useDesktop(home.filePath("plain/Bureau"));
+    view.saveCurrentImage(false);
+    EXPECT_EQ(alerts.last(), "영상 캡쳐에 실패했습니다.|확인");
+    EXPECT_EQ(reasons.last(), home.filePath("plain") + ": " + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+
+    useDesktop(desktop);
+    TestSupport::writeFileBytes(desktop + "/.zelvik-Ab12Cd", "killed");
+    view.removeStaleCaptureFiles();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(desktop + "/.zelvik-Ab12Cd"); }, 20000));
+    EXPECT_TRUE(QFileInfo::exists(desktop + "/Clip 1.png"));
 
     if (oldConfig.isNull())
         qunsetenv("XDG_CONFIG_HOME");
@@ -423,6 +447,26 @@ TEST_F(MovieViewCaptureTest, FullScreenRectanglesFollowTheChoices)
 // The first picture of each stream, captured at its own size, against
 // ffmpeg's RGB of the same decoded frame read with the stream's matrix and
 // range: the screen and the capture read each stream's colours as it says.
+namespace {
+
+// The view at the size shows the file's first picture: its capture.
+QImage firstPictureAtSize(ZMovieView &view, HostClock &clock, const QString &path, const QSize &size)
+{
+    view.resize(size);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.grabFramebuffer().size() == size; }, 20000));
+    std::unique_ptr<ZMovie_FFmpeg> movie = openMovie(path, clock);
+    view.hideLogo();
+    view.setMovie(movie.get());
+    movie->gotoTime(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.rootLayer()->movie()->picturesShown() > 0; }, 20000));
+    const QImage capture = view.getCurrentImage(false);
+    view.setMovie(nullptr);
+    movie->cleanup();
+    return capture;
+}
+
+}
+
 TEST_F(ShownMovieViewTest, ACaptureHasTheColoursItsStreamNames)
 {
     for (const ColourCase &c : colourCases) {
@@ -435,17 +479,44 @@ TEST_F(ShownMovieViewTest, ACaptureHasTheColoursItsStreamNames)
              QString("scale=in_color_matrix=%1:in_range=%2:out_range=pc,format=rgb24").arg(c.matrix, c.range),
              "-f", "rawvideo"});
         ASSERT_FALSE(reference.isEmpty());
-        view.resize(c.width, c.height);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view.grabFramebuffer().size() == QSize(c.width, c.height); }, 20000));
-        std::unique_ptr<ZMovie_FFmpeg> movie = openMovie(path, clock);
-        view.hideLogo();
-        view.setMovie(movie.get());
-        movie->gotoTime(0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view.rootLayer()->movie()->picturesShown() > 0; }, 20000));
-        const QImage capture = view.getCurrentImage(false);
-        view.setMovie(nullptr);
-        movie->cleanup();
+        const QImage capture = firstPictureAtSize(view, clock, path, QSize(c.width, c.height));
         ASSERT_EQ(capture.size(), QSize(c.width, c.height));
         EXPECT_GE(psnr(capture, readRgb(reference, c.width, c.height)), 30);
+    }
+}
+
+// A 4:2:0 picture's colours are interpolated between its chroma samples,
+// at the place its stream gives them (left of each pair of pixels, midway
+// between the two rows, as H.264 and MPEG-2 place them unless told
+// otherwise): shown at its own size and at twice its size, it is ffmpeg's
+// conversion of the same frame with the colours interpolated bilinearly
+// from the same place, without the steps that colours taken from the
+// nearest sample make at colour edges. At its own size ffmpeg interpolates
+// only when the chroma is made full-size first.
+TEST_F(ShownMovieViewTest, FourTwoZeroColoursAreInterpolatedFromWhereTheStreamPutsThem)
+{
+    const QString path = TestSupport::ffmpegFixture(
+        "colour-h264-420-360p.mkv", {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=10", "-t", "1", "-c:v",
+                                     "libx264", "-preset", "ultrafast", "-qp", "0", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(path.isEmpty());
+    const QString toRgb = "in_color_matrix=bt601:in_range=tv:out_range=pc,format=rgb24";
+    const QString siting = "in_h_chr_pos=0:in_v_chr_pos=128";
+    const struct {
+        QSize size;
+        QString filters;
+    } cases[] = {
+        {{640, 360},
+         "scale=flags=bilinear+accurate_rnd:" + siting + ":out_h_chr_pos=0:out_v_chr_pos=0,format=yuv444p,scale=" + toRgb},
+        {{1280, 720}, "scale=1280:720:flags=bilinear+full_chroma_int+accurate_rnd:" + siting + ":" + toRgb},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size.width());
+        const QString reference = TestSupport::ffmpegFixture(
+            QString("colour-h264-420-interpolated-%1.rgb").arg(c.size.width()),
+            {"-i", path, "-frames:v", "1", "-vf", c.filters, "-f", "rawvideo"});
+        ASSERT_FALSE(reference.isEmpty());
+        const QImage capture = firstPictureAtSize(view, clock, path, c.size);
+        ASSERT_EQ(capture.size(), c.size);
+        EXPECT_GE(psnr(capture, readRgb(reference, c.size.width(), c.size.height())), 50);
     }
 }

@@ -8,6 +8,7 @@
 #include "Interface/PlayPanel.h"
 #include "Interface/SeekSlider.h"
 #include "Interface/TRSlider.h"
+#include "Interface/TimeTextField.h"
 #include "Shared/ZelvikSettingsKeys.h"
 #include "View/ZMovieView.h"
 #include "support/ManualClock.h"
@@ -275,6 +276,13 @@ TEST_F(PlayPanelControllerTest, ControlsAndTitleFollowTheController)
     ASSERT_TRUE(controller->openCurrentPlaylistItem());
     EXPECT_EQ(panel->titleTextField()->text(), QFileInfo(path).fileName());
     EXPECT_FLOAT_EQ(panel->seekSlider()->duration(), controller->movie()->duration());
+    EXPECT_EQ(panel->rTimeTextField()->text(), window.rTimeTextField()->text());
+    // Its right time field switches both between the remaining time and the duration.
+    const QString remaining = window.rTimeTextField()->text();
+    QTest::mouseClick(panel->rTimeTextField(), Qt::LeftButton);
+    EXPECT_NE(window.rTimeTextField()->text(), remaining);
+    EXPECT_EQ(panel->rTimeTextField()->text(), window.rTimeTextField()->text());
+    QTest::mouseClick(panel->rTimeTextField(), Qt::LeftButton);
     EXPECT_EQ(panel->rTimeTextField()->text(), window.rTimeTextField()->text());
 
     // The panel's volume slider and the wheel over it set the volume.

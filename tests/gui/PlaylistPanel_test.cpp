@@ -3,6 +3,7 @@
 // frame remembered in the settings and restored on a screen.
 #include "ControllerTestFixture.h"
 
+#include "Interface/HUDWindow.h"
 #include "Interface/PlaylistController.h"
 #include "Interface/PlaylistPanel.h"
 #include "Interface/PlaylistTableView.h"
@@ -71,6 +72,24 @@ TEST_F(PlaylistPanelTest, AsASheetOrWithoutAPressInItItDoesNotMove)
     // Nor is a sheet's frame kept when it goes.
     panel.hide();
     EXPECT_FALSE(savedSetting());
+}
+
+// A floating panel draws its title strip at the top, a little less
+// transparent than its body; a sheet has none, its body fills it, and its
+// contents begin at its top.
+TEST_F(PlaylistPanelTest, AsASheetItDrawsNoTitleStrip)
+{
+    const auto alphaInStrip = [this] {
+        return panel.grab().toImage().convertToFormat(QImage::Format_ARGB32).pixelColor(150, 9).alpha();
+    };
+    EXPECT_NEAR(alphaInStrip(), 217, 2);
+    EXPECT_EQ(panel.contentsRect().top(), HUDLook::titleStripHeight);
+    panel.setSheet(true);
+    EXPECT_NEAR(alphaInStrip(), 204, 2);
+    EXPECT_EQ(panel.contentsRect().top(), 0);
+    panel.setSheet(false);
+    EXPECT_NEAR(alphaInStrip(), 217, 2);
+    EXPECT_EQ(panel.contentsRect().top(), HUDLook::titleStripHeight);
 }
 
 TEST_F(PlaylistPanelTest, APressBelowTheTableRowsDragsTheWindow)

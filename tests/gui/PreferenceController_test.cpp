@@ -3,6 +3,7 @@
 // table, the subtitle pane's automatic size and masks, and the outline.
 #include "Interface/CodecBindingTableModel.h"
 #include "Interface/DetailsOutlineModel.h"
+#include "Interface/WindowLevel.h"
 #include "Platform/Localization.h"
 #include "PreferencesTestFixture.h"
 #include "Shared/ZelvikDefaults.h"
@@ -108,6 +109,25 @@ TEST_F(PreferencesTest, SeekIntervalReachesTheControlMenuTitles)
             titles << item->text();
     EXPECT_EQ(titles, QStringList({"seek -10", "seek 10", "Backward 90 sec.", "Forward 90 sec.", "seek -30", "seek 30"}));
     controller->setControlMenu(nullptr);
+}
+
+// Ticked in the preferences, keeping on top takes the preferences window to
+// the main window's level with it, shown where it was, in front.
+TEST_F(PreferencesTest, KeepOnTopTakesThePreferencesWindowAlong)
+{
+    PreferenceController *prefs = show();
+    prefs->activateWindow();
+    const QPoint corner = prefs->pos();
+    auto *onTop = control<QCheckBox>("_alwaysOnTopButton");
+    onTop->click();
+    EXPECT_EQ(WindowLevel::stacking(&window), WindowLevel::Stacking::Above);
+    EXPECT_EQ(WindowLevel::stacking(prefs), WindowLevel::Stacking::Above);
+    EXPECT_TRUE(prefs->isVisible());
+    EXPECT_EQ(prefs->pos(), corner);
+    onTop->click();
+    EXPECT_EQ(WindowLevel::stacking(&window), WindowLevel::Stacking::Normal);
+    EXPECT_EQ(WindowLevel::stacking(prefs), WindowLevel::Stacking::Normal);
+    EXPECT_TRUE(prefs->isVisible());
 }
 
 TEST_F(PreferencesTest, DependentBoxesFollowTheirMasterAndKeepTheirValues)

@@ -16,7 +16,7 @@ namespace {
 using TestSupport::runX;
 using TestSupport::xGeometry;
 
-// "0x2a00007 8 48 750 422": the window holding the movie view and the
+// "0x2a00007 8 113 750 420": the window holding the movie view and the
 // view's place in it.
 struct MovieViewPlace {
     explicit MovieViewPlace(const QString &line)
@@ -62,7 +62,7 @@ TEST(ScreenModesDisplay, FullScreenStateAndTheDesktopBelowEverything)
     const MovieViewPlace opened(display.window);
     const QString mainWindow = opened.window;
     ASSERT_FALSE(mainWindow.isEmpty()) << display.window.toStdString();
-    EXPECT_EQ(opened.place, "8 48 750 422");
+    EXPECT_EQ(opened.place, "8 113 750 420");
     auto state = [&](const QString &window) { return runX(display.display, "xprop", {"-id", window, "_NET_WM_STATE"}); };
     // The window of the line the program printed after a command, once it has the state.
     auto windowWithState = [&](const QByteArray &command, const char *atom) {
@@ -82,7 +82,7 @@ TEST(ScreenModesDisplay, FullScreenStateAndTheDesktopBelowEverything)
     display.write("end");
     const MovieViewPlace back(display.readLine());
     EXPECT_EQ(back.window, mainWindow);
-    EXPECT_EQ(back.place, "8 48 750 422");
+    EXPECT_EQ(back.place, "8 113 750 420");
     EXPECT_TRUE(xGeometry(display.display, mainWindow).startsWith("1024x"));
 
     const QString desktop = windowWithState("desktop", "_NET_WM_STATE_BELOW");
