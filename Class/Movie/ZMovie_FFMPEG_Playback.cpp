@@ -263,6 +263,18 @@ bool ZMovie_FFmpeg::enabledQueuesHaveRoom() const
 void ZMovie_FFmpeg::playFunc()
 {
     _movieEndNotificationPosted = false;
+    // A running clock runs again from the picture on screen: it may have run
+    // on through a pause in which the display asked for nothing, and the
+    // sound queued from that picture on would be taken for late. A stopped
+    // one (an open or a seek) starts from the first picture.
+    {
+        std::lock_guard lock(_trackMutex);
+        MovieClock clock = _movieClock;
+        if (clock.isRunning())
+            clock.holdAt(_hostClock.nowSeconds(), _currentTime);
+        _movieClock = clock;
+    }
+    _soundClock.forget();
     _dispatchPacket = _dispatchNextImage = true;
     decodeStateChanged();
     if (_quitRequested)

@@ -76,6 +76,17 @@ double rms(const float *samples, size_t count)
     return std::sqrt(sum / double(count));
 }
 
+// Seconds of the output whose 10 ms windows hold the tone (any level above a
+// quarter of the clip's).
+double toneSeconds(const std::vector<float> &samples, const AudioSink::Format &format)
+{
+    const size_t window = size_t(format.sampleRate / 100) * size_t(format.channels);
+    int windows = 0;
+    for (size_t start = 0; start + window <= samples.size(); start += window)
+        windows += rms(samples.data() + start, window) > AudioClips::toneAmplitude / 4;
+    return windows / 100.0;
+}
+
 }
 
 TEST(AudioTrack, OutputFollowsVolumeAndMuteAfterSilenceBeforeTheFirstPicture)
@@ -198,6 +209,23 @@ TEST(AudioTrack, StaysInStepAtEveryRateAndBufferThroughAPauseARateChangeAndASeek
                 EXPECT_LE(std::fabs(offsets[i]), bound) << "flash at " << times[i] << " s";
             }
         }
+    }
+}
+
+// A pause, during which the view asks for no picture, and the play after it:
+// the sound heard is the time played, none of it taken for late at the resume.
+TEST(AudioTrack, TheSoundHeardThroughAPauseIsTheTimePlayed)
+{
+    const QString clip = AudioClips::steadyToneClip();
+    ASSERT_FALSE(clip.isEmpty());
+    for (const double pause : {0.5, 2.0, 5.0}) {
+        SCOPED_TRACE(testing::Message() << "a pause of " << pause << " s");
+        AudioSyncProbe probe(clip, 256);
+        ASSERT_TRUE(probe.isOpen());
+        probe.play(3.6);
+        probe.pause(pause);
+        probe.play(3.5);
+        EXPECT_NEAR(toneSeconds(probe.output(), probe.outputFormat()), 7.1, 0.3);
     }
 }
 

@@ -76,6 +76,12 @@ void AudioSyncProbe::run(double seconds)
     steps(seconds, true);
 }
 
+void AudioSyncProbe::pause(double seconds)
+{
+    _movie->setRate(0);
+    idle(seconds);
+}
+
 void AudioSyncProbe::seekAndPlay(double time, double seconds)
 {
     _drawsNextLate = true;

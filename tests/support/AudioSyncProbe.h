@@ -60,6 +60,9 @@ public:
     void play(double seconds);
     // Steps through `seconds` of the clock as it plays on (or stays paused).
     void run(double seconds);
+    // Pauses and steps through `seconds` of the clock, pulling sound, with
+    // the display taking no picture, as the program's view does while paused.
+    void pause(double seconds);
     // Asks for a seek while playing, then steps through `seconds`.
     void seekAndPlay(double time, double seconds);
     // On AudioClips::shortFlashToneClip(): plays over the flash at 2 s,
