@@ -51,13 +51,13 @@ bool FFAudioTrack::isAc3Dts() const
     return codec == AV_CODEC_ID_AC3 || codec == AV_CODEC_ID_DTS;
 }
 
-bool FFAudioTrack::initOutput(const std::function<void()> &untilDeviceFree)
+bool FFAudioTrack::initOutput(const std::function<bool()> &untilDeviceFree)
 {
     int errorCode = 0;
     return _passThrough ? initDigitalAudio(&errorCode, untilDeviceFree) : initAnalogAudio(&errorCode, untilDeviceFree);
 }
 
-void FFAudioTrack::prepareAudio(const std::function<void()> &untilDeviceFree)
+void FFAudioTrack::prepareAudio(const std::function<bool()> &untilDeviceFree)
 {
     if (!_running && !_prepared)
         _prepared = initOutput(untilDeviceFree);
@@ -76,7 +76,7 @@ void FFAudioTrack::startAudio()
     }
     _running = true;
     // On the main thread the device is taken as it is.
-    if (!std::exchange(_prepared, false) && !initOutput([] {})) {
+    if (!std::exchange(_prepared, false) && !initOutput([] { return true; })) {
         _enabled = false;
         _running = false;
         return;

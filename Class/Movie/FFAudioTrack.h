@@ -60,8 +60,9 @@ public:
     // preparation that found no output the next startAudio leaves the track
     // disabled without trying again; a stopAudio forgets the failure. An
     // output whose device plays alone (pass-through, or a sink that does not
-    // open beside others) first calls `untilDeviceFree`.
-    void prepareAudio(const std::function<void()> &untilDeviceFree);
+    // open beside others) first calls `untilDeviceFree`, and sets up
+    // nothing when it returns false.
+    void prepareAudio(const std::function<bool()> &untilDeviceFree);
     // The output is set up (prepared or running).
     bool hasOutput() const { return _prepared || _running; }
 
@@ -88,10 +89,10 @@ public:
 
 private:
     // The output of the track's mode; false when it does not set up.
-    bool initOutput(const std::function<void()> &untilDeviceFree);
+    bool initOutput(const std::function<bool()> &untilDeviceFree);
     // Analog mode (FFAudioTrack_Analog.cpp).
-    bool initAudioUnit(const std::function<void()> &untilDeviceFree);
-    bool initAnalogAudio(int *errorCode, const std::function<void()> &untilDeviceFree);
+    bool initAudioUnit();
+    bool initAnalogAudio(int *errorCode, const std::function<bool()> &untilDeviceFree);
     void cleanupAnalogAudio();
     void startAnalogAudio();
     void stopAnalogAudio();
@@ -111,7 +112,7 @@ private:
     // movie's state; *clock is the movie time it will be heard at.
     bool outputMayPlay(uint64_t hostTime, double *clock) const;
     // Pass-through mode (FFAudioTrack_Digital.cpp).
-    bool initDigitalAudio(int *errorCode, const std::function<void()> &untilDeviceFree);
+    bool initDigitalAudio(int *errorCode, const std::function<bool()> &untilDeviceFree);
     void cleanupDigitalAudio();
     void startDigitalAudio();
     void stopDigitalAudio();

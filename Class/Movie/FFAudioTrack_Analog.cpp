@@ -10,11 +10,8 @@
 #include <chrono>
 #include <limits>
 
-bool FFAudioTrack::initAudioUnit(const std::function<void()> &untilDeviceFree)
+bool FFAudioTrack::initAudioUnit()
 {
-    _audioUnit = _host->makeAudioSink();
-    if (passThroughOutputs > 0 || !_audioUnit->opensBesideOthers())
-        untilDeviceFree();
     const AudioSink::Format format{_converter.sampleRate(), _converter.channels()};
     if (_audioUnit->open(format, [this](float *samples, int frames, uint64_t hostTime) {
             nextAudio(samples, frames, hostTime);
@@ -24,9 +21,16 @@ bool FFAudioTrack::initAudioUnit(const std::function<void()> &untilDeviceFree)
     return false;
 }
 
-bool FFAudioTrack::initAnalogAudio(int *errorCode, const std::function<void()> &untilDeviceFree)
+bool FFAudioTrack::initAnalogAudio(int *errorCode, const std::function<bool()> &untilDeviceFree)
 {
-    if (!initAudioUnit(untilDeviceFree)) {
+    _audioUnit = _host->makeAudioSink();
+    // A movie closed while its output waited for the device gets none.
+    if ((passThroughOutputs > 0 || !_audioUnit->opensBesideOthers()) && !untilDeviceFree()) {
+        _audioUnit.reset();
+        *errorCode = outputErrorCode;
+        return false;
+    }
+    if (!initAudioUnit()) {
         zLog("audio output: no output for stream %d (%d Hz, %d channels); the track is disabled",
              _streamIndex, _converter.sampleRate(), _converter.channels());
         *errorCode = outputErrorCode;

@@ -10,10 +10,11 @@
 
 #include <algorithm>
 
-bool FFAudioTrack::initDigitalAudio(int *errorCode, const std::function<void()> &untilDeviceFree)
+bool FFAudioTrack::initDigitalAudio(int *errorCode, const std::function<bool()> &untilDeviceFree)
 {
     // A pass-through output takes its device alone.
-    untilDeviceFree();
+    if (!untilDeviceFree())
+        return false;
     // The sink looks the default device up each time, so that a device
     // changed since the last set-up is the one used.
     _digitalSink = _host->makeDigitalAudioSink();

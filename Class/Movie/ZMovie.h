@@ -81,8 +81,10 @@ public:
     // the sound output of the track that plays first is set up ahead, since
     // opening a sound device can take long. An output whose device plays
     // alone first calls `untilDeviceFree`, which returns once the movies
-    // closed before have closed theirs. Engines without one ignore it.
-    virtual void prepareAudioOutput(const std::function<void()> & /*untilDeviceFree*/) {}
+    // closed before have closed theirs, false when this movie is being
+    // closed meanwhile: it then sets up nothing. Engines without one ignore
+    // it.
+    virtual void prepareAudioOutput(const std::function<bool()> & /*untilDeviceFree*/) {}
     // Whether that output is set up (or the movie needs none); a
     // prepareAudioOutput that found no device leaves it false.
     virtual bool isAudioOutputPrepared() const { return true; }

@@ -59,7 +59,7 @@ public:
     // Stops every thread of the movie, then closes decoders and the file.
     void cleanup() override;
 
-    void prepareAudioOutput(const std::function<void()> &untilDeviceFree) override;
+    void prepareAudioOutput(const std::function<bool()> &untilDeviceFree) override;
     bool isAudioOutputPrepared() const override;
     void trackEnabled(ZTrack &track) override;
     void trackDisabled(ZTrack &track) override;

@@ -317,18 +317,24 @@ TEST(AudioTrack, AFailedOutputDisablesTheTrackAndTheMoviePlaysOn)
 }
 
 // An output set up ahead waits for its device (for the movies closed before
-// to let go of it) only when the device plays alone.
+// to let go of it) only when the device plays alone, and sets up nothing when
+// its movie is closed meanwhile.
 TEST(AudioTrack, APreparedOutputWaitsForItsDeviceOnlyWhenItPlaysAlone)
 {
     const QString clip = AudioClips::sineClip();
     ASSERT_FALSE(clip.isEmpty());
-    for (const bool alone : {false, true}) {
+    const struct {
+        const char *name;
+        bool alone, closedMeanwhile;
+    } cases[] = {{"beside others", false, false}, {"alone", true, false}, {"alone, closed meanwhile", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         TestSupport::ManualClock clock;
         FakeAudioSink *sink = nullptr;
         FFmpegEngineOptions options;
         options.audioSinkFactory = [&] {
             auto made = std::make_unique<FakeAudioSink>(clock, 0);
-            if (alone)
+            if (c.alone)
                 made->setOpensAlone();
             sink = made.get();
             return made;
@@ -339,11 +345,14 @@ TEST(AudioTrack, APreparedOutputWaitsForItsDeviceOnlyWhenItPlaysAlone)
         movie->prepareAudioOutput([&] {
             waited = true;
             EXPECT_FALSE(sink->isOpen()) << "the wait comes before the open";
+            return !c.closedMeanwhile;
         });
-        EXPECT_EQ(waited, alone);
-        EXPECT_TRUE(movie->isAudioOutputPrepared());
-        ASSERT_TRUE(sink);
-        EXPECT_TRUE(sink->isOpen());
+        EXPECT_EQ(waited, c.alone);
+        EXPECT_EQ(movie->isAudioOutputPrepared(), !c.closedMeanwhile);
+        if (!c.closedMeanwhile) {
+            ASSERT_TRUE(sink);
+            EXPECT_TRUE(sink->isOpen());
+        }
         movie->cleanup();
     }
 }
