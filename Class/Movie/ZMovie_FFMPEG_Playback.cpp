@@ -225,21 +225,16 @@ void ZMovie_FFmpeg::playThreadFunc()
         setCommand(noCommand);
 
         const int next = _reservedCommand;
-        if (command == playCommand) {
-            if (next == pauseCommand) {
-                postNotification(ZMovieRateChangeNotification);
-                announcedPlaying = false;
-            } else if (next == noCommand && !_quitRequested) {
-                _currentTime = double(_duration);
-                _playedToEnd = true;
-                _movieEndNotificationPosted = true;
-                announcedPlaying = false;
-                postNotification(ZMovieCurrentTimeNotification);
-                postNotification(ZMovieEndNotification);
-            }
-        } else if (command == seekCommand && announcedPlaying && next != playCommand &&
-                   next != seekCommand && !_quitRequested) {
-            // A seek during play that does not play on: a pause came with it.
+        if (command == playCommand && next == noCommand && !_quitRequested) {
+            _currentTime = double(_duration);
+            _playedToEnd = true;
+            _movieEndNotificationPosted = true;
+            announcedPlaying = false;
+            postNotification(ZMovieCurrentTimeNotification);
+            postNotification(ZMovieEndNotification);
+        } else if (announcedPlaying && next != playCommand && next != seekCommand) {
+            // Play has ended for good: a pause, a seek that does not play on,
+            // or a pause that took the place of the play a seek asked for.
             postNotification(ZMovieRateChangeNotification);
             announcedPlaying = false;
         }
@@ -273,9 +268,12 @@ void ZMovie_FFmpeg::playFunc()
         if (clock.isRunning())
             clock.holdAt(_hostClock.nowSeconds(), _currentTime);
         _movieClock = clock;
+        // Under the lock: a picture taken just before must not stop the
+        // display (nextImage).
+        _dispatchNextImage = true;
     }
     _soundClock.forget();
-    _dispatchPacket = _dispatchNextImage = true;
+    _dispatchPacket = true;
     decodeStateChanged();
     if (_quitRequested)
         return;
@@ -547,6 +545,10 @@ ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
         enabledVideoTrack()->nextImage(now, _currentTime, clock, _refreshPace.lead(), dueAtOnce);
     if (picture) {
         _seekPictureWaiting = false;
+        // Neither playing nor to play on: the one picture of a seek, or of a
+        // pause that came with one, is shown, and no other after it.
+        if (_command != playCommand && !_playAfterSeek)
+            _dispatchNextImage = false;
         // The first picture after an open or a seek: the sound waits until
         // it is shown, unless the display does not show it.
         if (hostTime && _soundHeldUntil != 0 && !_holdPictureTaken.exchange(true))

@@ -109,7 +109,10 @@ public:
         EXPECT_TRUE(movie->initWithURL(url, info, false, &error)) << qPrintable(error.description);
         observe(ZMovieCurrentTimeNotification, [this] { times.push_back(movie->currentTime()); });
         observe(ZMovieEndNotification, [this] { ++ends; });
-        observe(ZMovieRateChangeNotification, [this] { ++rateChanges; });
+        observe(ZMovieRateChangeNotification, [this] {
+            ++rateChanges;
+            notifiedRate = movie->rate();
+        });
     }
 
     ~Player()
@@ -181,6 +184,8 @@ public:
     std::vector<float> times;
     std::atomic<int> ends{0};
     std::atomic<int> rateChanges{0};
+    // The rate as the last rate notification's observer read it.
+    std::atomic<float> notifiedRate{0};
 
 private:
     template <class Note>
@@ -591,16 +596,19 @@ TEST(MovieEngine, APlayOrPauseRightAfterASeekIsCarriedOutAfterIt)
 
 TEST(MovieEngine, ASeekAndPauseDuringPlayStopsAtTheNewPlaceAndSaysSo)
 {
-    // The pause comes with the seek, or while the seek reads to the end of
-    // the file and its picture is still far from decoded.
+    // The pause comes with the seek, while the seek reads to the end of the
+    // file and its picture is still far from decoded, or once the seek has
+    // played on.
+    enum When { WithTheSeek, DuringTheSeek, AfterPlayResumed };
     const struct {
         const char *name;
         QString path;
         float target;
-        bool pauseDuringTheSeek;
+        When pause;
     } cases[] = {
-        {"pause with the seek", longClipFile.path(), 4.4f, false},
-        {"pause during the seek", oneKeyPictureFile.path(), 7.6f, true},
+        {"pause with the seek", longClipFile.path(), 4.4f, WithTheSeek},
+        {"pause during the seek", oneKeyPictureFile.path(), 7.6f, DuringTheSeek},
+        {"pause after the seek played on", longClipFile.path(), 4.4f, AfterPlayResumed},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -609,11 +617,16 @@ TEST(MovieEngine, ASeekAndPauseDuringPlayStopsAtTheNewPlaceAndSaysSo)
         ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
         ASSERT_EQ(player.rateChanges, 1);
         player.movie->gotoTime(c.target);
-        if (c.pauseDuringTheSeek)
+        if (c.pause == DuringTheSeek)
             ASSERT_TRUE(player.movie->waitUntilCommandTaken(Player::timeout));
+        if (c.pause == AfterPlayResumed)
+            ASSERT_TRUE(player.waitFor([&] { return player.rateChanges == 2 && player.notifiedRate == 1; }));
+        const int changesBeforePause = player.rateChanges;
         player.movie->setRate(0);
         ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(c.target); }));
-        ASSERT_TRUE(player.waitFor([&] { return player.rateChanges == 2; }));
+        // The pause is told last, whether or not the seek played on first.
+        ASSERT_TRUE(player.waitFor(
+            [&] { return player.rateChanges > changesBeforePause && player.notifiedRate == 0; }));
         EXPECT_EQ(player.movie->rate(), 0);
         player.refreshFor(3);
         const ZPictureRef held = player.shown;
