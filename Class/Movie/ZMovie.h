@@ -164,7 +164,9 @@ protected:
     bool _hasAC3Codec = false;
     bool _hasDTSCodec = false;
     float _startTime = 0;
-    float _duration = 0;
+    // Given by the owner after the engine's threads have started (a
+    // recording's own length), and read by them.
+    std::atomic<float> _duration{0};
     int64_t _fileSize = 0;
     int32_t _bitRate = 0;
     float _fps = 0;

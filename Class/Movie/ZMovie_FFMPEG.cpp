@@ -153,7 +153,7 @@ void ZMovie_FFmpeg::initIndexer()
     const FFVideoTrack *track = _mainVideoTrack;
     const bool avi = std::string_view(_formatContext->iformat->name).find("avi") != std::string_view::npos;
     if (!avi || track->isIndexComplete()) {
-        _indexedDuration = _duration;
+        _indexedDuration = _duration.load();
         return;
     }
     // Seeks are held at the indexed part, which the builder extends.

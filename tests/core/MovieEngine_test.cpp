@@ -225,6 +225,20 @@ TEST(MovieEngine, PlaysToTheEndOnceAndRestartsFromZero)
     EXPECT_EQ(player.movie->rate(), 1);
 }
 
+// A recording's own length is given once the movie's threads run, also
+// while it plays: the end and the seeks beyond it go by that length.
+TEST(MovieEngine, ADurationGivenWhilePlayingIsTheOneTheEndAndTheSeeksUse)
+{
+    Player player(clip());
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.2; }));
+    player.movie->setDuration(1.5f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.ends > 0; }));
+    EXPECT_EQ(player.lastNotifiedTime(), 1.5f);
+    player.movie->gotoTime(1.7f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.ends > 1; }));
+}
+
 TEST(MovieEngine, SeeksWhilePausedShowOnePictureAtTheNewPlace)
 {
     Player player(clip());
