@@ -69,15 +69,18 @@ bool MovieCloser::prepare(ZMovie &movie, const Lane &closing, uint64_t closesBef
         _preparingNow = &movie;
         _preparingNowClosed = false;
     }
+    bool setUp = true;
     movie.prepareAudioOutput([&] {
         // The movie's own close ends the wait: it needs no device any more.
         std::unique_lock lock(_mutex);
         _changed.wait(lock, [&] { return closing.done >= closesBefore || _preparingNowClosed; });
-        return !_preparingNowClosed;
+        setUp = !_preparingNowClosed;
+        return setUp;
     });
     std::lock_guard lock(_mutex);
     _preparingNow = nullptr;
-    return !_preparingNowClosed;
+    // A movie closed once its output is set up was still prepared.
+    return setUp;
 }
 
 void MovieCloser::run(Lane &lane, const Lane &others)
