@@ -7,9 +7,9 @@
 #include "Movie/FFTrack.h"
 #include "Movie/ImageQueue.h"
 #include "Movie/PacketQueue.h"
+#include "Movie/PictureTarget.h"
 
 #include <atomic>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -56,10 +56,10 @@ public:
     // From the reading thread: queues a packet (markers unchanged).
     void putPacket(AVPacket *packet) override;
     // From the reading thread while the movie is play-locked: empties both
-    // queues and queues the flush marker. Pictures before `firstWanted`
-    // (seconds; a seek's target) are decoded and dropped, except that the
-    // last of them is shown when the stream ends before the target.
-    void clearQueue(double firstWanted);
+    // queues and queues the flush marker. The pictures the target passes
+    // over are decoded and dropped, except that the last of them is shown
+    // when the stream ends before the target.
+    void clearQueue(const PictureTarget &target);
 
     // From the display: consumes every picture due at `now` (host seconds;
     // negative: the front picture, not consumed) and returns the newest,
@@ -82,10 +82,12 @@ private:
     // The converter leaves the range as it is (full or video).
     void keepRange(bool fullRange);
     std::optional<double> decodePacket();
-    // Whether the decoded picture of `time` is one a seek passes over; it is
-    // then kept back, in place of the one kept before. The picture at the
-    // target ends the seek, and the one kept back is no longer wanted.
-    bool dropsBeforeTarget(double time);
+    // The time of the decoded picture to show, for the one just decoded at
+    // `time`: none while the target passes over it (it is then kept back, in
+    // place of the one kept before); the picture that reaches the target
+    // ends the search, and is shown, or, stepping back, comes next after the
+    // one kept back, which is shown in its place.
+    std::optional<double> pictureForTarget(double time);
     // Whether the packet's picture comes wholly before a seek's target: the
     // decoder then leaves it out if no other picture refers to it, which
     // changes none of the pictures after it and spares its decoding.
@@ -105,12 +107,14 @@ private:
     std::unique_ptr<PacketQueue> _packetQueue;
     std::unique_ptr<ImageQueue> _imageQueue;
     FramePtr _frame;
-    // The last picture a seek passed over, and its time.
+    // The last picture a seek passed over, and its time; or, once a step
+    // back has shown the picture before it, the picture that comes next.
     FramePtr _keptFrame;
     double _keptTime = 0;
     bool _hasKeptFrame = false;
-    // A seek's target while its first picture has not come; -inf otherwise.
-    std::atomic<double> _firstWanted{-std::numeric_limits<double>::infinity()};
+    bool _keptIsNext = false;
+    // The picture a seek or a step wants, until it has come.
+    PictureTarget _target;
     PacketPtr _packet;
     ScalerPtr _scalerContext;
     int _scalerWidth = 0, _scalerHeight = 0, _scalerFormat = AV_PIX_FMT_NONE;

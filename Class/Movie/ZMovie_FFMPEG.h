@@ -20,6 +20,7 @@
 // reads are interrupted by cleanup.
 #include "Movie/FFTrackHost.h"
 #include "Movie/FFmpegEngineOptions.h"
+#include "Movie/PictureTarget.h"
 #include "Movie/ZMovie.h"
 #include "Platform/HostClock.h"
 
@@ -72,7 +73,9 @@ public:
     void setIndexDuration(float duration) override;
     void indexedDurationUpdated(float duration) override;
 
-    // Transport. Every non-zero rate plays at normal speed.
+    // Transport. Every non-zero rate plays at normal speed. A step shows the
+    // picture after or before the one shown, decoded from the key picture
+    // before it, and leaves the movie paused.
     float currentTime() const override { return float(_currentTime.load()); }
     float rate() const override { return _command == playCommand ? _rate.load() : 0.0f; }
     void setRate(float rate) override;
@@ -145,19 +148,25 @@ private:
     // Every enabled video track has room in its packet queue.
     bool enabledQueuesHaveRoom() const;
     bool readFrame();
-    // Seeks to `time`; with mayResume, plays on when the play state asks for it.
-    void seekFunc(float time, bool mayResume);
+    // Seeks to the target's picture; with mayResume, plays on when the play
+    // state asks for it.
+    void seekFunc(PictureTarget target, bool mayResume);
+    // Shows the picture after or before the one shown, and stays paused.
+    void stepFunc(PictureTarget::Choice choice);
+    static bool isStepCommand(int command) { return command == stepBackwardCommand || command == stepForwardCommand; }
+    // A seek or a step is under way.
+    bool isSeeking() const;
     // Reserves play when the seek just carried out is to play on.
     bool resumeAfterSeek();
     void seekShownTrackToCurrentTime();
     void playFunc();
     void pauseFunc();
-    void stepBackwardFunc() {}
-    void stepForwardFunc() {}
+    void stepBackwardFunc() { stepFunc(PictureTarget::Choice::Before); }
+    void stepForwardFunc() { stepFunc(PictureTarget::Choice::After); }
     void lockPlay();
     void unlockPlay();
-    // Empties every queue; the tracks then drop what comes before firstWanted.
-    void clearAVData(double firstWanted);
+    // Empties every queue; the tracks then drop what the target passes over.
+    void clearAVData(const PictureTarget &target);
     // Until a quit, a waiting command, or the track has shown its last picture.
     void waitForVideoTrackFinished(FFVideoTrack &track);
     // The last enabled video track: the one shown and read for.

@@ -81,7 +81,7 @@ int ZMovie_FFmpeg::takeCommand()
                                 // request that follows is never overwritten.
                                 if (command == playCommand)
                                     _playAfterSeek = true;
-                                else if (command == pauseCommand)
+                                else if (command == pauseCommand || isStepCommand(command))
                                     _playAfterSeek = false;
                                 _command = command;
                             });
@@ -154,9 +154,15 @@ void ZMovie_FFmpeg::seekShownTrackToCurrentTime()
     reserveCommand(seekCommand, float(_currentTime.load()));
 }
 
+bool ZMovie_FFmpeg::isSeeking() const
+{
+    const int command = _command;
+    return command == seekCommand || isStepCommand(command);
+}
+
 bool ZMovie_FFmpeg::canDecodeVideo() const
 {
-    return _dispatchPacket && (_command != seekCommand || !_seekComplete);
+    return _dispatchPacket && (!isSeeking() || !_seekComplete);
 }
 
 void ZMovie_FFmpeg::waitUntilVideoMayDecode()
@@ -173,7 +179,7 @@ void ZMovie_FFmpeg::videoTrackDecodedTime(FFVideoTrack &track, double time)
     // a seek's picture is announced here, so a paused view redraws.
     if (_command == playCommand)
         return;
-    if (_command == seekCommand) {
+    if (isSeeking()) {
         if (!_seekComplete)
             _seekPictureWaiting = true;
         _seekComplete = true;
@@ -208,7 +214,7 @@ void ZMovie_FFmpeg::playThreadFunc()
                 // Played to the end: start again from the beginning.
                 _seekTime = 0;
                 setCommand(seekCommand);
-                seekFunc(0, false);
+                seekFunc({0}, false);
                 setCommand(playCommand);
             }
             postNotification(ZMovieRateChangeNotification);
@@ -217,7 +223,7 @@ void ZMovie_FFmpeg::playThreadFunc()
         switch (command) {
         case stepBackwardCommand: stepBackwardFunc(); break;
         case stepForwardCommand: stepForwardFunc(); break;
-        case seekCommand: seekFunc(_takenSeekTime, true); break;
+        case seekCommand: seekFunc({_takenSeekTime}, true); break;
         case playCommand: playFunc(); break;
         case pauseCommand: pauseFunc(); break;
         default: break;
@@ -341,26 +347,37 @@ bool ZMovie_FFmpeg::readFrame()
     return true;
 }
 
-void ZMovie_FFmpeg::seekFunc(float time, bool mayResume)
+void ZMovie_FFmpeg::stepFunc(PictureTarget::Choice choice)
+{
+    // From the picture on screen, or from the one a seek or step has landed
+    // on and the display has not taken yet.
+    const double from = _seekPictureWaiting ? _lastDecodedTime.load() : _currentTime.load();
+    seekFunc({from, choice}, false);
+}
+
+void ZMovie_FFmpeg::seekFunc(PictureTarget target, bool mayResume)
 {
     _fileEnded = false;
     _movieEndNotificationPosted = false;
     _playedToEnd = false;
-    float seekTime = time;
-    if (_indexedDuration < _duration && seekTime > _indexedDuration)
-        seekTime = _indexedDuration;
-    // A recording's own length lets a seek reach beyond what the index
-    // builder has read so far: the index is made up to the target first.
-    if (_indexer && seekTime > _indexer->indexingTime())
-        _indexer->indexUpTo(seekTime);
-    _seekTime = seekTime;
+    const bool stepping = target.choice != PictureTarget::Choice::AtOrAfter;
+    if (!stepping) {
+        if (_indexedDuration < _duration && target.time > _indexedDuration)
+            target.time = _indexedDuration;
+        // A recording's own length lets a seek reach beyond what the index
+        // builder has read so far: the index is made up to the target first.
+        if (_indexer && target.time > _indexer->indexingTime())
+            _indexer->indexUpTo(float(target.time));
+        _seekTime = float(target.time);
+    }
 
     lockPlay();
-    clearAVData(seekTime);
+    clearAVData(target);
     _seekPictureWaiting = false;
     unlockPlay();
     _dispatchNextImage = true;
-    if (seekTime > _duration) {
+    // A step past the end finds no picture and leaves the one shown.
+    if (!stepping && target.time > _duration) {
         _fileEnded = true;
         return;
     }
@@ -368,18 +385,22 @@ void ZMovie_FFmpeg::seekFunc(float time, bool mayResume)
     FFVideoTrack *track = enabledVideoTrack();
     const AVStream *stream = track->stream();
     const int64_t streamStart = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    const int64_t target =
-        av_rescale_q(int64_t(seekTime * 1000000.0f), AVRational{1, 1000000}, stream->time_base) +
-        streamStart;
+    const AVRational microseconds{1, 1000000};
+    // A step back starts at the key frame before the picture it steps from,
+    // also when that picture is a key frame itself.
+    const int64_t stamp =
+        target.showsPictureBefore()
+            ? av_rescale_q_rnd(int64_t(target.time * 1000000.0), microseconds, stream->time_base, AV_ROUND_DOWN) - 1
+            : av_rescale_q(int64_t(float(target.time) * 1000000.0f), microseconds, stream->time_base);
     // The key frame at or before the target; the tracks decode from there and
     // drop what comes before the target. A target before the first key frame
     // takes the first one.
     int result;
     {
         std::lock_guard lock(_frameReadMutex);
-        result = av_seek_frame(_formatContext.get(), track->streamIndex(), target, AVSEEK_FLAG_BACKWARD);
+        result = av_seek_frame(_formatContext.get(), track->streamIndex(), stamp + streamStart, AVSEEK_FLAG_BACKWARD);
         if (result < 0)
-            result = av_seek_frame(_formatContext.get(), track->streamIndex(), target, 0);
+            result = av_seek_frame(_formatContext.get(), track->streamIndex(), stamp + streamStart, 0);
     }
     if (result < 0) {
         _fileEnded = true;
@@ -441,13 +462,13 @@ void ZMovie_FFmpeg::unlockPlay()
     decodeStateChanged();
 }
 
-void ZMovie_FFmpeg::clearAVData(double firstWanted)
+void ZMovie_FFmpeg::clearAVData(const PictureTarget &target)
 {
     for (FFVideoTrack *track : _ffVideoTracks)
-        track->clearQueue(firstWanted);
+        track->clearQueue(target);
     for (FFAudioTrack *track : _ffAudioTracks)
         if (track->isEnabled())
-            track->clearQueue(firstWanted);
+            track->clearQueue(target.time);
     // The outputs are held off: nothing heard before the seek comes after it.
     _soundClock.forget();
     // The clock stops until the seek's first picture starts it again: the

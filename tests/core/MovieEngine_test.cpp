@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -69,16 +68,29 @@ const FfmpegFixture h264File("engine-h264-key1s.mkv",
                                  QStringList{"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "25",
                                              "-keyint_min", "25", "-sc_threshold", "0"});
 
-// ffmpeg's accurate seek to `time` in `path`: its picture as UYVY rows.
-QByteArray ffmpegPictureAt(const QString &path, double time)
-{
-    const QTemporaryDir folder;
-    const QString output = folder.filePath("picture.uyvy");
-    QProcess::execute("ffmpeg", {"-v", "error", "-y", "-ss", QString::number(time, 'f', 3), "-i", path, "-frames:v",
-                                 "1", "-pix_fmt", "uyvy422", "-f", "rawvideo", output});
-    QFile file(output);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// ffmpeg's accurate seek to `time` in a movie fixture: its picture as UYVY
+// rows, made at the fixture step (no process is started while the engine's
+// threads run).
+class ReferencePicture {
+public:
+    ReferencePicture(const FfmpegFixture &movie, double time)
+        : _fixture(QStringLiteral("%1-at-%2.uyvy").arg(movie.fileName(), QString::number(time, 'f', 3)),
+                   {"-ss", QString::number(time, 'f', 3), "-i", TestSupport::fixtureFolder() + "/" + movie.fileName(),
+                    "-frames:v", "1", "-pix_fmt", "uyvy422", "-f", "rawvideo"})
+    {
+    }
+    QByteArray bytes() const
+    {
+        QFile file(_fixture.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    FfmpegFixture _fixture;
+};
+
+const ReferencePicture h264Pictures[] = {{h264File, 1.71}, {h264File, 2.95}, {h264File, 0.5}};
+const ReferencePicture stepBackPictures[] = {{longClipFile, 1.16}, {longClipFile, 1.12}};
 
 bool lumaEquals(const ZPicture &picture, const QByteArray &reference)
 {
@@ -265,6 +277,63 @@ TEST(MovieEngine, SeeksWhilePausedShowOnePictureAtTheNewPlace)
     EXPECT_EQ(player.ends, 1);
 }
 
+// Frame steps from a key picture (one every 0.2 s): forward the next
+// pictures one by one, back the pictures of the group before it; the time
+// follows each picture shown, and the movie stays paused. At either end of
+// the file a step shows the picture there again; a step while playing
+// pauses first.
+TEST(MovieEngine, FrameStepsShowTheNextAndThePreviousPicturesAcrossKeyPictures)
+{
+    Player player(longClipFile.path());
+    const auto shownAfter = [&](auto step, double expected) {
+        const int rateChanges = player.rateChanges;
+        const ZPictureRef before = player.shown;
+        step();
+        if (!player.refreshUntil([&] { return player.shown != before && std::abs(player.shown->time - expected) < 0.001; }))
+            return ::testing::AssertionFailure() << "no picture at " << expected << ", shown "
+                                                 << (player.shown ? player.shown->time : -1);
+        if (std::abs(player.movie->currentTime() - expected) > 0.001 || player.lastNotifiedTime() != float(expected))
+            return ::testing::AssertionFailure() << "the time is " << player.movie->currentTime();
+        if (player.refreshFor(5) != 0 || player.movie->rate() != 0 || player.rateChanges != rateChanges)
+            return ::testing::AssertionFailure() << "not paused at " << expected;
+        return ::testing::AssertionSuccess();
+    };
+    const auto forward = [&] { player.movie->stepForward(); };
+    const auto back = [&] { player.movie->stepBackward(); };
+    player.movie->gotoTime(1.2f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(1.2); }));
+    for (const double expected : {1.24, 1.28, 1.32})
+        EXPECT_TRUE(shownAfter(forward, expected));
+    player.movie->gotoTime(1.2f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && std::abs(player.shown->time - 1.2) < 0.001; }));
+    for (const auto &[expected, reference] : {std::pair{1.16, &stepBackPictures[0]}, {1.12, &stepBackPictures[1]}}) {
+        EXPECT_TRUE(shownAfter(back, expected));
+        EXPECT_TRUE(lumaEquals(*player.shown, reference->bytes())) << expected;
+    }
+    EXPECT_TRUE(shownAfter(forward, 1.16));
+
+    player.movie->gotoTime(0.0f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time < 0.001; }));
+    EXPECT_TRUE(shownAfter(back, 0));
+    EXPECT_TRUE(shownAfter(forward, 0.04));
+
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time >= 0.5; }));
+    const double playedTo = player.shown->time;
+    const int rateChanges = player.rateChanges;
+    player.movie->stepForward();
+    ASSERT_TRUE(player.waitFor([&] { return player.rateChanges > rateChanges && player.notifiedRate == 0; }));
+    player.refreshFor(5);
+    EXPECT_GT(player.shown->time, playedTo);
+    EXPECT_EQ(player.refreshFor(10), 0);
+
+    player.movie->gotoTime(7.96f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && std::abs(player.shown->time - 7.96) < 0.001; }));
+    EXPECT_TRUE(shownAfter(forward, 7.96));
+    EXPECT_EQ(player.ends, 0);
+    EXPECT_TRUE(shownAfter(back, 7.92));
+}
+
 // The view of a paused movie asks for a picture only when a seek has landed,
 // however long after the clock was held.
 TEST(MovieEngine, APausedSeekShowsItsPictureAtTheViewsFirstAsk)
@@ -289,10 +358,9 @@ TEST(MovieEngine, AnOpenPreparesTheDecodersPicturesAndSeeksDecodeIntoThemToFfmpe
     const struct {
         double target, picture;
         QByteArray reference;
-    } seeks[] = {{1.71, 1.72, ffmpegPictureAt(h264File.path(), 1.71)},
-                 {2.95, 2.96, ffmpegPictureAt(h264File.path(), 2.95)},
-                 {0.5, 0.52, ffmpegPictureAt(h264File.path(), 0.5)}};
-    // ffmpeg runs before the engine's threads start: no fork beside them.
+    } seeks[] = {{1.71, 1.72, h264Pictures[0].bytes()},
+                 {2.95, 2.96, h264Pictures[1].bytes()},
+                 {0.5, 0.52, h264Pictures[2].bytes()}};
     Player player(h264File.path());
     const auto *track = static_cast<FFVideoTrack *>(player.movie->videoTracks()[0]->impl());
     for (const auto &seek : seeks) {
