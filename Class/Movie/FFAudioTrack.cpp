@@ -28,6 +28,7 @@ bool FFAudioTrack::initTrack(int *errorCode, bool passThrough)
         }
         _dataQueue = std::make_unique<AudioDataQueue>(dataQueueCapacity);
         _dataQueue->setBitRate(_converter.bytesPerSecond());
+        _tempo.open(_converter.sampleRate(), _converter.channels(), 1);
     } else {
         _rawDataQueue = std::make_unique<AudioRawDataQueue>(rawDataQueueCapacity);
     }
@@ -113,12 +114,14 @@ void FFAudioTrack::putPacket(AVPacket *packet)
         decodePacket(packet);
 }
 
-void FFAudioTrack::clearQueue(double firstWanted)
+void FFAudioTrack::clearQueue(double firstWanted, double rate)
 {
-    if (_passThrough)
+    if (_passThrough) {
+        _queuedRate = rate;
         clearDigitalDataQueue();
-    else
-        clearAnalogDataQueue(firstWanted);
+    } else {
+        clearAnalogDataQueue(firstWanted, rate);
+    }
 }
 
 bool FFAudioTrack::outputMayPlay(uint64_t hostTime, double *clock) const

@@ -67,6 +67,11 @@ void FFAudioTrack::putDigitalAudioPacket(AVPacket *packet)
     }
     if (isEndOfStreamPacket(packet))
         return;
+    // Bursts cannot be stretched: at another rate the output stays silent.
+    if (_queuedRate != 1) {
+        av_packet_unref(packet);
+        return;
+    }
     if (_stream->codecpar->codec_id == AV_CODEC_ID_DTS)
         enqueueDtsData(packet);
     else

@@ -73,7 +73,9 @@ public:
     void setIndexDuration(float duration) override;
     void indexedDurationUpdated(float duration) override;
 
-    // Transport. Every non-zero rate plays at normal speed. A step shows the
+    // Transport. A rate plays the pictures on a clock that runs that many
+    // times faster and the sound stretched to it at the same pitch; a new
+    // rate while playing plays on from the picture shown. A step shows the
     // picture after or before the one shown, decoded from the key picture
     // before it, and leaves the movie paused.
     float currentTime() const override { return float(_currentTime.load()); }
@@ -203,7 +205,10 @@ private:
     std::atomic<bool> _seekPictureWaiting{false};
     std::atomic<bool> _fileEnded{false};
     std::atomic<bool> _movieEndNotificationPosted{false};
+    // The rate asked for, and the one the queues and the clock are at (the
+    // command thread's; a seek takes the one asked for).
     std::atomic<float> _rate{1};
+    float _queuedRate = 1;
     std::atomic<bool> _playAfterSeek{false};
     // Play reached the end of the file; the next play starts from 0.
     std::atomic<bool> _playedToEnd{false};
@@ -214,7 +219,8 @@ private:
     float _takenSeekTime = 0;
     std::atomic<double> _lastDecodedTime{0};
     std::atomic<double> _currentTime{0};
-    std::atomic<MovieClock> _movieClock;
+    // Set under _trackMutex.
+    SharedMovieClock _movieClock;
     // Whether the display shows the pictures it takes and reports them
     // (pictureShown).
     std::atomic<bool> _displayShowsPictures{false};

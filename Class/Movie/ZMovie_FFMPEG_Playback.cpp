@@ -23,6 +23,7 @@ void ZMovie_FFmpeg::initPlayback()
     _command = _reservedCommand = noCommand;
     _playLocked = false;
     _rate = 1;
+    _queuedRate = 1;
     _playAfterSeek = false;
     _playedToEnd = false;
     _seekPictureWaiting = false;
@@ -191,7 +192,7 @@ void ZMovie_FFmpeg::videoTrackDecodedTime(FFVideoTrack &track, double time)
 void ZMovie_FFmpeg::audioTrackHeard(FFAudioTrack &track, double heardAt, double time)
 {
     if (&track == _mainAudioTrack)
-        _soundClock.heard(heardAt, time);
+        _soundClock.heard(heardAt, time, _movieClock.load().rate);
 }
 
 FFVideoTrack *ZMovie_FFmpeg::enabledVideoTrack() const
@@ -210,11 +211,14 @@ void ZMovie_FFmpeg::playThreadFunc()
     while (!_quitRequested) {
         const int command = takeCommand();
         if (command == playCommand) {
-            if (_playedToEnd) {
-                // Played to the end: start again from the beginning.
-                _seekTime = 0;
+            if (_playedToEnd || _rate != _queuedRate) {
+                // Played to the end: start again from the beginning. At
+                // another rate: the sound is made again from the picture
+                // shown.
+                const float from = _playedToEnd ? 0.0f : float(_currentTime.load());
+                _seekTime = from;
                 setCommand(seekCommand);
-                seekFunc({0}, false);
+                seekFunc({from}, false);
                 setCommand(playCommand);
             }
             postNotification(ZMovieRateChangeNotification);
@@ -464,18 +468,20 @@ void ZMovie_FFmpeg::unlockPlay()
 
 void ZMovie_FFmpeg::clearAVData(const PictureTarget &target)
 {
+    // What is queued from here on is for the rate asked for last.
+    _queuedRate = _rate;
     for (FFVideoTrack *track : _ffVideoTracks)
         track->clearQueue(target);
     for (FFAudioTrack *track : _ffAudioTracks)
         if (track->isEnabled())
-            track->clearQueue(target.time);
+            track->clearQueue(target.time, _queuedRate);
     // The outputs are held off: nothing heard before the seek comes after it.
     _soundClock.forget();
     // The clock stops until the seek's first picture starts it again: the
     // sound waits for that picture instead of being dropped as late against
     // the time before the seek.
     std::lock_guard lock(_trackMutex);
-    _movieClock = MovieClock{};
+    _movieClock = MovieClock::stoppedAt(_queuedRate);
     holdSoundForFirstPicture();
 }
 
@@ -500,9 +506,10 @@ MovieClock ZMovie_FFmpeg::movieClock() const
     // after an open or a seek is taken (a clock held while paused runs
     // before it), nor before a display that shows it has it on the screen.
     const double heldUntil = _soundHeldUntil;
+    const MovieClock clock = _movieClock;
     if (heldUntil != 0 && _hostClock.nowSeconds() < heldUntil)
-        return MovieClock{};
-    return _movieClock;
+        return MovieClock::stoppedAt(clock.rate);
+    return clock;
 }
 
 void ZMovie_FFmpeg::pictureShown(uint64_t hostTime)

@@ -416,6 +416,36 @@ TEST(MovieEngine, SeekingWhilePlayingPlaysOn)
     EXPECT_GE(shownTimes.back(), 1.9);
 }
 
+// A rate plays the pictures on a clock that runs that many times faster or
+// slower; a seek plays on at the rate, and a new rate while playing plays on
+// from the picture shown.
+TEST(MovieEngine, ARatePlaysThePicturesOnAFasterOrSlowerClockAndASeekKeepsIt)
+{
+    Player player(longClipFile.path());
+    // A second of refreshes moves the shown picture on by the rate's seconds.
+    const auto played = [&](double rate) {
+        const double from = player.shown->time;
+        player.refreshFor(25);
+        EXPECT_NEAR(player.shown->time - from, rate, 0.1) << "at rate " << rate;
+        EXPECT_EQ(player.movie->rate(), float(rate));
+    };
+    player.movie->setRate(2);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.4; }));
+    played(2);
+    player.movie->gotoTime(5);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(5); }));
+    played(2);
+    const double before = player.shown->time;
+    const int rateChanges = player.rateChanges;
+    player.movie->setRate(0.5f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.rateChanges > rateChanges; }));
+    EXPECT_EQ(player.notifiedRate, 0.5f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time > before; }));
+    EXPECT_LE(player.shown->time - before, 0.1);
+    played(0.5);
+    EXPECT_EQ(player.ends, 0);
+}
+
 TEST(MovieEngine, SeekBurstsWhilePlayingLandBetweenKeyPicturesAndPauseTakes)
 {
     Player player(longClipFile.path());
@@ -699,10 +729,12 @@ TEST(MovieEngine, ASeekAndPauseDuringPlayStopsAtTheNewPlaceAndSaysSo)
         ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
         ASSERT_EQ(player.rateChanges, 1);
         player.movie->gotoTime(c.target);
-        if (c.pause == DuringTheSeek)
+        if (c.pause == DuringTheSeek) {
             ASSERT_TRUE(player.movie->waitUntilCommandTaken(Player::timeout));
-        if (c.pause == AfterPlayResumed)
+        }
+        if (c.pause == AfterPlayResumed) {
             ASSERT_TRUE(player.waitFor([&] { return player.rateChanges == 2 && player.notifiedRate == 1; }));
+        }
         const int changesBeforePause = player.rateChanges;
         player.movie->setRate(0);
         ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(c.target); }));

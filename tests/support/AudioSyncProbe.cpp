@@ -71,6 +71,13 @@ void AudioSyncProbe::play(double seconds)
     run(seconds);
 }
 
+void AudioSyncProbe::playAt(double rate, double seconds)
+{
+    _drawsNextLate = true;
+    _movie->setRate(float(rate));
+    run(seconds);
+}
+
 void AudioSyncProbe::run(double seconds)
 {
     steps(seconds, true);
@@ -97,7 +104,9 @@ void AudioSyncProbe::playThroughAPauseARateChangeAndASeek()
     _movie->setRate(1);
     run(1);
     _movie->setRate(2);
-    run(4);
+    run(1);
+    _movie->setRate(1);
+    run(1.5);
     seekAndPlay(10.5, 2.5);
 }
 
