@@ -13,7 +13,7 @@ class AudioDataQueue;
 constexpr double audioSyncLimit = 0.2;
 // Differences below this are not handed to the movie clock (the rounding of
 // sample times, not a difference anyone hears).
-constexpr double audioSyncTolerance = 0.001;
+constexpr double audioSyncTolerance = 0.01;
 // Bytes of 16-bit samples one render call converts (a buffer on its stack).
 constexpr uint32_t maxRenderBytes = 8800;
 
