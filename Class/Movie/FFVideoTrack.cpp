@@ -426,8 +426,9 @@ bool FFVideoTrack::isNewImageAvailable(double now, MovieClock &clock, double lea
 }
 
 ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock,
-                                    double lead, bool dueAtOnce)
+                                    double lead, bool dueAtOnce, int &passed)
 {
+    passed = 0;
     _dataPoppingStarted = true;
     if (_host->isPlayLocked()) {
         endDataPopping();
@@ -443,15 +444,13 @@ ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime
             if (now < 0)
                 break;
             _imageQueue->dequeue();
+            ++passed;
             if (dueAtOnce)
                 break;
         }
         emptied = picture && now >= 0 && _imageQueue->isEmpty();
     }
     endDataPopping();
-    // One notification for the picture shown, however many were due.
-    if (picture && now >= 0)
-        _host->postNotification(ZMovieCurrentTimeNotification);
     if (emptied && _endOfStream)
         _host->commandSignal().notify();
     return picture;

@@ -62,15 +62,15 @@ public:
     void clearQueue(const PictureTarget &target);
 
     // From the display: consumes every picture due at `now` (host seconds;
-    // negative: the front picture, not consumed) and returns the newest,
-    // posting one time notification for it. Writes its time to
+    // negative: the front picture, not consumed) and returns the newest;
+    // `passed` counts the pictures consumed. Writes its time to
     // currentTime; may jump the clock to the front picture. A picture is due
     // at the refresh nearest its time, `lead` being half a refresh
     // (MovieClock::isPictureDue). With dueAtOnce (the movie does not play: a
     // seek or a step lands) the front picture is due whatever the clock
     // says, and the clock starts from it.
-    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock, double lead = 0,
-                          bool dueAtOnce = false);
+    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock, double lead,
+                          bool dueAtOnce, int &passed);
 
     // The matrix and range a decoded picture says it has (a JPEG pixel
     // format is full range; full range without a matrix is BT.601).

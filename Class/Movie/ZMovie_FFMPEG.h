@@ -171,6 +171,8 @@ private:
     void clearAVData(const PictureTarget &target);
     // Until a quit, a waiting command, or the track has shown its last picture.
     void waitForVideoTrackFinished(FFVideoTrack &track);
+    // nextImage under the track lock; `passed` counts the pictures consumed.
+    ZPictureRef takeNextImage(std::optional<uint64_t> hostTime, int &passed);
     // The last enabled video track: the one shown and read for.
     FFVideoTrack *enabledVideoTrack() const;
     FFVideoTrack *videoTrackOf(const ZTrack &track) const;

@@ -546,6 +546,17 @@ void ZMovie_FFmpeg::endSoundHold(double shownAt)
 ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
 {
     zLogDebug("nextImage _currentTime: %f", _currentTime.load());
+    int passed = 0;
+    ZPictureRef picture = takeNextImage(hostTime, passed);
+    // Told once the track lock is no longer held: an observer may call
+    // back into the movie. One notification for each picture passed.
+    for (int i = 0; i < passed; ++i)
+        postNotification(ZMovieCurrentTimeNotification);
+    return picture;
+}
+
+ZPictureRef ZMovie_FFmpeg::takeNextImage(std::optional<uint64_t> hostTime, int &passed)
+{
     const double now = hostTime ? MovieClock::hostSeconds(*hostTime) : -1;
     std::lock_guard lock(_trackMutex);
     if (!_mainVideoTrack)
@@ -570,7 +581,7 @@ ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
         _soundClock.applyTo(clock);
     }
     ZPictureRef picture =
-        enabledVideoTrack()->nextImage(now, _currentTime, clock, _refreshPace.lead(), dueAtOnce);
+        enabledVideoTrack()->nextImage(now, _currentTime, clock, _refreshPace.lead(), dueAtOnce, passed);
     if (picture) {
         _seekPictureWaiting = false;
         // Neither playing nor to play on: the one picture of a seek, or of a

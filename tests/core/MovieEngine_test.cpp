@@ -135,9 +135,9 @@ public:
 
     // One display refresh; returns whether a new picture came. The engine
     // then does all it can before the clock moves on.
-    bool refresh()
+    bool refresh(double seconds = 0.04)
     {
-        clock.advance(0.04);
+        clock.advance(seconds);
         ZPictureRef picture = movie->nextImage(clock.now());
         if (!movie->waitUntilIdle(timeout))
             ADD_FAILURE() << "the engine's threads did not settle";
@@ -773,19 +773,21 @@ TEST(MovieEngine, SwitchingCamerasWhilePlayingShowsTheOtherCameraAtTheCurrentTim
     }
 }
 
-TEST(MovieEngine, EachShownPictureAnnouncesItsTimeOnce)
+// Refreshes twice a picture's time apart pass two pictures each: each picture
+// passed announces its time, and the end once more.
+TEST(MovieEngine, EachPicturePassedAnnouncesItsTimeOnce)
 {
     Player counted(clip());
     counted.movie->setRate(1);
     int shown = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (counted.ends == 0 && std::chrono::steady_clock::now() < deadline)
-        shown += counted.refresh();
+        shown += counted.refresh(0.08);
     ASSERT_GT(counted.ends, 0);
     std::lock_guard lock(counted.mutex);
-    // One per picture shown, and one for the end.
-    EXPECT_GT(shown, 10);
-    EXPECT_EQ(int(counted.times.size()), shown + 1);
+    // The clip's 2 s of 25 pictures a second.
+    EXPECT_LE(shown, 26);
+    EXPECT_EQ(int(counted.times.size()), 50 + 1);
 }
 
 TEST(MovieEngine, ClosingWhileAReadScansAHugeDamagedFileReturnsAtOnce)
