@@ -18,6 +18,18 @@
 // notifications are posted on the engine's threads. No engine thread polls:
 // each sleeps on a condition until what it waits for has changed, and file
 // reads are interrupted by cleanup.
+//
+// Lock order: a thread that holds one of these takes only those below it.
+//   1. _trackMutex: the display's pick (nextImage), the clock's changes,
+//      the change of the shown track and each video track's close.
+//   2. a picture queue's lock (ImageQueue), inside the pick and in the
+//      decode thread's hand-over of a picture.
+// Each of the others is taken alone, with none of these held: the
+// frame-read lock (_frameReadMutex: each packet read and seek, and each
+// index entry the index builder adds), the command and decode signals'
+// locks (WakeSignal), a packet queue's lock. The audio queues take no lock,
+// and neither does the render callback. No notification is posted while a
+// lock of the movie is held.
 #include "Movie/FFTrackHost.h"
 #include "Movie/FFmpegEngineOptions.h"
 #include "Movie/PictureTarget.h"
@@ -26,6 +38,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -68,6 +81,7 @@ public:
     bool supportsDTSDigitalOut() const override { return true; }
     void setVolume(float volume) override;
     void setMuted(bool muted) override;
+    void muteSoundFrom(float time) override { _muteSoundFrom = time; }
     // A reach set from outside (a recording's own length) is kept: the
     // index builder's reports only raise it.
     void setIndexDuration(float duration) override;
@@ -112,6 +126,7 @@ private:
     // The tracks' host (FFTrackHost.h), from any thread.
     const std::atomic<bool> &quitFlag() const override { return _quitRequested; }
     bool isPlayLocked() const override { return _playLocked; }
+    double soundMutedFrom() const override { return _muteSoundFrom; }
     bool muted() const override { return ZMovie::muted(); }
     MovieClock movieClock() const override;
     void holdSoundForFirstPicture();
@@ -232,6 +247,7 @@ private:
     std::atomic<double> _soundHeldUntil{0};
     std::atomic<bool> _holdPictureTaken{false};
     SoundClock _soundClock;
+    std::atomic<double> _muteSoundFrom{std::numeric_limits<double>::infinity()};
     // The display's refreshes, on its thread under _trackMutex.
     RefreshPace _refreshPace;
     PacketPtr _readPacket;
