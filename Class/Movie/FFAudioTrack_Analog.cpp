@@ -201,7 +201,8 @@ void FFAudioTrack::nextAudio(float *samples, int frames, uint64_t hostTime)
     const bool mayPlay = outputMayPlay(hostTime, &clock);
     const float gain = _host->muted() ? 0.0f : _volume.load();
     const AnalogRenderResult result =
-        renderAnalogAudio(*_dataQueue, mayPlay, clock, gain, samples, frames, _converter.channels());
+        renderAnalogAudio(*_dataQueue, mayPlay, clock, gain, samples, frames, _converter.channels(),
+                          _host->soundMutedFrom());
     _nextDecodedTime = result.nextDecodedTime;
     if (result.played)
         _host->audioTrackHeard(*this, MovieClock::hostSeconds(hostTime), clock + result.correction);

@@ -125,7 +125,8 @@ void FFAudioTrack::nextDigitalAudio(uint8_t *buffer, size_t bytes, uint64_t host
     double clock = 0;
     const bool mayPlay = outputMayPlay(hostTime, &clock);
     const DigitalRenderResult result =
-        renderDigitalAudio(*_rawDataQueue, mayPlay, clock, _host->muted(), buffer, bytes);
+        renderDigitalAudio(*_rawDataQueue, mayPlay, clock,
+                           _host->muted() || _rawDataQueue->current() >= _host->soundMutedFrom(), buffer, bytes);
     _nextDecodedTime = _rawDataQueue->current();
     if (result.played)
         _host->audioTrackHeard(*this, MovieClock::hostSeconds(hostTime), clock + result.correction);

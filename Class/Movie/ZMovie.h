@@ -120,6 +120,10 @@ public:
     virtual bool muted() const { return _muted; }
     virtual void setVolume(float volume) { _volume = volume; }
     virtual void setMuted(bool muted) { _muted = muted; }
+    // The sound from movie time `time` on plays muted, to the sample, also
+    // what the output has been given ahead of the time heard (infinity:
+    // none). muted() does not change.
+    virtual void muteSoundFrom(float) {}
     // Modes: 0 display size, 1 encoded size, 2 4:3, 3 16:9, 4 1.85:1, 5 2.35:1.
     virtual int aspectRatio() const { return _aspectRatio; }
     virtual QSizeF adjustedSizeByAspectRatio() const { return _adjustedSize; }

@@ -301,6 +301,27 @@ TEST(AudioTrack, TheSoundHeardThroughAPauseIsTheTimePlayed)
     }
 }
 
+// The sound muted from a movie time is silent from that sample on, also the
+// part the output was given ahead of it: the last 0.3 s of a 12 s tone are
+// silent, and what comes before them is heard.
+TEST(AudioTrack, TheSoundMutedFromAMovieTimeIsSilentFromThatSample)
+{
+    const QString clip = AudioClips::steadyToneClip();
+    ASSERT_FALSE(clip.isEmpty());
+    for (const int frames : {256, 4096}) {
+        SCOPED_TRACE(testing::Message() << "buffers of " << frames << " frames");
+        AudioSyncProbe probe(clip, frames);
+        ASSERT_TRUE(probe.isOpen());
+        probe.movie().muteSoundFrom(12 - 0.3f);
+        probe.play(13);
+        EXPECT_NEAR(toneSeconds(probe.output(), probe.outputFormat()), 11.7, 0.02);
+        const AudioSink::Format format = probe.outputFormat();
+        const auto stretches = loudStretches(probe.output(), format.channels, format.sampleRate);
+        ASSERT_EQ(stretches.size(), 1u);
+        EXPECT_NEAR(double(stretches[0].second - stretches[0].first) / format.sampleRate, 11.7, 0.002);
+    }
+}
+
 // After an open and after a seek the sound starts with the first picture on
 // the screen, however late a busy display or a window laid out anew (a
 // return from the full-screen navigation) draws it; a display that does not
