@@ -481,9 +481,14 @@ public:
     void setRemoteScreenModes(RemoteScreenModes *modes);
     // Media keys (AppController_MediaKeys.cpp).
     void mediaPlayerCommand(MediaCommand command, qint64 microseconds);
+    // A client sets the volume: the application's (the "Volume" setting's).
+    void mediaPlayerSetVolume(double volume);
     MediaPlayerState mediaPlayerState() const;
-    // The play state or the open movie changed: the media keys' clients hear it.
+    // The play state, the volume or the open movie changed: the media keys'
+    // clients hear it.
     void remoteControlStateChanged();
+    // The open movie jumped to `time` (a seek): the clients hear it.
+    void mediaPlayerSeeked(float time);
 
     // The full-screen play panel (AppController_PlayPanel.cpp), made with
     // the main window; its transport, time fields and volume slider work like

@@ -6,10 +6,13 @@
 #include "Movie/ZMovie.h"
 #include "Platform/FileSystemName.h"
 #include "Platform/RemoteControl.h"
+#include "Platform/UserDefaults.h"
+#include "Shared/ZelvikSettingsKeys.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 void AppController::mediaPlayerCommand(MediaCommand command, qint64 microseconds)
@@ -54,10 +57,17 @@ void AppController::mediaPlayerCommand(MediaCommand command, qint64 microseconds
     }
 }
 
+void AppController::mediaPlayerSetVolume(double volume)
+{
+    // The scale keeps it within its range: a negative volume is silence.
+    if (!std::isnan(volume))
+        setVolumeOnScale(float(volume), false);
+}
+
 MediaPlayerState AppController::mediaPlayerState() const
 {
     MediaPlayerState state;
-    state.volume = _movie ? _movie->volume() : 1;
+    state.volume = _movie ? _movie->volume() : _defaults.floatForKey(ZKey::Volume);
     state.canGoNext = state.canGoPrevious = mDashcam.isRunning() && mDisplayPlaylist->count() > 1;
     if (!_movie)
         return state;
@@ -74,4 +84,10 @@ void AppController::remoteControlStateChanged()
 {
     if (_remoteInput)
         _remoteInput->stateChanged();
+}
+
+void AppController::mediaPlayerSeeked(float time)
+{
+    if (_remoteInput && _movie)
+        _remoteInput->seeked(std::llround(std::clamp(double(time), 0.0, double(_movie->duration())) * 1e6));
 }

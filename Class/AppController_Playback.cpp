@@ -75,6 +75,7 @@ void AppController::gotoBeginning()
     if (!_movie)
         return;
     _movie->gotoBeginning();
+    mediaPlayerSeeked(0);
     showMessage(ZLocalized("Beginning"));
 }
 
@@ -83,6 +84,7 @@ void AppController::gotoEnd()
     if (!_movie)
         return;
     _movie->gotoTime(_movie->duration() - 0.01f);
+    mediaPlayerSeeked(_movie->duration() - 0.01f);
     showMessage(ZLocalized("End"));
 }
 
@@ -91,6 +93,7 @@ void AppController::gotoTime(float time)
     if (!_movie)
         return;
     _movie->gotoTime(time);
+    mediaPlayerSeeked(time);
     showMessage(stringByGotoTime(time));
 }
 
@@ -101,6 +104,7 @@ void AppController::seekBackward(int index)
     const float step = seekInterval(index);
     const float target = std::max(_movie->currentTime() - step, 0.0f);
     _movie->seekByTime(-step);
+    mediaPlayerSeeked(target);
     showMessage(stepMessage("Backward %d sec.", step, stringByGotoTime(target)));
 }
 
@@ -116,6 +120,7 @@ void AppController::seekForward(int index)
         return;
     }
     _movie->seekByTime(step);
+    mediaPlayerSeeked(target);
     showMessage(stepMessage("Forward %d sec.", step, stringByGotoTime(std::min(target, _movie->duration()))));
 }
 
@@ -132,6 +137,7 @@ void AppController::seekMicroForward()
         return;
     }
     _movie->seekByTime(step);
+    mediaPlayerSeeked(target);
     showMessage(stepMessage("Forward %d sec.", 0, stringByGotoTime(std::min(target, _movie->duration()))));
 }
 
@@ -311,8 +317,10 @@ void AppController::playAction()
     }
     if (_seekSlider && _seekSlider->repeatEnabled()) {
         const float currentTime = _movie->currentTime();
-        if (currentTime < _seekSlider->repeatBeginning() || currentTime > _seekSlider->repeatEnd())
+        if (currentTime < _seekSlider->repeatBeginning() || currentTime > _seekSlider->repeatEnd()) {
             _movie->gotoTime(_seekSlider->repeatBeginning());
+            mediaPlayerSeeked(_seekSlider->repeatBeginning());
+        }
     }
     _movie->setRate(_playRate);
     showMessage(ZLocalized("Play"));
@@ -376,8 +384,10 @@ void AppController::movieCurrentTimeChanged()
     zLogDebug("movie currentTime: %f", double(currentTime));
     clearReopenMark();
     if (_movie->rate() != 0 && _seekSlider && _seekSlider->repeatEnabled() &&
-        currentTime > _seekSlider->repeatEnd())
+        currentTime > _seekSlider->repeatEnd()) {
         _movie->gotoTime(_seekSlider->repeatBeginning());
+        mediaPlayerSeeked(_seekSlider->repeatBeginning());
+    }
     updateTimeUI();
     checkCurrTimeAction(currentTime);
     followClipEdges(currentTime);

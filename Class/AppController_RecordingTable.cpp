@@ -3,9 +3,8 @@
 #include "AppController.h"
 
 #include "Dashcam/RecordingTableView.h"
-#include "Movie/FFmpegPointers.h"
+#include "Movie/MovieEngine.h"
 #include "MovieOpenPreparation.h"
-#include "Platform/SdlAudioDevice.h"
 #include "Platform/SystemLog.h"
 
 #include <mutex>
@@ -13,19 +12,19 @@
 
 namespace {
 
-// The engine's libraries load at the first call of one of their functions
-// (Platform/LazyLibrary.cpp), which takes a good part of a second: once a
-// card's recordings are listed, they are loaded on a thread of their own,
-// so that the first double click does not wait for them. The sound library
-// is started there after them, for the first open's sound device.
-void loadEngineLibrariesAhead()
+// The engines' module loads at the first probe (Movie/MovieEngine.h), with
+// the hundred and forty libraries it links: once a card's recordings are
+// listed, it is loaded on a thread of its own, so that the first double
+// click does not wait for it. The sound library is started there after it,
+// for the first open's sound device.
+void loadEnginesAhead()
 {
     static std::once_flag once;
     static std::jthread loading;
     std::call_once(once, [] {
         loading = std::jthread([] {
-            avformat_version();
-            SdlAudioDevice::startAhead();
+            if (const MovieEngine *engine = movieEngine())
+                engine->startSoundAhead();
         });
     });
 }
@@ -67,7 +66,7 @@ void AppController::setTableViewItem()
     if (mTlvFileList)
         mTlvFileList->reloadRows(fileNames(*mDisplayPlaylist), -1);
     if (mDisplayPlaylist->count() > 0)
-        loadEngineLibrariesAhead();
+        loadEnginesAhead();
     markTableCurrentRow(_movie != nullptr);
     playlistUpdated();
 }

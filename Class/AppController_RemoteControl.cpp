@@ -63,6 +63,7 @@ public:
     {
         _controller.mediaPlayerCommand(command, microseconds);
     }
+    void mediaPlayerSetVolume(double volume) override { _controller.mediaPlayerSetVolume(volume); }
     MediaPlayerState mediaPlayerState() const override { return _controller.mediaPlayerState(); }
 
 private:

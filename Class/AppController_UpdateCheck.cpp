@@ -20,10 +20,11 @@
 #include <QDesktopServices>
 
 struct AppController::UpdateCheckState {
-    // The worker's destruction waits for the fetch, which the flag cuts short.
-    ~UpdateCheckState() { cancel = true; }
+    // The worker's destruction waits for the fetch, which the cancel ends at
+    // once: quitting never waits on the network.
+    ~UpdateCheckState() { cancel.cancel(); }
 
-    std::atomic<bool> cancel{false};
+    HttpGetCancel cancel;
     WorkerThread worker;
 };
 
@@ -83,7 +84,7 @@ void AppController::checkForUpdates(bool manual)
     showMessage(ZLocalized("Checking for Updates..."));
     auto result = std::make_shared<int>(UpdateChecker::Failed);
     auto error = std::make_shared<ZError>();
-    const std::atomic<bool> *cancel = &_updateCheck->cancel;
+    HttpGetCancel *cancel = &_updateCheck->cancel;
     _updateCheck->worker.start([checker, result, error, cancel] { *result = checker->checkUpdate(error.get(), cancel); },
                                [this, manual, checker, result, error] {
                                    reportUpdateCheck(manual, *checker, *result, *error);

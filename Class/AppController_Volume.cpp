@@ -154,6 +154,7 @@ bool AppController::isMuted() const
 
 void AppController::updateVolumeUI()
 {
+    remoteControlStateChanged();
     float level = 0;
     if (_audioDeviceSupportsDigital || !isUpdateSystemVolume()) {
         level = _movie ? _movie->volume() : _defaults.floatForKey(ZKey::Volume);

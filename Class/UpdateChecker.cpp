@@ -80,7 +80,7 @@ QUrl UpdateChecker::latestURL() const
     return _serverURL.resolved(QUrl(QStringLiteral("/latest")));
 }
 
-int UpdateChecker::checkUpdate(ZError *error, const std::atomic<bool> *cancel)
+int UpdateChecker::checkUpdate(ZError *error, HttpGetCancel *cancel)
 {
     if (!hasServer()) {
         if (error)

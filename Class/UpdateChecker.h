@@ -12,8 +12,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <atomic>
-
 class UpdateChecker {
 public:
     enum Result { Failed = 0, NoUpdate = 1, NewVersion = 2 };
@@ -34,8 +32,8 @@ public:
     QUrl latestURL() const;
 
     // Fetches and judges the reply; the result code, with *error set on
-    // Failed. *cancel (may be null) abandons the fetch.
-    int checkUpdate(ZError *error, const std::atomic<bool> *cancel = nullptr);
+    // Failed. *cancel (may be null) abandons the fetch at once.
+    int checkUpdate(ZError *error, HttpGetCancel *cancel = nullptr);
     // Judges a reply already fetched.
     int checkReply(const HttpGetReply &reply, ZError *error);
 

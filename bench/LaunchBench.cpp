@@ -3,7 +3,8 @@
 // toolkit), each with fresh settings on the same X display, and times each
 // from the start of the process to the map of its first window, watched on
 // the X server. Prints the median wall time and processor time of each, the
-// ratios, and the peak memory and the shared libraries mapped at the map.
+// ratios, the least, median and greatest of each, and the peak memory and
+// the shared libraries mapped at the map.
 // Run it under xvfb-run; the first argument is the number of pairs (10),
 // the next ones may name other programs to launch in place of the two (the
 // program of another build, say).
@@ -130,6 +131,12 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+QByteArray spread(const std::vector<double> &values)
+{
+    const auto [least, most] = std::minmax_element(values.begin(), values.end());
+    return QString::asprintf("%.3f/%.3f/%.3f", *least, median(values), *most).toLatin1();
+}
+
 }
 
 int main(int argc, char **argv)
@@ -163,9 +170,11 @@ int main(int argc, char **argv)
     const char *names[] = {"program", "peer"};
     std::printf("launch to the map of the first window, median of %d launches each, in pairs:\n", pairs);
     for (int which = 0; which < 2; ++which)
-        std::printf("  %-7s %s\n          wall %.3f s, processor %.3f s, peak memory %.0f MB, %.0f libraries mapped\n",
+        std::printf("  %-7s %s\n          wall %.3f s, processor %.3f s, peak memory %.0f MB, %.0f libraries mapped\n"
+                    "          min/median/max: wall %s s, processor %s s\n",
                     names[which], qPrintable(programs[which]), median(wall[which]), median(processor[which]),
-                    median(peak[which]), median(libraries[which]));
+                    median(peak[which]), median(libraries[which]), spread(wall[which]).constData(),
+                    spread(processor[which]).constData());
     std::printf("program / peer: wall %.2f, processor %.2f\n", median(wall[0]) / median(wall[1]),
                 median(processor[0]) / median(processor[1]));
     return 0;

@@ -16,9 +16,8 @@
 #include "Shared/ZelvikSettingsKeys.h"
 #include "View/MoviePictureControls.h"
 
-extern "C" {
-#include <libavutil/avutil.h>
-}
+// The FFmpeg the engines are built with; the panel does not load them to ask.
+#include <libavutil/ffversion.h>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -209,7 +208,7 @@ QWidget *ControlPanel::makeInfoTab()
     _movieFilenameTextField = new QLabel;
     form->addRow(QString(), _movieFilenameTextField);
     row("setup_version", ZApp::appVersion());
-    row("setup_dll", QStringLiteral("FFmpeg %1").arg(QString::fromLatin1(av_version_info())));
+    row("setup_dll", QStringLiteral("FFmpeg %1").arg(QStringLiteral(FFMPEG_VERSION)));
     row("setup_cpu", QSysInfo::currentCpuArchitecture());
     row("setup_device", QSysInfo::prettyProductName());
     row("setup_model", QSysInfo::machineHostName());

@@ -1,8 +1,9 @@
 #pragma once
 // The abstract movie every other part talks to. The class operations probe a
-// file with FFmpeg before an engine is chosen; an instance holds what the
-// engines share (URL, tracks, times, sizes, aspect ratio, volume) and answers
-// the transport operations by doing nothing until an engine overrides them.
+// file with FFmpeg before an engine is chosen (in the engines' module,
+// Movie/MovieEngine.h); an instance holds what the engines share (URL,
+// tracks, times, sizes, aspect ratio, volume) and answers the transport
+// operations by doing nothing until an engine overrides them.
 #include "Movie/MovieInfo.h"
 #include "Movie/ZTrack.h"
 #include "Platform/ZError.h"
@@ -56,12 +57,15 @@ public:
     static bool checkMovieURL(const QUrl &url, ZError *error);
     using ProbeLimits = ZMovieProbeLimits;
     // Opens the file, reads its streams and makes one track per video and
-    // audio stream. Codes 1, 2, 8 (cannot open), 9 (no stream information,
-    // also when the probe ran out of time or was cancelled), 10 (no video
-    // stream); nothing stays open on failure. It may take long on a slow
-    // or damaged card: callers run it off the window's thread.
+    // audio stream. Codes 1, 2, 8 (cannot open, also when the engines'
+    // module cannot be loaded), 9 (no stream information, also when the
+    // probe ran out of time or was cancelled), 10 (no video stream);
+    // nothing stays open on failure. It may take long on a slow or damaged
+    // card (and the first call loads the engines): callers run it off the
+    // window's thread.
     static bool getMovieInfo(MovieInfo &info, const QUrl &url, ZError *error,
                              const ProbeLimits &limits = {});
+    // The probe's tracks (Movie/MovieProbe.cpp, in the engines' module).
     static std::shared_ptr<ZTrack> videoTrackWithAVStream(AVStream *stream, int streamIndex);
     static std::shared_ptr<ZTrack> audioTrackWithAVStream(AVStream *stream, int streamIndex);
     // One track gets the name itself; more get it followed by " 1", " 2"...
@@ -158,6 +162,14 @@ public:
     // The last picture taken by nextImage was shown at `hostTime` (host clock
     // nanoseconds, the buffer swap).
     virtual void pictureShown(uint64_t) {}
+    // How the movie view takes the pictures: from nextImage (the FFmpeg
+    // engine), from takeSystemPlayerPicture (the system-player engine), or
+    // not at all.
+    enum class PictureSource { none, nextImage, systemPlayer };
+    virtual PictureSource pictureSource() const { return PictureSource::none; }
+    // The newest picture the system player delivered, once; none while no
+    // new one came.
+    virtual ZPictureRef takeSystemPlayerPicture() const { return nullptr; }
 
 protected:
     const ZTrack *selectedVideoTrack() const;

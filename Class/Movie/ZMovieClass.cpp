@@ -1,19 +1,12 @@
 #include "Movie/ZMovieClass.h"
 
-#include "Movie/ZMovie_FFMPEG.h"
-#include "Movie/ZMovie_QuickTime.h"
+#include "Movie/MovieEngine.h"
 
 const std::vector<ZMovieClass> &movieClasses()
 {
-    static const std::vector<ZMovieClass> classes = {
-        {ZMovie_FFmpeg::name(),
-         [] {
-             return std::unique_ptr<ZMovie>(
-                 std::make_unique<ZMovie_FFmpeg>(HostClock::system(), FFmpegEngineOptions::fromUserDefaults()));
-         }},
-        {ZMovie_QuickTime::name(), [] { return std::unique_ptr<ZMovie>(std::make_unique<ZMovie_QuickTime>()); }},
-    };
-    return classes;
+    static const std::vector<ZMovieClass> none;
+    const MovieEngine *engine = movieEngine();
+    return engine ? engine->movieClasses : none;
 }
 
 const ZMovieClass *movieClassNamed(const QString &name)

@@ -98,7 +98,7 @@ bool ZMovie_FFmpeg::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool digi
         return false;
     }
     _readInterrupt = std::move(movieInfo.readInterrupt);
-    _formatContext = std::move(movieInfo.formatContext);
+    _formatContext.reset(movieInfo.formatContext.release());
     _readPacket.reset(av_packet_alloc());
     Z_ASSERT(_readPacket);
     initPlayback();

@@ -102,6 +102,7 @@ public:
     void gotoTime(float time) override;
     void seekByTime(float delta) override;
     ZPictureRef nextImage(std::optional<uint64_t> hostTime) override;
+    PictureSource pictureSource() const override { return PictureSource::nextImage; }
     void setDisplayShowsPictures(bool shows) override;
     void pictureShown(uint64_t hostTime) override;
 

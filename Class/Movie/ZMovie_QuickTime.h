@@ -3,7 +3,7 @@
 // (GStreamer here, Platform/SystemPlayer) and takes from the probe only the
 // codec ids, channel counts and rates of the tracks. Its pictures leave the
 // player for the movie view's frame layer of this engine, which takes them
-// from player(); nextImage gives none. Time notifications come once a second
+// with takeSystemPlayerPicture; nextImage gives none. Time notifications come once a second
 // while playing and after each seek or step; the end comes once.
 //
 // Threads: transport calls come from the main thread, cleanup from it or,
@@ -43,6 +43,8 @@ public:
     void cancelOpening() override;
 
     SystemPlayer *player() const { return _player.get(); }
+    PictureSource pictureSource() const override { return PictureSource::systemPlayer; }
+    ZPictureRef takeSystemPlayerPicture() const override { return _player ? _player->takePicture() : nullptr; }
     bool supportsAC3DigitalOut() const override { return isA52CodecInstalled(); }
     bool supportsDTSDigitalOut() const override { return false; }
     void setVolume(float volume) override;

@@ -2,9 +2,10 @@
 // The system's default audio output device, as the application's volume and
 // digital-output logic sees it: its level (0 to 1), whether it takes
 // IEC 61937 (AC-3) bursts, and a change callback. PulseAudioOutputDevice
-// asks the sound server (PipeWire serves the same protocol);
-// FakeAudioOutputDevice stands for it in tests. Every query looks the
-// default device up again, so a device that changed is the one answered for.
+// asks the sound server (PipeWire serves the same protocol); tests set a
+// device of their own with setAudioOutputDeviceFactory. Every query looks
+// the default device up again, so a device that changed is the one
+// answered for.
 #include <functional>
 #include <memory>
 #include <optional>

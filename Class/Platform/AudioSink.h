@@ -1,8 +1,8 @@
 #pragma once
 // Where analog sound goes: a device that pulls 32-bit float samples,
-// interleaved, through a render callback on a thread of its own. One file per
-// backend: SdlAudioSink (the machine's output, or SDL's disk and dummy
-// drivers) and FakeAudioSink (tests pull buffers by hand).
+// interleaved, through a render callback on a thread of its own:
+// SdlAudioSink (the machine's output, or SDL's disk and dummy drivers), or
+// a sink of the tests', whose buffers they pull by hand.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 // block (1536 frames) per cycle through a render callback on a thread of its
 // own. PulseDigitalAudioSink is the sound server's pass-through stream;
 // SdlDigitalAudioSink serves SDL's drivers (its disk writer in tests, an
-// ALSA "hdmi:AES0=0x06" device named by AUDIODEV); FakeDigitalAudioSink lets
-// tests pull blocks by hand.
+// ALSA "hdmi:AES0=0x06" device named by AUDIODEV); the tests have a sink of
+// their own, whose blocks they pull by hand.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -55,7 +55,7 @@ class MediaPlayerPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Volume READ volume)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(bool CanGoNext READ canGoNext)
     Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
@@ -72,6 +72,7 @@ public:
     double rate() const { return 1.0; }
     QVariantMap metadata() const { return _service.metadata(); }
     double volume() const { return state().volume; }
+    void setVolume(double volume) { _service.remote().reportVolume(volume); }
     qlonglong position() const { return state().positionMicroseconds; }
     bool canGoNext() const { return state().canGoNext; }
     bool canGoPrevious() const { return state().canGoPrevious; }
@@ -136,6 +137,7 @@ void MediaPlayerService::start(bool)
     _registered = true;
     _lastStatus = playbackStatus();
     _lastMetadata = metadata();
+    _lastVolume = _remote.state().volume;
 }
 
 void MediaPlayerService::stop()
@@ -188,17 +190,30 @@ void MediaPlayerService::stateChanged()
     const QVariantMap data = metadata();
     if (data != _lastMetadata)
         changed.insert(QStringLiteral("Metadata"), data);
+    const MediaPlayerState state = _remote.state();
+    if (state.volume != _lastVolume)
+        changed.insert(QStringLiteral("Volume"), state.volume);
     if (changed.isEmpty())
         return;
     _lastStatus = status;
     _lastMetadata = data;
-    const MediaPlayerState state = _remote.state();
+    _lastVolume = state.volume;
     changed.insert(QStringLiteral("CanGoNext"), state.canGoNext);
     changed.insert(QStringLiteral("CanGoPrevious"), state.canGoPrevious);
     QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(objectPath),
                                                      QString::fromLatin1(propertiesInterface),
                                                      QStringLiteral("PropertiesChanged"));
     signal << QString::fromLatin1(playerInterface) << changed << QStringList();
+    _bus.send(signal);
+}
+
+void MediaPlayerService::seeked(qint64 positionMicroseconds)
+{
+    if (!_registered)
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(objectPath),
+                                                     QString::fromLatin1(playerInterface), QStringLiteral("Seeked"));
+    signal << qlonglong(positionMicroseconds);
     _bus.send(signal);
 }
 

@@ -2,8 +2,9 @@
 // The desktop's media keys: an MPRIS2 media-player service on a D-Bus bus
 // ("org.mpris.MediaPlayer2.zelvik", object "/org/mpris/MediaPlayer2"). It is
 // on the bus while listening: its requests (PlayPause, Play, Pause, Stop,
-// Next, Previous, Seek, SetPosition, Raise, Quit) go to the component, and
-// its properties publish the open movie (status, metadata, position).
+// Next, Previous, Seek, SetPosition, Raise, Quit, and a set Volume) go to
+// the component; its properties publish the open movie (status, metadata,
+// position) and the application's volume, and its Seeked signal each jump.
 #include "Platform/RemoteControl.h"
 
 #include <QDBusConnection>
@@ -23,6 +24,7 @@ public:
     void start(bool exclusive) override;
     void stop() override;
     void stateChanged() override;
+    void seeked(qint64 positionMicroseconds) override;
     bool isRegistered() const { return _registered; }
 
     RemoteControl &remote() { return _remote; }
@@ -37,4 +39,5 @@ private:
     bool _registered = false;
     QString _lastStatus;
     QVariantMap _lastMetadata;
+    double _lastVolume = 1;
 };

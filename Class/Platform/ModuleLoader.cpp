@@ -28,7 +28,7 @@ std::pair<void *, QByteArray> openModule(const char *module)
 
 }
 
-void *moduleFunction(const char *module, const char *function)
+void *moduleFunction(const char *module, const char *function, QString *whyMissing)
 {
     static std::mutex lock;
     static QHash<QByteArray, std::pair<void *, QByteArray>> opened;
@@ -37,7 +37,12 @@ void *moduleFunction(const char *module, const char *function)
     if (found == opened.end())
         found = opened.insert(module, openModule(module));
     void *entry = found->first ? dlsym(found->first, function) : nullptr;
-    if (!entry)
-        zLog("%s: %s", module, found->first ? dlerror() : found->second.constData());
+    if (!entry) {
+        const QByteArray loaderText = found->first ? QByteArray(dlerror()) : found->second;
+        const QString reason = QStringLiteral("%1: %2").arg(QLatin1String(module), QString::fromLocal8Bit(loaderText));
+        zLogLine(reason);
+        if (whyMissing)
+            *whyMissing = reason;
+    }
     return entry;
 }

@@ -80,6 +80,12 @@ void RemoteControl::stateChanged()
         entry.second->stateChanged();
 }
 
+void RemoteControl::seeked(qint64 positionMicroseconds)
+{
+    for (auto &entry : _sources)
+        entry.second->seeked(positionMicroseconds);
+}
+
 void RemoteControl::reportButton(int buttonID, bool pressedDown)
 {
     if (_listening)
@@ -90,4 +96,10 @@ void RemoteControl::reportCommand(MediaCommand command, qint64 microseconds)
 {
     if (_listening)
         _delegate.mediaPlayerCommand(command, microseconds);
+}
+
+void RemoteControl::reportVolume(double volume)
+{
+    if (_listening)
+        _delegate.mediaPlayerSetVolume(volume);
 }

@@ -56,6 +56,9 @@ public:
     virtual ~RemoteControlDelegate() = default;
     virtual void sendRemoteButtonEvent(int buttonID, bool pressedDown, RemoteControl *remoteControl) = 0;
     virtual void mediaPlayerCommand(MediaCommand command, qint64 microseconds) = 0;
+    // A client sets the volume: the application's linear gain (1 leaves the
+    // sound unchanged), which the delegate keeps within its range.
+    virtual void mediaPlayerSetVolume(double volume) = 0;
     virtual MediaPlayerState mediaPlayerState() const = 0;
 };
 
@@ -69,6 +72,8 @@ public:
     virtual void stop() = 0;
     // The delegate's media-player state changed.
     virtual void stateChanged() {}
+    // The open movie's position jumped (a seek): to `positionMicroseconds`.
+    virtual void seeked(qint64 /*positionMicroseconds*/) {}
 };
 
 using RemoteSourceFactory = std::function<std::unique_ptr<RemoteSource>(RemoteDeviceKind, RemoteControl &)>;
@@ -91,10 +96,12 @@ public:
     void stopListening();
     bool isListening() const { return _listening; }
     void stateChanged();
+    void seeked(qint64 positionMicroseconds);
 
     // From the sources, on the main thread; passed on only while listening.
     void reportButton(int buttonID, bool pressedDown);
     void reportCommand(MediaCommand command, qint64 microseconds);
+    void reportVolume(double volume);
     MediaPlayerState state() const { return _delegate.mediaPlayerState(); }
 
 private:

@@ -1,10 +1,9 @@
 #include "ZMovieLayer_AVFoundation.h"
 
-#include "Movie/ZMovie_QuickTime.h"
+#include "Movie/ZMovie.h"
 
 ZPictureRef ZMovieLayer_AVFoundation::nextPicture(std::optional<uint64_t>)
 {
-    const auto *movie = dynamic_cast<const ZMovie_QuickTime *>(this->movie());
-    SystemPlayer *player = movie ? movie->player() : nullptr;
-    return player ? player->takePicture() : nullptr;
+    const ZMovie *movie = this->movie();
+    return movie ? movie->takeSystemPlayerPicture() : nullptr;
 }

@@ -1,8 +1,7 @@
 #include "View/ZMovieView.h"
 
 #include "View/CaptureFile.h"
-#include "Movie/ZMovie_FFMPEG.h"
-#include "Movie/ZMovie_QuickTime.h"
+#include "Movie/ZMovie.h"
 #include "Platform/ImageLoader.h"
 #include "Platform/LibraryCodePages.h"
 #include "Platform/SystemLog.h"
@@ -28,8 +27,6 @@
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWindow>
-
-#include <typeinfo>
 
 namespace {
 
@@ -162,9 +159,10 @@ void ZMovieView::redisplay()
 void ZMovieView::setMovie(ZMovie *movie)
 {
     std::shared_ptr<ZMovieLayer> layer;
-    if (movie && typeid(*movie) == typeid(ZMovie_FFmpeg))
+    const ZMovie::PictureSource source = movie ? movie->pictureSource() : ZMovie::PictureSource::none;
+    if (source == ZMovie::PictureSource::nextImage)
         layer = std::make_shared<ZMovieLayer_FFMPEG>();
-    else if (movie && typeid(*movie) == typeid(ZMovie_QuickTime))
+    else if (source == ZMovie::PictureSource::systemPlayer)
         layer = std::make_shared<ZMovieLayer_AVFoundation>();
     if (layer)
         layer->setMovie(movie);

@@ -1,10 +1,10 @@
 #include "Movie/AnalogAudioRender.h"
 #include "Movie/AudioDataQueue.h"
 #include "Movie/AudioSampleConverter.h"
-#include "Platform/FakeAudioSink.h"
 #include "Platform/HostClock.h"
 #include "Platform/SdlAudioSink.h"
 #include "support/DiskAudio.h"
+#include "support/FakeAudioSink.h"
 #include "support/ManualClock.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "Movie/FFAudioTrack.h"
 #include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/DisplayLink.h"
-#include "Platform/FakeAudioSink.h"
 #include "Platform/NotificationCenter.h"
 #include "support/AudioClips.h"
 #include "support/AudioSyncProbe.h"
+#include "support/FakeAudioSink.h"
 #include "support/ManualClock.h"
 #include "support/MovieFixtures.h"
 

@@ -4,9 +4,9 @@
 #include "Movie/Iec61937Burst.h"
 #include "Movie/ZMovie_FFMPEG.h"
 #include "Platform/DisplayLink.h"
-#include "Platform/FakeDigitalAudioSink.h"
 #include "Platform/HostClock.h"
 #include "support/DiskAudio.h"
+#include "support/FakeDigitalAudioSink.h"
 #include "support/ManualClock.h"
 #include "support/PassThroughClips.h"
 

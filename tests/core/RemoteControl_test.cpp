@@ -29,10 +29,12 @@ public:
     {
         commands.emplace_back(command, microseconds);
     }
+    void mediaPlayerSetVolume(double volume) override { volumes.push_back(volume); }
     MediaPlayerState mediaPlayerState() const override { return {}; }
 
     std::vector<std::pair<int, bool>> buttons;
     std::vector<std::pair<MediaCommand, qint64>> commands;
+    std::vector<double> volumes;
     RemoteControl *from = nullptr;
 };
 
@@ -60,17 +62,21 @@ TEST(RemoteControl, PassesButtonsOnOnlyWhileListening)
     source->press(RemoteButton::Play);
     source->release(RemoteButton::Play);
     remote.reportCommand(MediaCommand::Seek, -5000000);
+    remote.reportVolume(0.5);
     EXPECT_EQ(delegate.buttons, (std::vector<std::pair<int, bool>>{{16, true}, {16, false}}));
     EXPECT_EQ(delegate.from, &remote);
     ASSERT_EQ(delegate.commands.size(), 1u);
     EXPECT_EQ(delegate.commands[0].second, -5000000);
+    EXPECT_EQ(delegate.volumes, std::vector<double>{0.5});
 
     remote.stopListening();
     EXPECT_FALSE(source->listening);
     source->press(RemoteButton::Menu);
     remote.reportCommand(MediaCommand::PlayPause, 0);
+    remote.reportVolume(1);
     EXPECT_EQ(delegate.buttons.size(), 2u);
     EXPECT_EQ(delegate.commands.size(), 1u);
+    EXPECT_EQ(delegate.volumes.size(), 1u);
 }
 
 TEST(EvdevRemoteSource, FilesThatAreNoInputDevicesAreLeftOut)

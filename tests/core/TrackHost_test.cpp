@@ -1,9 +1,9 @@
 #include "Movie/FFAudioTrack.h"
 #include "Movie/FFTrackHost.h"
 #include "Movie/ZMovie.h"
-#include "Platform/FakeAudioSink.h"
-#include "Platform/FakeDigitalAudioSink.h"
 #include "support/AudioClips.h"
+#include "support/FakeAudioSink.h"
+#include "support/FakeDigitalAudioSink.h"
 #include "support/ManualClock.h"
 
 #include <QUrl>

@@ -42,9 +42,13 @@ TEST(AlertSheet, AModalAlertHasTheSameLook)
     QMainWindow window;
     window.show();
     bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    // Runs in the alert's own event loop, which only the alert's close ends:
+    // the alert is closed whatever the checks find, so that a failure fails
+    // the test instead of leaving it waiting.
+    QTimer::singleShot(0, &window, [&] {
+        auto *box = window.findChild<QMessageBox *>();
+        ASSERT_NE(box, nullptr) << "the alert's loop runs without the alert";
+        EXPECT_EQ(QApplication::activeModalWidget(), box);
         expectAlertLook(box);
         checked = true;
         box->close();

@@ -6,11 +6,11 @@
 
 #include "CommandLine.h"
 #include "Dashcam/TDrawView.h"
-#include "Platform/FakeAudioOutputDevice.h"
 #include "Platform/FileSystemName.h"
 #include "Shared/ZelvikSettingsKeys.h"
 #include "Subtitle/ZSubtitle.h"
 #include "View/ZMovieView.h"
+#include "support/FakeAudioOutputDevice.h"
 #include "support/GeneratedCard.h"
 #include "support/MovieFixtures.h"
 #include "support/OutsideNames.h"

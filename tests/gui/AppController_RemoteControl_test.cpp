@@ -1,7 +1,7 @@
 // The remote control through the controller: listening by the setting and
 // the application's activity, the repeat of held buttons on hand-moved
 // timers, the play button by state, the quit, and the media keys' service
-// on a private session bus driven by dbus-send.
+// on a private session bus driven by dbus-send and heard with dbus-monitor.
 #include "ControllerTestFixture.h"
 
 #include "Platform/MediaPlayerService.h"
@@ -13,6 +13,7 @@
 
 #include <QDBusConnection>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -251,4 +252,94 @@ TEST_F(MediaKeysTest, PlayPauseFromDbusSendTogglesAPlayingRecording)
                                            QString("--dest=") + MediaPlayerService::serviceName,
                                            MediaPlayerService::objectPath, "org.mpris.MediaPlayer2.Player.Play"}),
               0);
+}
+
+namespace {
+
+// What a client hears on the bus: dbus-monitor's record of the player's
+// Seeked signals and property changes.
+class BusSignals {
+public:
+    explicit BusSignals(const QString &address)
+    {
+        _monitor.start("dbus-monitor",
+                       {"--address", address, "type='signal',interface='org.mpris.MediaPlayer2.Player',member='Seeked'",
+                        "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged'"});
+    }
+    ~BusSignals()
+    {
+        _monitor.kill();
+        _monitor.waitForFinished();
+    }
+    // The monitor is in place once the bus took its name back.
+    bool ready() { return text().contains("member=NameLost"); }
+    QString text()
+    {
+        _text += QString::fromUtf8(_monitor.readAllStandardOutput());
+        return _text;
+    }
+    // The positions the Seeked signals gave, in order.
+    std::vector<qint64> seeked()
+    {
+        std::vector<qint64> positions;
+        static const QRegularExpression signal(R"(member=Seeked\s+int64 (-?\d+))");
+        for (auto match = signal.globalMatch(text()); match.hasNext();)
+            positions.push_back(match.next().captured(1).toLongLong());
+        return positions;
+    }
+private:
+    QProcess _monitor;
+    QString _text;
+};
+
+}
+
+TEST_F(MediaKeysTest, VolumeIsWritableAndEachJumpIsSignalled)
+{
+    openPlayingClip();
+    controller->applicationWillBecomeActive();
+    BusSignals heard(address);
+    ASSERT_TRUE(waitFor([&] { return heard.ready(); })) << heard.text().toStdString();
+
+    // The volume is the application's: a client sets it, within its scale,
+    // and hears the change.
+    send({"org.freedesktop.DBus.Properties.Set", "string:org.mpris.MediaPlayer2.Player", "string:Volume",
+          "variant:double:0.5"});
+    EXPECT_TRUE(waitFor([&] { return volume() == 0.5f; })) << volume();
+    EXPECT_FLOAT_EQ(controller->movie()->volume(), 0.5f);
+    EXPECT_TRUE(
+        send({"org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2.Player", "string:Volume"})
+            .contains("double 0.5"));
+    EXPECT_TRUE(waitFor([&] { return heard.text().contains(QRegularExpression(R"("Volume"\s+variant\s+double 0.5)")); }))
+        << heard.text().toStdString();
+    send({"org.freedesktop.DBus.Properties.Set", "string:org.mpris.MediaPlayer2.Player", "string:Volume",
+          "variant:double:-1"});
+    EXPECT_TRUE(waitFor([&] { return volume() == 0; })) << volume();
+    send({"org.freedesktop.DBus.Properties.Set", "string:org.mpris.MediaPlayer2.Player", "string:Volume",
+          "variant:double:9"});
+    EXPECT_TRUE(waitFor([&] { return volume() == 4; })) << volume();
+
+    // Seek, SetPosition and a seek in the window each give a Seeked signal
+    // with the new position.
+    send({"org.mpris.MediaPlayer2.Player.Pause"});
+    ASSERT_TRUE(waitFor([&] { return controller->movie()->rate() == 0; }));
+    const float before = currentTime();
+    send({"org.mpris.MediaPlayer2.Player.Seek", "int64:3000000"});
+    ASSERT_TRUE(waitFor([&] { return heard.seeked().size() >= 1; })) << heard.text().toStdString();
+    EXPECT_NEAR(double(heard.seeked()[0]), (double(before) + 3) * 1e6, 1000);
+
+    const QString metadata =
+        send({"org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2.Player", "string:Metadata"});
+    const QString track = QRegularExpression(R"re(object path "([^"]+)")re").match(metadata).captured(1);
+    ASSERT_FALSE(track.isEmpty()) << metadata.toStdString();
+    send({"org.mpris.MediaPlayer2.Player.SetPosition", "objpath:" + track, "int64:2000000"});
+    ASSERT_TRUE(waitFor([&] { return heard.seeked().size() >= 2; })) << heard.text().toStdString();
+    EXPECT_EQ(heard.seeked()[1], 2000000);
+    EXPECT_TRUE(waitForTimeNear(2));
+
+    controller->gotoTime(5);
+    controller->gotoBeginning();
+    ASSERT_TRUE(waitFor([&] { return heard.seeked().size() >= 4; })) << heard.text().toStdString();
+    EXPECT_EQ(heard.seeked()[2], 5000000);
+    EXPECT_EQ(heard.seeked()[3], 0);
 }

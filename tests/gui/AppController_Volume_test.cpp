@@ -8,12 +8,12 @@
 #include "Interface/SkinStyle.h"
 #include "Interface/TRSlider.h"
 #include "Movie/FFAudioTrack.h"
-#include "Platform/FakeAudioOutputDevice.h"
 #include "Platform/ImageLoader.h"
 #include "Shared/ZelvikSettingsKeys.h"
 #include "View/ZMovieView.h"
 #include "XDrivenWindow.h"
 #include "support/DiskAudio.h"
+#include "support/FakeAudioOutputDevice.h"
 #include "support/PassThroughClips.h"
 #include "support/XKeys.h"
 

@@ -54,14 +54,23 @@ protected:
             movie->cleanup();
     }
     // Opens the clip paused, as the controller does, and waits for its
-    // first picture.
+    // first picture to be on the screen. The movie's clock runs from the
+    // moment the view tells it so, at the end of the buffer swap that shows
+    // the drawing, which may come well after the drawing itself: a test that
+    // moved the clock meanwhile would find the clock started later than it
+    // thinks, and its steps no longer halfway between two pictures.
     void open(const QString &path)
     {
         movie = openMovie(path, clock);
         view.hideLogo();
+        bool pictureOnScreen = false;
+        const QMetaObject::Connection swaps = QObject::connect(
+            &view, &ZMovieView::frameSwapped, [&] { pictureOnScreen = pictureOnScreen || shown() > 0; });
         view.setMovie(movie.get());
         movie->gotoTime(0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown() > 0; }, 20000));
+        const bool onScreenInTime = QTest::qWaitFor([&] { return pictureOnScreen; }, 20000);
+        QObject::disconnect(swaps);
+        ASSERT_TRUE(onScreenInTime);
     }
     uint64_t shown() const { return view.rootLayer()->movie()->picturesShown(); }
 

@@ -6,7 +6,7 @@
 // begins after silence, both in host seconds, so that the offset between
 // picture and sound can be measured on AudioClips::flashToneClip().
 #include "Movie/ZMovie_FFMPEG.h"
-#include "Platform/FakeAudioSink.h"
+#include "support/FakeAudioSink.h"
 #include "support/ManualClock.h"
 
 #include <QString>

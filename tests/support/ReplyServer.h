@@ -1,7 +1,9 @@
 #pragma once
 // The update-check tests' web server: tests/support/reply_server.py run with
 // python3 on 127.0.0.1, answering every GET with one status and body (the
-// body sent repeat times over). It stops when the object goes.
+// body sent repeat times over), or with status 0 not at all: it logs
+// "holding GET ..." and keeps the connection open. It stops when the object
+// goes.
 #include <QByteArray>
 #include <QProcess>
 #include <QString>

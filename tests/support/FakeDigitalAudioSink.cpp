@@ -1,4 +1,4 @@
-#include "Platform/FakeDigitalAudioSink.h"
+#include "support/FakeDigitalAudioSink.h"
 
 const std::vector<uint8_t> &FakeDigitalAudioSink::pull()
 {

@@ -1,4 +1,4 @@
-#include "Platform/FakeAudioOutputDevice.h"
+#include "support/FakeAudioOutputDevice.h"
 
 std::optional<float> FakeAudioOutputDevice::volume()
 {

@@ -1,4 +1,4 @@
-#include "Platform/FakeAudioSink.h"
+#include "support/FakeAudioSink.h"
 
 const std::vector<float> &FakeAudioSink::pull(int frames)
 {

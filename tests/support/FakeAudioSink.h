@@ -3,7 +3,7 @@
 // callback once, stamped with the given clock plus a fixed latency, and keeps
 // the samples it produced.
 #include "Platform/AudioSink.h"
-#include "Platform/FakeSink.h"
+#include "support/FakeSink.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // render callback for one block, stamped with the given clock plus a fixed
 // latency, and keeps every block it was given.
 #include "Platform/DigitalAudioSink.h"
-#include "Platform/FakeSink.h"
+#include "support/FakeSink.h"
 
 #include <vector>
 
