@@ -156,6 +156,12 @@ int main(int argc, char **argv)
     const auto heardAt = [&](int clipRate) { return disk ? Heard{path, clipRate, 1} : Heard{path, 48000, 2}; };
     const auto startOf = [&](const Heard &heard) { return disk ? 0 : heardSize(heard); };
     const QString &heardPath = path;
+    // A recording of a server's sink reaches its file some time after it
+    // is heard.
+    const auto recorded = [&] {
+        if (!disk)
+            wait(3);
+    };
     if (heardPath.isEmpty()) {
         std::fprintf(stderr, "no file of what is heard: use SDL_AUDIODRIVER=disk or set ZELVIK_HEARD_FILE\n");
         return 1;
@@ -180,6 +186,7 @@ int main(int argc, char **argv)
             played.movie().setRate(0);
             wait(0.5);
         }
+        recorded();
         const double seconds = toneSeconds(heardSince(heard, from), heard.sampleRate);
         const bool ok = std::fabs(seconds - 7.1) <= 0.3;
         met = met && ok;
@@ -195,10 +202,11 @@ int main(int argc, char **argv)
                 return 1;
             }
             played.movie().setRate(float(playRate));
-            wait(12.4 / playRate);
+            wait(12.8 / playRate);
             played.movie().setRate(0);
             wait(0.5);
         }
+        recorded();
         const int rate = heard.sampleRate;
         const std::vector<float> samples = heardSince(heard, from);
         const std::vector<size_t> starts = toneStarts(samples, rate);
