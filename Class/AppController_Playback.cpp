@@ -400,6 +400,10 @@ void AppController::movieCurrentTimeChanged()
 
 void AppController::followClipEdges(float currentTime)
 {
+    // The end edge is silent from its first sample, also the sound the
+    // output was given before this is told.
+    if (_movie->duration() > clipEdge)
+        _movie->muteSoundFrom(_movie->duration() - clipEdge);
     const bool inEndEdge = currentTime + clipEdge > _movie->duration();
     if (!mDashcam.isEnableControlButton() && currentTime > clipEdge && !inEndEdge) {
         if (_clipEdgeMuted) {

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <thread>
@@ -107,7 +108,9 @@ int main(int argc, char **argv)
     movie.setRate(1);
     const double playing = measure(movie, before, "playing", seconds);
     movie.cleanup();
+    // One a picture, and one more for the second's edges.
+    const double playingGoal = std::round(fps) + 1;
     std::printf("highest per thread: paused %.1f/s (goal <= 2), playing %.1f/s (goal <= %.0f, one per picture)\n",
-                paused, playing, fps);
-    return paused <= 2 && playing <= fps ? 0 : 2;
+                paused, playing, playingGoal);
+    return paused <= 2 && playing <= playingGoal ? 0 : 2;
 }

@@ -7,7 +7,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/tsan"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVIK_SANITIZE=thread >/dev/null
-cmake --build "$build" --target core_tests
+cmake --build "$build" -j "$(( $(nproc) > 1 ? $(nproc) - 1 : 1 ))" --target core_tests
 export SDL_AUDIODRIVER=dummy
 export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp second_deadlock_stack=1"
 cd "$build"

@@ -22,7 +22,7 @@ void convertSamplesToFloat(const int16_t *samples, size_t count, float gain, flo
 }
 
 AnalogRenderResult renderAnalogAudio(AudioDataQueue &queue, bool mayPlay, double clock, float gain, float *out,
-                                     int frames, int channels)
+                                     int frames, int channels, double mutedFrom)
 {
     const size_t frameBytes = size_t(channels) * sizeof(int16_t);
     const int playable = std::min(frames, int(maxRenderBytes / frameBytes));
@@ -46,6 +46,10 @@ AnalogRenderResult renderAnalogAudio(AudioDataQueue &queue, bool mayPlay, double
     double after = front;
     if (!queue.getData(reinterpret_cast<uint8_t *>(samples), needed, &after))
         return {false, 0, front};
-    convertSamplesToFloat(samples, size_t(playable) * size_t(channels), gain, out);
+    // The frames before mutedFrom play; the first frame of that time and
+    // the ones after are silent.
+    const double framesBefore = std::ceil((mutedFrom - front) * queue.bitRate() / double(frameBytes));
+    const int audible = framesBefore <= 0 ? 0 : int(std::min<double>(playable, framesBefore));
+    convertSamplesToFloat(samples, size_t(audible) * size_t(channels), gain, out);
     return {true, decision.correction, after};
 }

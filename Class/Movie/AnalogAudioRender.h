@@ -6,6 +6,7 @@
 // become the device's float samples.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 class AudioDataQueue;
 
@@ -13,7 +14,7 @@ class AudioDataQueue;
 constexpr double audioSyncLimit = 0.2;
 // Differences below this are not handed to the movie clock (the rounding of
 // sample times, not a difference anyone hears).
-constexpr double audioSyncTolerance = 0.001;
+constexpr double audioSyncTolerance = 0.01;
 // Bytes of 16-bit samples one render call converts (a buffer on its stack).
 constexpr uint32_t maxRenderBytes = 8800;
 
@@ -39,6 +40,8 @@ struct AnalogRenderResult {
 // Fills `out` (frames x channels floats, interleaved) from the queue. When
 // mayPlay is false, or the queue is short, or the audio is too early, the
 // buffer is silence and nothing is taken. Frames beyond maxRenderBytes of
-// samples are silence.
+// samples are silence, and so are the samples of movie time `mutedFrom`
+// and after.
 AnalogRenderResult renderAnalogAudio(AudioDataQueue &queue, bool mayPlay, double clock, float gain, float *out,
-                                     int frames, int channels);
+                                     int frames, int channels,
+                                     double mutedFrom = std::numeric_limits<double>::infinity());

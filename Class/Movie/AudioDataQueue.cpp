@@ -42,12 +42,12 @@ bool AudioDataQueue::isFull() const
     return freeSize() == 0;
 }
 
-int AudioDataQueue::bitRate() const
+double AudioDataQueue::bitRate() const
 {
     return _bitRate;
 }
 
-void AudioDataQueue::setBitRate(int bytesPerSecond)
+void AudioDataQueue::setBitRate(double bytesPerSecond)
 {
     _bitRate = bytesPerSecond;
 }
@@ -100,7 +100,7 @@ void AudioDataQueue::removeDataDuring(double seconds, int channels, double *time
     const uint32_t frontOffset = _front.load();
     const Rear end = rear();
     const uint32_t queued = sizeBetween(frontOffset, end.offset);
-    const double wanted = std::max(0.0, double(_bitRate) * seconds);
+    const double wanted = std::max(0.0, _bitRate * seconds);
     uint32_t n = uint32_t(std::min<double>(wanted, queued));
     n -= n % frameBytes;
     _front.store((frontOffset + n) % _capacity);

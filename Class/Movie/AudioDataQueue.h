@@ -23,8 +23,8 @@ public:
     bool isEmpty() const;
     bool isFull() const;
 
-    int bitRate() const;          // bytes per second of the queued samples
-    void setBitRate(int bytesPerSecond);
+    double bitRate() const;       // bytes per second of movie time of the queued samples
+    void setBitRate(double bytesPerSecond);
 
     uint32_t dataSize() const;    // bytes queued
     uint32_t freeSize() const;    // bytes that still fit
@@ -52,7 +52,7 @@ private:
     void publishRear(uint32_t offset, double time);
     uint32_t sizeBetween(uint32_t front, uint32_t rear) const { return (rear + _capacity - front) % _capacity; }
 
-    std::atomic<int> _bitRate{0};
+    std::atomic<double> _bitRate{0};
     std::unique_ptr<uint8_t[]> _data;
     uint32_t _capacity;
     std::atomic<uint32_t> _front{0};

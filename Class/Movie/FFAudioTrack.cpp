@@ -28,6 +28,7 @@ bool FFAudioTrack::initTrack(int *errorCode, bool passThrough)
         }
         _dataQueue = std::make_unique<AudioDataQueue>(dataQueueCapacity);
         _dataQueue->setBitRate(_converter.bytesPerSecond());
+        _tempo.open(_converter.sampleRate(), _converter.channels(), 1);
     } else {
         _rawDataQueue = std::make_unique<AudioRawDataQueue>(rawDataQueueCapacity);
     }
@@ -51,13 +52,13 @@ bool FFAudioTrack::isAc3Dts() const
     return codec == AV_CODEC_ID_AC3 || codec == AV_CODEC_ID_DTS;
 }
 
-bool FFAudioTrack::initOutput(const std::function<void()> &untilDeviceFree)
+bool FFAudioTrack::initOutput(const std::function<bool()> &untilDeviceFree)
 {
     int errorCode = 0;
     return _passThrough ? initDigitalAudio(&errorCode, untilDeviceFree) : initAnalogAudio(&errorCode, untilDeviceFree);
 }
 
-void FFAudioTrack::prepareAudio(const std::function<void()> &untilDeviceFree)
+void FFAudioTrack::prepareAudio(const std::function<bool()> &untilDeviceFree)
 {
     if (!_running && !_prepared)
         _prepared = initOutput(untilDeviceFree);
@@ -76,7 +77,7 @@ void FFAudioTrack::startAudio()
     }
     _running = true;
     // On the main thread the device is taken as it is.
-    if (!std::exchange(_prepared, false) && !initOutput([] {})) {
+    if (!std::exchange(_prepared, false) && !initOutput([] { return true; })) {
         _enabled = false;
         _running = false;
         return;
@@ -113,12 +114,14 @@ void FFAudioTrack::putPacket(AVPacket *packet)
         decodePacket(packet);
 }
 
-void FFAudioTrack::clearQueue(double firstWanted)
+void FFAudioTrack::clearQueue(double firstWanted, double rate)
 {
-    if (_passThrough)
+    if (_passThrough) {
+        _queuedRate = rate;
         clearDigitalDataQueue();
-    else
-        clearAnalogDataQueue(firstWanted);
+    } else {
+        clearAnalogDataQueue(firstWanted, rate);
+    }
 }
 
 bool FFAudioTrack::outputMayPlay(uint64_t hostTime, double *clock) const

@@ -11,6 +11,7 @@
 #include "Movie/AudioDataQueue.h"
 #include "Movie/AudioRawDataQueue.h"
 #include "Movie/AudioSampleConverter.h"
+#include "Movie/AudioTempo.h"
 #include "Movie/FFTrack.h"
 #include "Platform/AudioSink.h"
 #include "Platform/DigitalAudioSink.h"
@@ -60,8 +61,9 @@ public:
     // preparation that found no output the next startAudio leaves the track
     // disabled without trying again; a stopAudio forgets the failure. An
     // output whose device plays alone (pass-through, or a sink that does not
-    // open beside others) first calls `untilDeviceFree`.
-    void prepareAudio(const std::function<void()> &untilDeviceFree);
+    // open beside others) first calls `untilDeviceFree`, and sets up
+    // nothing when it returns false.
+    void prepareAudio(const std::function<bool()> &untilDeviceFree);
     // The output is set up (prepared or running).
     bool hasOutput() const { return _prepared || _running; }
 
@@ -71,8 +73,9 @@ public:
     // On the command thread: analog mode decodes and queues the samples.
     void putPacket(AVPacket *packet) override;
     // Empties the queue and resets the decoder (seek). Analog mode then drops
-    // the samples before firstWanted (seconds).
-    void clearQueue(double firstWanted);
+    // the samples before firstWanted (seconds), and stretches the sound to
+    // the play rate at the same pitch; pass-through plays only at rate 1.
+    void clearQueue(double firstWanted, double rate = 1);
 
     // The output's format: the stream's rate, at most two channels.
     int outputSampleRate() const { return _converter.sampleRate(); }
@@ -88,22 +91,26 @@ public:
 
 private:
     // The output of the track's mode; false when it does not set up.
-    bool initOutput(const std::function<void()> &untilDeviceFree);
+    bool initOutput(const std::function<bool()> &untilDeviceFree);
     // Analog mode (FFAudioTrack_Analog.cpp).
-    bool initAudioUnit(const std::function<void()> &untilDeviceFree);
-    bool initAnalogAudio(int *errorCode, const std::function<void()> &untilDeviceFree);
+    bool initAudioUnit();
+    bool initAnalogAudio(int *errorCode, const std::function<bool()> &untilDeviceFree);
     void cleanupAnalogAudio();
     void startAnalogAudio();
     void stopAnalogAudio();
     void decodePacket(AVPacket *packet);
     void queueSamples(const uint8_t *samples, uint32_t size, int64_t pts);
+    // Queues stretched samples after the ones before.
+    void queueStretched(const AudioTempo::Samples &samples);
+    // Queues samples whose first plays at movie time `time`.
+    void queueTimed(const uint8_t *samples, uint32_t size, double time);
     // Until the queue has room for `bytes`, a quit, a seek or a disable.
     void waitForRoom(uint32_t bytes);
     // Until hasRoom, a quit, a seek or a disable; wakes at least every
     // `drain` (the output takes data without notifying anyone).
     void waitUntil(const std::function<bool()> &hasRoom, std::chrono::duration<double> drain);
     void resetDecoder();
-    void clearAnalogDataQueue(double firstWanted);
+    void clearAnalogDataQueue(double firstWanted, double rate);
     // The sink's render callback.
     void nextAudio(float *samples, int frames, uint64_t hostTime);
 
@@ -111,7 +118,7 @@ private:
     // movie's state; *clock is the movie time it will be heard at.
     bool outputMayPlay(uint64_t hostTime, double *clock) const;
     // Pass-through mode (FFAudioTrack_Digital.cpp).
-    bool initDigitalAudio(int *errorCode, const std::function<void()> &untilDeviceFree);
+    bool initDigitalAudio(int *errorCode, const std::function<bool()> &untilDeviceFree);
     void cleanupDigitalAudio();
     void startDigitalAudio();
     void stopDigitalAudio();
@@ -132,6 +139,13 @@ private:
     std::unique_ptr<AudioDataQueue> _dataQueue;
     FramePtr _decodedFrame;
     AudioSampleConverter _converter;
+    AudioTempo _tempo;
+    // The play rate the queued sound is for; the movie time of the next
+    // stretched sample (NaN until the first after a seek), and the time just
+    // after the last sample stretched.
+    double _queuedRate = 1;
+    double _stretchedTime = 0;
+    double _stretchInputEnd = 0;
     std::atomic<double> _nextDecodedTime{0};
     int64_t _nextAudioPts = 0;
     // A seek's target until its first samples are queued; -inf otherwise.

@@ -8,13 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 
-bool FFAudioTrack::initAudioUnit(const std::function<void()> &untilDeviceFree)
+bool FFAudioTrack::initAudioUnit()
 {
-    _audioUnit = _host->makeAudioSink();
-    if (passThroughOutputs > 0 || !_audioUnit->opensBesideOthers())
-        untilDeviceFree();
     const AudioSink::Format format{_converter.sampleRate(), _converter.channels()};
     if (_audioUnit->open(format, [this](float *samples, int frames, uint64_t hostTime) {
             nextAudio(samples, frames, hostTime);
@@ -24,9 +22,16 @@ bool FFAudioTrack::initAudioUnit(const std::function<void()> &untilDeviceFree)
     return false;
 }
 
-bool FFAudioTrack::initAnalogAudio(int *errorCode, const std::function<void()> &untilDeviceFree)
+bool FFAudioTrack::initAnalogAudio(int *errorCode, const std::function<bool()> &untilDeviceFree)
 {
-    if (!initAudioUnit(untilDeviceFree)) {
+    _audioUnit = _host->makeAudioSink();
+    // A movie closed while its output waited for the device gets none.
+    if ((passThroughOutputs > 0 || !_audioUnit->opensBesideOthers()) && !untilDeviceFree()) {
+        _audioUnit.reset();
+        *errorCode = outputErrorCode;
+        return false;
+    }
+    if (!initAudioUnit()) {
         zLog("audio output: no output for stream %d (%d Hz, %d channels); the track is disabled",
              _streamIndex, _converter.sampleRate(), _converter.channels());
         *errorCode = outputErrorCode;
@@ -84,13 +89,17 @@ void FFAudioTrack::decodePacket(AVPacket *packet)
             queueSamples(samples.data, samples.size, pts);
         }
     }
+    if (ending && _tempo.rate() == _queuedRate)
+        queueStretched(_tempo.drain());
     if (!ending)
         av_packet_unref(packet);
 }
 
 void FFAudioTrack::queueSamples(const uint8_t *samples, uint32_t size, int64_t pts)
 {
-    const double bytesPerSecond = _dataQueue->bitRate();
+    if (_tempo.rate() != _queuedRate)
+        return; // no stretch to the rate played: no sound
+    const double bytesPerSecond = _converter.bytesPerSecond();
     uint32_t offset = 0;
     // After a seek, the samples before its target are dropped, in whole frames.
     const double late = _firstWanted - (double(pts) * PTS_TO_SEC - _startTime);
@@ -103,21 +112,50 @@ void FFAudioTrack::queueSamples(const uint8_t *samples, uint32_t size, int64_t p
             return;
     }
     _firstWanted = -std::numeric_limits<double>::infinity();
-    while (offset < size) {
+    const double time = double(pts) * PTS_TO_SEC - _startTime;
+    const uint32_t kept = size - offset;
+    _nextAudioPts = pts + int64_t(kept / bytesPerSecond / PTS_TO_SEC);
+    if (!_tempo.stretches()) {
+        queueTimed(samples + offset, kept, time);
+        return;
+    }
+    // The stretched sound runs on from where it stands; a gap in the
+    // stream's times moves it by as much.
+    constexpr double largestInputGap = 0.05;
+    if (std::isnan(_stretchedTime))
+        _stretchedTime = time;
+    else if (std::fabs(time - _stretchInputEnd) > largestInputGap)
+        _stretchedTime += time - _stretchInputEnd;
+    _stretchInputEnd = time + kept / bytesPerSecond;
+    queueStretched(_tempo.stretch(samples + offset, kept));
+}
+
+void FFAudioTrack::queueStretched(const AudioTempo::Samples &samples)
+{
+    if (samples.size == 0)
+        return;
+    const double time = _stretchedTime;
+    _stretchedTime = time + samples.size / _dataQueue->bitRate();
+    queueTimed(samples.data, samples.size, time);
+}
+
+void FFAudioTrack::queueTimed(const uint8_t *samples, uint32_t size, double time)
+{
+    // Bytes a second of movie time: fewer than the output plays in a second
+    // when the sound is stretched to a faster rate.
+    const double bytesPerMovieSecond = _dataQueue->bitRate();
+    for (uint32_t offset = 0; offset < size;) {
         // Pieces of at most maxChunkBytes, each starting where the one before ended.
         const uint32_t piece = std::min(size - offset, maxChunkBytes);
-        const double time = double(pts) * PTS_TO_SEC - _startTime;
-        const int64_t endPts = pts + int64_t(piece / bytesPerSecond / PTS_TO_SEC);
         waitForRoom(piece);
-        _dataQueue->putData(samples + offset, piece, time);
-        _nextAudioPts = pts = endPts;
+        _dataQueue->putData(samples + offset, piece, time + offset / bytesPerMovieSecond);
         offset += piece;
     }
 }
 
 void FFAudioTrack::waitForRoom(uint32_t bytes)
 {
-    const auto drain = std::chrono::duration<double>(double(bytes) / _dataQueue->bitRate());
+    const auto drain = std::chrono::duration<double>(double(bytes) / _converter.bytesPerSecond());
     waitUntil([&] { return _dataQueue->freeSize() >= bytes; }, drain);
 }
 
@@ -138,12 +176,18 @@ void FFAudioTrack::resetDecoder()
 {
     avcodec_flush_buffers(codecContext());
     _converter.reset();
+    _tempo.reset();
+    _stretchedTime = std::numeric_limits<double>::quiet_NaN();
 }
 
-void FFAudioTrack::clearAnalogDataQueue(double firstWanted)
+void FFAudioTrack::clearAnalogDataQueue(double firstWanted, double rate)
 {
     _firstWanted = firstWanted;
     _dataQueue->clear();
+    if (rate != _tempo.rate())
+        _tempo.open(_converter.sampleRate(), _converter.channels(), rate);
+    _queuedRate = rate;
+    _dataQueue->setBitRate(_converter.bytesPerSecond() / _tempo.rate());
     resetDecoder();
     _nextDecodedTime = 0;
 }
@@ -157,7 +201,8 @@ void FFAudioTrack::nextAudio(float *samples, int frames, uint64_t hostTime)
     const bool mayPlay = outputMayPlay(hostTime, &clock);
     const float gain = _host->muted() ? 0.0f : _volume.load();
     const AnalogRenderResult result =
-        renderAnalogAudio(*_dataQueue, mayPlay, clock, gain, samples, frames, _converter.channels());
+        renderAnalogAudio(*_dataQueue, mayPlay, clock, gain, samples, frames, _converter.channels(),
+                          _host->soundMutedFrom());
     _nextDecodedTime = result.nextDecodedTime;
     if (result.played)
         _host->audioTrackHeard(*this, MovieClock::hostSeconds(hostTime), clock + result.correction);

@@ -10,10 +10,11 @@
 
 #include <algorithm>
 
-bool FFAudioTrack::initDigitalAudio(int *errorCode, const std::function<void()> &untilDeviceFree)
+bool FFAudioTrack::initDigitalAudio(int *errorCode, const std::function<bool()> &untilDeviceFree)
 {
     // A pass-through output takes its device alone.
-    untilDeviceFree();
+    if (!untilDeviceFree())
+        return false;
     // The sink looks the default device up each time, so that a device
     // changed since the last set-up is the one used.
     _digitalSink = _host->makeDigitalAudioSink();
@@ -66,6 +67,11 @@ void FFAudioTrack::putDigitalAudioPacket(AVPacket *packet)
     }
     if (isEndOfStreamPacket(packet))
         return;
+    // Bursts cannot be stretched: at another rate the output stays silent.
+    if (_queuedRate != 1) {
+        av_packet_unref(packet);
+        return;
+    }
     if (_stream->codecpar->codec_id == AV_CODEC_ID_DTS)
         enqueueDtsData(packet);
     else
@@ -119,7 +125,8 @@ void FFAudioTrack::nextDigitalAudio(uint8_t *buffer, size_t bytes, uint64_t host
     double clock = 0;
     const bool mayPlay = outputMayPlay(hostTime, &clock);
     const DigitalRenderResult result =
-        renderDigitalAudio(*_rawDataQueue, mayPlay, clock, _host->muted(), buffer, bytes);
+        renderDigitalAudio(*_rawDataQueue, mayPlay, clock,
+                           _host->muted() || _rawDataQueue->current() >= _host->soundMutedFrom(), buffer, bytes);
     _nextDecodedTime = _rawDataQueue->current();
     if (result.played)
         _host->audioTrackHeard(*this, MovieClock::hostSeconds(hostTime), clock + result.correction);

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 
 class FFAudioTrack;
@@ -31,6 +32,8 @@ public:
     bool quitRequested() const { return quitFlag(); }
     virtual bool isPlayLocked() const = 0;
     virtual bool muted() const = 0;
+    // The movie time from which the sound plays muted (infinity: none).
+    virtual double soundMutedFrom() const { return std::numeric_limits<double>::infinity(); }
     virtual MovieClock movieClock() const = 0;
     virtual bool canDecodeVideo() const = 0;
     // Returns when a quit is asked or, not play-locked, canDecodeVideo holds.

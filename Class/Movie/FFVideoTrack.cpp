@@ -12,10 +12,6 @@ namespace {
 // first picture, read at opening from at most this many packets.
 constexpr int maxPacketsForFirstPicture = 300;
 
-// A picture within half a millisecond of a seek's target is the target's:
-// the target's seconds and the stamp's time base seldom meet exactly.
-constexpr double targetTolerance = 0.0005;
-
 bool isJpegFormat(int format)
 {
     return format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P ||
@@ -236,7 +232,7 @@ void FFVideoTrack::putPacket(AVPacket *packet)
         av_packet_unref(packet);
 }
 
-void FFVideoTrack::clearQueue(double firstWanted)
+void FFVideoTrack::clearQueue(const PictureTarget &target)
 {
     _packetQueue->clear();
     _packetQueue->putPacket(flushPacket());
@@ -245,22 +241,35 @@ void FFVideoTrack::clearQueue(double firstWanted)
     // decoder itself before anything new is sent.
     _decoderHasFrames = false;
     _endOfStream = false;
-    _firstWanted = firstWanted;
+    _target = target;
     forgetKeptPicture();
+    _keptIsNext = false;
 }
 
-bool FFVideoTrack::dropsBeforeTarget(double time)
+std::optional<double> FFVideoTrack::pictureForTarget(double time)
 {
-    if (time >= _firstWanted - targetTolerance) {
-        _firstWanted = -std::numeric_limits<double>::infinity();
-        forgetKeptPicture();
-        return false;
+    if (!_target.isSet())
+        return time;
+    if (!_target.isReachedBy(time)) {
+        // Passed over, but kept: the last one is shown when the stream ends
+        // before the target, or when a step back reaches the picture after it.
+        av_frame_unref(_keptFrame.get());
+        av_frame_move_ref(_keptFrame.get(), _frame.get());
+        _keptTime = time;
+        _hasKeptFrame = true;
+        return std::nullopt;
     }
-    av_frame_unref(_keptFrame.get());
-    av_frame_move_ref(_keptFrame.get(), _frame.get());
-    _keptTime = time;
-    _hasKeptFrame = true;
-    return true;
+    const bool before = _target.showsPictureBefore() && _hasKeptFrame;
+    _target = PictureTarget::none();
+    if (!before) {
+        forgetKeptPicture();
+        return time;
+    }
+    // The picture before this one is shown first; this one comes next.
+    std::swap(_frame, _keptFrame);
+    std::swap(_keptTime, time);
+    _keptIsNext = true;
+    return time;
 }
 
 bool FFVideoTrack::isPassedOver(const AVPacket &packet) const
@@ -270,7 +279,7 @@ bool FFVideoTrack::isPassedOver(const AVPacket &packet) const
     if (packet.pts == AV_NOPTS_VALUE || packet.duration <= 0)
         return false;
     const double end = double(packet.pts + packet.duration) * av_q2d(_stream->time_base) - _startTime;
-    return end < _firstWanted - targetTolerance;
+    return _target.passesOver(end);
 }
 
 void FFVideoTrack::forgetKeptPicture()
@@ -288,13 +297,17 @@ std::optional<double> FFVideoTrack::takeKeptPicture()
     av_frame_unref(_frame.get());
     av_frame_move_ref(_frame.get(), _keptFrame.get());
     _hasKeptFrame = false;
-    _firstWanted = -std::numeric_limits<double>::infinity();
+    _keptIsNext = false;
+    _target = PictureTarget::none();
     return _keptTime;
 }
 
 std::optional<double> FFVideoTrack::decodePacket()
 {
     AVCodecContext *context = codecContext();
+    // The picture a step back passed to show the one before it.
+    if (_keptIsNext)
+        return takeKeptPicture();
     if (!_decoderHasFrames) {
         AVPacket *packet = _packet.get();
         if (!_packetQueue->getPacket(packet))
@@ -338,10 +351,7 @@ std::optional<double> FFVideoTrack::decodePacket()
     int64_t stamp = _frame->best_effort_timestamp;
     if (stamp == AV_NOPTS_VALUE)
         stamp = 0;
-    const double time = double(stamp) * av_q2d(_stream->time_base) - _startTime;
-    if (dropsBeforeTarget(time))
-        return std::nullopt;
-    return time;
+    return pictureForTarget(double(stamp) * av_q2d(_stream->time_base) - _startTime);
 }
 
 bool FFVideoTrack::convertImage(ZPicture &destination)
@@ -396,7 +406,7 @@ void FFVideoTrack::decodeThreadFunc()
             _imageQueue->waitForRoom(maxQueuedPictures(), quit);
             continue;
         }
-        if (!_decoderHasFrames && _packetQueue->isEmpty()) {
+        if (!_decoderHasFrames && !_keptIsNext && _packetQueue->isEmpty()) {
             endDecodeStep();
             _packetQueue->waitForPacket(quit);
             continue;
@@ -424,8 +434,9 @@ bool FFVideoTrack::isNewImageAvailable(double now, MovieClock &clock, double lea
 }
 
 ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock,
-                                    double lead, bool dueAtOnce)
+                                    double lead, bool dueAtOnce, int &passed)
 {
+    passed = 0;
     _dataPoppingStarted = true;
     if (_host->isPlayLocked()) {
         endDataPopping();
@@ -441,15 +452,13 @@ ZPictureRef FFVideoTrack::nextImage(double now, std::atomic<double> &currentTime
             if (now < 0)
                 break;
             _imageQueue->dequeue();
+            ++passed;
             if (dueAtOnce)
                 break;
         }
         emptied = picture && now >= 0 && _imageQueue->isEmpty();
     }
     endDataPopping();
-    // One notification for the picture shown, however many were due.
-    if (picture && now >= 0)
-        _host->postNotification(ZMovieCurrentTimeNotification);
     if (emptied && _endOfStream)
         _host->commandSignal().notify();
     return picture;

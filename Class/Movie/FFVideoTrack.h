@@ -7,9 +7,9 @@
 #include "Movie/FFTrack.h"
 #include "Movie/ImageQueue.h"
 #include "Movie/PacketQueue.h"
+#include "Movie/PictureTarget.h"
 
 #include <atomic>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -56,21 +56,21 @@ public:
     // From the reading thread: queues a packet (markers unchanged).
     void putPacket(AVPacket *packet) override;
     // From the reading thread while the movie is play-locked: empties both
-    // queues and queues the flush marker. Pictures before `firstWanted`
-    // (seconds; a seek's target) are decoded and dropped, except that the
-    // last of them is shown when the stream ends before the target.
-    void clearQueue(double firstWanted);
+    // queues and queues the flush marker. The pictures the target passes
+    // over are decoded and dropped, except that the last of them is shown
+    // when the stream ends before the target.
+    void clearQueue(const PictureTarget &target);
 
     // From the display: consumes every picture due at `now` (host seconds;
-    // negative: the front picture, not consumed) and returns the newest,
-    // posting one time notification for it. Writes its time to
+    // negative: the front picture, not consumed) and returns the newest;
+    // `passed` counts the pictures consumed. Writes its time to
     // currentTime; may jump the clock to the front picture. A picture is due
     // at the refresh nearest its time, `lead` being half a refresh
     // (MovieClock::isPictureDue). With dueAtOnce (the movie does not play: a
     // seek or a step lands) the front picture is due whatever the clock
     // says, and the clock starts from it.
-    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock, double lead = 0,
-                          bool dueAtOnce = false);
+    ZPictureRef nextImage(double now, std::atomic<double> &currentTime, MovieClock &clock, double lead,
+                          bool dueAtOnce, int &passed);
 
     // The matrix, range and chroma siting a decoded picture says it has (a
     // JPEG pixel format is full range with centred chroma; full range
@@ -83,10 +83,12 @@ private:
     // The converter leaves the range as it is (full or video).
     void keepRange(bool fullRange);
     std::optional<double> decodePacket();
-    // Whether the decoded picture of `time` is one a seek passes over; it is
-    // then kept back, in place of the one kept before. The picture at the
-    // target ends the seek, and the one kept back is no longer wanted.
-    bool dropsBeforeTarget(double time);
+    // The time of the decoded picture to show, for the one just decoded at
+    // `time`: none while the target passes over it (it is then kept back, in
+    // place of the one kept before); the picture that reaches the target
+    // ends the search, and is shown, or, stepping back, comes next after the
+    // one kept back, which is shown in its place.
+    std::optional<double> pictureForTarget(double time);
     // Whether the packet's picture comes wholly before a seek's target: the
     // decoder then leaves it out if no other picture refers to it, which
     // changes none of the pictures after it and spares its decoding.
@@ -106,12 +108,14 @@ private:
     std::unique_ptr<PacketQueue> _packetQueue;
     std::unique_ptr<ImageQueue> _imageQueue;
     FramePtr _frame;
-    // The last picture a seek passed over, and its time.
+    // The last picture a seek passed over, and its time; or, once a step
+    // back has shown the picture before it, the picture that comes next.
     FramePtr _keptFrame;
     double _keptTime = 0;
     bool _hasKeptFrame = false;
-    // A seek's target while its first picture has not come; -inf otherwise.
-    std::atomic<double> _firstWanted{-std::numeric_limits<double>::infinity()};
+    bool _keptIsNext = false;
+    // The picture a seek or a step wants, until it has come.
+    PictureTarget _target;
     PacketPtr _packet;
     ScalerPtr _scalerContext;
     int _scalerWidth = 0, _scalerHeight = 0, _scalerFormat = AV_PIX_FMT_NONE;

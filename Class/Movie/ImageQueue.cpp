@@ -33,6 +33,7 @@ std::unique_ptr<ImageQueue> ImageQueue::create(unsigned capacity, int width, int
             return nullptr;
         ZPicture *picture = new ZPicture{memory->data(), width, height, queue->_stride, 0, {}};
         queue->_picture.emplace_back(picture, [memory](ZPicture *held) { delete held; });
+        queue->_holds.push_back(std::make_shared<std::atomic<int>>(0));
         queue->_memory.push_back(std::move(memory));
     }
     return queue;
@@ -52,12 +53,19 @@ unsigned ImageQueue::count() const
     return (_capacity + _rear - _front) % _capacity;
 }
 
+ZPictureRef ImageQueue::front() const
+{
+    const std::shared_ptr<ZPicture> &picture = _picture[_front];
+    const std::shared_ptr<std::atomic<int>> &holds = _holds[_front];
+    holds->fetch_add(1);
+    // The display's reads of the slot's memory come before the release.
+    const std::shared_ptr<void> hold(nullptr, [picture, holds](void *) { holds->fetch_sub(1, std::memory_order_release); });
+    return ZPictureRef(hold, picture.get());
+}
+
 bool ImageQueue::isSlotFree(unsigned slot) const
 {
-    const bool free = _picture[slot].use_count() == 1;
-    // The display's reads of that memory come before its release.
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return free;
+    return _holds[slot]->load(std::memory_order_acquire) == 0;
 }
 
 bool ImageQueue::isBackFree() const
@@ -88,6 +96,7 @@ bool ImageQueue::takeFreeBack()
 void ImageQueue::takeAsBack(unsigned slot)
 {
     std::swap(_picture[_rear], _picture[slot]);
+    std::swap(_holds[_rear], _holds[slot]);
     std::swap(_written[_rear], _written[slot]);
 }
 

@@ -44,8 +44,9 @@ public:
     // queue holds its picture.
     ZPicture *back() { return _picture[_rear].get(); }
     bool isBackFree() const;
-    // The oldest picture and its time.
-    ZPictureRef front() const { return _picture[_front]; }
+    // The oldest picture and its time. The slot is held until the display
+    // lets go of every copy of the picture.
+    ZPictureRef front() const;
     double time() const { return _picture[_front]->time; }
 
     // Records the time of the picture written into back() and queues it.
@@ -81,6 +82,10 @@ private:
     void takeAsBack(unsigned slot);
 
     std::vector<std::shared_ptr<ZPicture>> _picture;
+    // How many pictures handed out hold each slot; the display's last
+    // release of one is the release the producer acquires before it writes
+    // the slot again.
+    std::vector<std::shared_ptr<std::atomic<int>>> _holds;
     // Each slot's memory, in the order made (the slots trade places).
     std::vector<std::shared_ptr<HugePageMemory>> _memory;
     std::vector<char> _written;  // whether each slot's memory was written

@@ -11,7 +11,28 @@ bool MovieClock::isPictureDue(double now, double time, double lead, bool dueAtOn
         holdAt(now, time);
         return true;
     }
-    return movieTime + lead >= time;
+    return movieTime + lead * rate >= time;
+}
+
+MovieClock SharedMovieClock::load() const
+{
+    for (;;) {
+        const uint32_t before = _sequence.load();
+        if (before % 2 != 0)
+            continue;
+        const MovieClock clock{_zeroPoint.load(), _rate.load()};
+        if (_sequence.load() == before)
+            return clock;
+    }
+}
+
+void SharedMovieClock::store(const MovieClock &clock)
+{
+    const uint32_t sequence = _sequence.load();
+    _sequence.store(sequence + 1);
+    _zeroPoint.store(clock.zeroPoint);
+    _rate.store(clock.rate);
+    _sequence.store(sequence + 2);
 }
 
 void RefreshPace::refreshAt(double now)

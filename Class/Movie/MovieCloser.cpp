@@ -2,6 +2,8 @@
 
 #include "Movie/ZMovie.h"
 
+#include <malloc.h>
+
 MovieCloser::~MovieCloser()
 {
     {
@@ -16,8 +18,18 @@ MovieCloser::~MovieCloser()
 
 void MovieCloser::close(std::unique_ptr<ZMovie> movie)
 {
-    if (movie)
-        add(_closing, _preparing, {std::move(movie), nullptr, {}});
+    if (!movie)
+        return;
+    {
+        // An output not set up yet is no longer wanted.
+        std::lock_guard lock(_mutex);
+        for (Job &job : _preparing.jobs)
+            if (job.prepared == movie.get())
+                job = Job{nullptr, nullptr, {}, job.othersBefore};
+        if (_preparingNow == movie.get())
+            _preparingNowClosed = true;
+    }
+    add(_closing, _preparing, {std::move(movie), nullptr, {}});
 }
 
 void MovieCloser::prepareAudioOutput(ZMovie &movie, std::function<void()> prepared)
@@ -50,6 +62,27 @@ void MovieCloser::waitForLane(const Lane &lane, uint64_t count)
     _changed.wait(lock, [&] { return lane.done >= count; });
 }
 
+bool MovieCloser::prepare(ZMovie &movie, const Lane &closing, uint64_t closesBefore)
+{
+    {
+        std::lock_guard lock(_mutex);
+        _preparingNow = &movie;
+        _preparingNowClosed = false;
+    }
+    bool setUp = true;
+    movie.prepareAudioOutput([&] {
+        // The movie's own close ends the wait: it needs no device any more.
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [&] { return closing.done >= closesBefore || _preparingNowClosed; });
+        setUp = !_preparingNowClosed;
+        return setUp;
+    });
+    std::lock_guard lock(_mutex);
+    _preparingNow = nullptr;
+    // A movie closed once its output is set up was still prepared.
+    return setUp;
+}
+
 void MovieCloser::run(Lane &lane, const Lane &others)
 {
     std::unique_lock lock(_mutex);
@@ -61,15 +94,17 @@ void MovieCloser::run(Lane &lane, const Lane &others)
         Job job = std::move(lane.jobs.front());
         lane.jobs.pop_front();
         lock.unlock();
-        const auto untilOthersBeforeDone = [&] { waitForLane(others, job.othersBefore); };
         if (job.closed) {
             // A movie's output is set up before the movie goes.
-            untilOthersBeforeDone();
+            waitForLane(others, job.othersBefore);
             job.closed->cleanup();
             job.closed.reset();
-        } else {
-            job.prepared->prepareAudioOutput(untilOthersBeforeDone);
-            if (job.whenPrepared)
+            // What the movie freed stays with the allocator otherwise, spread
+            // over the arenas of the threads that made it.
+            malloc_trim(0);
+        } else if (job.prepared) {
+            const bool prepared = prepare(*job.prepared, others, job.othersBefore);
+            if (prepared && job.whenPrepared)
                 job.whenPrepared();
         }
         lock.lock();

@@ -8,9 +8,11 @@
 // order given, while the movies given before may still be closing: a sound
 // server plays their devices side by side. An output of one device (SDL's
 // disk and dummy drivers, ALSA's hardware devices, a pass-through output)
-// waits until those movies are closed. A movie's own close, given later,
-// waits for its output to be set up. The owner's end waits for everything
-// given, so nothing is lost.
+// waits until those movies are closed; a movie given to close meanwhile, or
+// before its turn came, gets no output, and its close needs none closed. A
+// movie's own close, given later, waits for its output to be set up. After
+// each close the memory the movie freed goes back to the system. The
+// owner's end waits for everything given, so nothing is lost.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -35,15 +37,17 @@ public:
     // Sets the movie's sound output up on the preparing thread, then calls
     // `prepared` there; an output of one device waits for the movies given
     // before to be closed. The movie stays the caller's, who gives it to
-    // close() to end it.
+    // close() to end it; given to close() before its output is set up, it
+    // gets none and `prepared` is not called.
     void prepareAudioOutput(ZMovie &movie, std::function<void()> prepared);
     // Until every movie given so far is closed and every output set up (at
     // once when nothing is left).
     void waitUntilClosed();
 
 private:
-    // A movie to close, or one whose output to set up, with the count of the
-    // other thread's jobs given before it.
+    // A movie to close, or one whose output to set up (none once the movie
+    // is given to close), with the count of the other thread's jobs given
+    // before it.
     struct Job {
         std::unique_ptr<ZMovie> closed;
         ZMovie *prepared = nullptr;
@@ -59,6 +63,9 @@ private:
     };
 
     void add(Lane &lane, const Lane &others, Job job);
+    // Sets the movie's output up once `closesBefore` closes are done, unless
+    // the movie is given to close first; true when it got its output.
+    bool prepare(ZMovie &movie, const Lane &closing, uint64_t closesBefore);
     // Runs the lane's jobs in order until the closer ends.
     void run(Lane &lane, const Lane &others);
     // Until `count` jobs of the lane are done.
@@ -68,5 +75,9 @@ private:
     std::condition_variable _changed;
     Lane _closing;
     Lane _preparing;
+    // The movie whose output the preparing thread sets up now, and whether
+    // it has been given to close meanwhile.
+    const ZMovie *_preparingNow = nullptr;
+    bool _preparingNowClosed = false;
     bool _stopping = false;
 };

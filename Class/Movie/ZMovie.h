@@ -85,8 +85,10 @@ public:
     // the sound output of the track that plays first is set up ahead, since
     // opening a sound device can take long. An output whose device plays
     // alone first calls `untilDeviceFree`, which returns once the movies
-    // closed before have closed theirs. Engines without one ignore it.
-    virtual void prepareAudioOutput(const std::function<void()> & /*untilDeviceFree*/) {}
+    // closed before have closed theirs, false when this movie is being
+    // closed meanwhile: it then sets up nothing. Engines without one ignore
+    // it.
+    virtual void prepareAudioOutput(const std::function<bool()> & /*untilDeviceFree*/) {}
     // Whether that output is set up (or the movie needs none); a
     // prepareAudioOutput that found no device leaves it false.
     virtual bool isAudioOutputPrepared() const { return true; }
@@ -122,6 +124,10 @@ public:
     virtual bool muted() const { return _muted; }
     virtual void setVolume(float volume) { _volume = volume; }
     virtual void setMuted(bool muted) { _muted = muted; }
+    // The sound from movie time `time` on plays muted, to the sample, also
+    // what the output has been given ahead of the time heard (infinity:
+    // none). muted() does not change.
+    virtual void muteSoundFrom(float) {}
     // Modes: 0 display size, 1 encoded size, 2 4:3, 3 16:9, 4 1.85:1, 5 2.35:1.
     virtual int aspectRatio() const { return _aspectRatio; }
     virtual QSizeF adjustedSizeByAspectRatio() const { return _adjustedSize; }
@@ -174,7 +180,9 @@ protected:
     bool _hasAC3Codec = false;
     bool _hasDTSCodec = false;
     float _startTime = 0;
-    float _duration = 0;
+    // Given by the owner after the engine's threads have started (a
+    // recording's own length), and read by them.
+    std::atomic<float> _duration{0};
     int64_t _fileSize = 0;
     int32_t _bitRate = 0;
     float _fps = 0;

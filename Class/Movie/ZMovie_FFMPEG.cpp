@@ -10,6 +10,8 @@
 #include "Platform/SdlAudioSink.h"
 
 #include <algorithm>
+#include <malloc.h>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -21,6 +23,17 @@ FFmpegEngineOptions boundedOptions(FFmpegEngineOptions options)
     options.videoQueueCapacity = std::clamp(options.videoQueueCapacity, FFmpegEngineOptions::minVideoQueueCapacity,
                                             FFmpegEngineOptions::maxVideoQueueCapacity);
     return options;
+}
+
+// The engine's threads come and go with every movie, and each thread that
+// allocates first gets an arena of the allocator's own: what the threads of
+// closed movies freed stays spread over up to eight arenas a processor (20
+// MB more after 300 opens of cut recordings, 1 MB in two). Two serve
+// without contention a player whose threads allocate little per picture.
+void limitAllocatorArenas()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_ARENA_MAX, 2); });
 }
 
 template <class Track>
@@ -37,6 +50,7 @@ Track *firstEnabled(const std::vector<Track *> &tracks)
 ZMovie_FFmpeg::ZMovie_FFmpeg(HostClock &hostClock, FFmpegEngineOptions options)
     : _hostClock(hostClock), _options(boundedOptions(std::move(options)))
 {
+    limitAllocatorArenas();
     _commandSignal.setActivity(&_activity);
     _decodeSignal.setActivity(&_decodeActivity);
 }
@@ -139,7 +153,7 @@ void ZMovie_FFmpeg::initIndexer()
     const FFVideoTrack *track = _mainVideoTrack;
     const bool avi = std::string_view(_formatContext->iformat->name).find("avi") != std::string_view::npos;
     if (!avi || track->isIndexComplete()) {
-        _indexedDuration = _duration;
+        _indexedDuration = _duration.load();
         return;
     }
     // Seeks are held at the indexed part, which the builder extends.
@@ -159,7 +173,7 @@ void ZMovie_FFmpeg::indexedDurationUpdated(float duration)
     ZMovie::indexedDurationUpdated(std::max(duration, _indexedDurationFloor.load()));
 }
 
-void ZMovie_FFmpeg::prepareAudioOutput(const std::function<void()> &untilDeviceFree)
+void ZMovie_FFmpeg::prepareAudioOutput(const std::function<bool()> &untilDeviceFree)
 {
     // The first track is the one enabled unless other choices are remembered.
     if (!_ffAudioTracks.empty())

@@ -18,13 +18,27 @@
 // notifications are posted on the engine's threads. No engine thread polls:
 // each sleeps on a condition until what it waits for has changed, and file
 // reads are interrupted by cleanup.
+//
+// Lock order: a thread that holds one of these takes only those below it.
+//   1. _trackMutex: the display's pick (nextImage), the clock's changes,
+//      the change of the shown track and each video track's close.
+//   2. a picture queue's lock (ImageQueue), inside the pick and in the
+//      decode thread's hand-over of a picture.
+// Each of the others is taken alone, with none of these held: the
+// frame-read lock (_frameReadMutex: each packet read and seek, and each
+// index entry the index builder adds), the command and decode signals'
+// locks (WakeSignal), a packet queue's lock. The audio queues take no lock,
+// and neither does the render callback. No notification is posted while a
+// lock of the movie is held.
 #include "Movie/FFTrackHost.h"
 #include "Movie/FFmpegEngineOptions.h"
+#include "Movie/PictureTarget.h"
 #include "Movie/ZMovie.h"
 #include "Platform/HostClock.h"
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -59,7 +73,7 @@ public:
     // Stops every thread of the movie, then closes decoders and the file.
     void cleanup() override;
 
-    void prepareAudioOutput(const std::function<void()> &untilDeviceFree) override;
+    void prepareAudioOutput(const std::function<bool()> &untilDeviceFree) override;
     bool isAudioOutputPrepared() const override;
     void trackEnabled(ZTrack &track) override;
     void trackDisabled(ZTrack &track) override;
@@ -67,12 +81,17 @@ public:
     bool supportsDTSDigitalOut() const override { return true; }
     void setVolume(float volume) override;
     void setMuted(bool muted) override;
+    void muteSoundFrom(float time) override { _muteSoundFrom = time; }
     // A reach set from outside (a recording's own length) is kept: the
     // index builder's reports only raise it.
     void setIndexDuration(float duration) override;
     void indexedDurationUpdated(float duration) override;
 
-    // Transport. Every non-zero rate plays at normal speed.
+    // Transport. A rate plays the pictures on a clock that runs that many
+    // times faster and the sound stretched to it at the same pitch; a new
+    // rate while playing plays on from the picture shown. A step shows the
+    // picture after or before the one shown, decoded from the key picture
+    // before it, and leaves the movie paused.
     float currentTime() const override { return float(_currentTime.load()); }
     float rate() const override { return _command == playCommand ? _rate.load() : 0.0f; }
     void setRate(float rate) override;
@@ -108,6 +127,7 @@ private:
     // The tracks' host (FFTrackHost.h), from any thread.
     const std::atomic<bool> &quitFlag() const override { return _quitRequested; }
     bool isPlayLocked() const override { return _playLocked; }
+    double soundMutedFrom() const override { return _muteSoundFrom; }
     bool muted() const override { return ZMovie::muted(); }
     MovieClock movieClock() const override;
     void holdSoundForFirstPicture();
@@ -146,21 +166,29 @@ private:
     // Every enabled video track has room in its packet queue.
     bool enabledQueuesHaveRoom() const;
     bool readFrame();
-    // Seeks to `time`; with mayResume, plays on when the play state asks for it.
-    void seekFunc(float time, bool mayResume);
+    // Seeks to the target's picture; with mayResume, plays on when the play
+    // state asks for it.
+    void seekFunc(PictureTarget target, bool mayResume);
+    // Shows the picture after or before the one shown, and stays paused.
+    void stepFunc(PictureTarget::Choice choice);
+    static bool isStepCommand(int command) { return command == stepBackwardCommand || command == stepForwardCommand; }
+    // A seek or a step is under way.
+    bool isSeeking() const;
     // Reserves play when the seek just carried out is to play on.
     bool resumeAfterSeek();
     void seekShownTrackToCurrentTime();
     void playFunc();
     void pauseFunc();
-    void stepBackwardFunc() {}
-    void stepForwardFunc() {}
+    void stepBackwardFunc() { stepFunc(PictureTarget::Choice::Before); }
+    void stepForwardFunc() { stepFunc(PictureTarget::Choice::After); }
     void lockPlay();
     void unlockPlay();
-    // Empties every queue; the tracks then drop what comes before firstWanted.
-    void clearAVData(double firstWanted);
+    // Empties every queue; the tracks then drop what the target passes over.
+    void clearAVData(const PictureTarget &target);
     // Until a quit, a waiting command, or the track has shown its last picture.
     void waitForVideoTrackFinished(FFVideoTrack &track);
+    // nextImage under the track lock; `passed` counts the pictures consumed.
+    ZPictureRef takeNextImage(std::optional<uint64_t> hostTime, int &passed);
     // The last enabled video track: the one shown and read for.
     FFVideoTrack *enabledVideoTrack() const;
     FFVideoTrack *videoTrackOf(const ZTrack &track) const;
@@ -195,7 +223,10 @@ private:
     std::atomic<bool> _seekPictureWaiting{false};
     std::atomic<bool> _fileEnded{false};
     std::atomic<bool> _movieEndNotificationPosted{false};
+    // The rate asked for, and the one the queues and the clock are at (the
+    // command thread's; a seek takes the one asked for).
     std::atomic<float> _rate{1};
+    float _queuedRate = 1;
     std::atomic<bool> _playAfterSeek{false};
     // Play reached the end of the file; the next play starts from 0.
     std::atomic<bool> _playedToEnd{false};
@@ -206,7 +237,8 @@ private:
     float _takenSeekTime = 0;
     std::atomic<double> _lastDecodedTime{0};
     std::atomic<double> _currentTime{0};
-    std::atomic<MovieClock> _movieClock;
+    // Set under _trackMutex.
+    SharedMovieClock _movieClock;
     // Whether the display shows the pictures it takes and reports them
     // (pictureShown).
     std::atomic<bool> _displayShowsPictures{false};
@@ -216,6 +248,7 @@ private:
     std::atomic<double> _soundHeldUntil{0};
     std::atomic<bool> _holdPictureTaken{false};
     SoundClock _soundClock;
+    std::atomic<double> _muteSoundFrom{std::numeric_limits<double>::infinity()};
     // The display's refreshes, on its thread under _trackMutex.
     RefreshPace _refreshPace;
     PacketPtr _readPacket;

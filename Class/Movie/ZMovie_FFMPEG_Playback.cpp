@@ -23,6 +23,7 @@ void ZMovie_FFmpeg::initPlayback()
     _command = _reservedCommand = noCommand;
     _playLocked = false;
     _rate = 1;
+    _queuedRate = 1;
     _playAfterSeek = false;
     _playedToEnd = false;
     _seekPictureWaiting = false;
@@ -81,7 +82,7 @@ int ZMovie_FFmpeg::takeCommand()
                                 // request that follows is never overwritten.
                                 if (command == playCommand)
                                     _playAfterSeek = true;
-                                else if (command == pauseCommand)
+                                else if (command == pauseCommand || isStepCommand(command))
                                     _playAfterSeek = false;
                                 _command = command;
                             });
@@ -154,9 +155,15 @@ void ZMovie_FFmpeg::seekShownTrackToCurrentTime()
     reserveCommand(seekCommand, float(_currentTime.load()));
 }
 
+bool ZMovie_FFmpeg::isSeeking() const
+{
+    const int command = _command;
+    return command == seekCommand || isStepCommand(command);
+}
+
 bool ZMovie_FFmpeg::canDecodeVideo() const
 {
-    return _dispatchPacket && (_command != seekCommand || !_seekComplete);
+    return _dispatchPacket && (!isSeeking() || !_seekComplete);
 }
 
 void ZMovie_FFmpeg::waitUntilVideoMayDecode()
@@ -173,7 +180,7 @@ void ZMovie_FFmpeg::videoTrackDecodedTime(FFVideoTrack &track, double time)
     // a seek's picture is announced here, so a paused view redraws.
     if (_command == playCommand)
         return;
-    if (_command == seekCommand) {
+    if (isSeeking()) {
         if (!_seekComplete)
             _seekPictureWaiting = true;
         _seekComplete = true;
@@ -185,7 +192,7 @@ void ZMovie_FFmpeg::videoTrackDecodedTime(FFVideoTrack &track, double time)
 void ZMovie_FFmpeg::audioTrackHeard(FFAudioTrack &track, double heardAt, double time)
 {
     if (&track == _mainAudioTrack)
-        _soundClock.heard(heardAt, time);
+        _soundClock.heard(heardAt, time, _movieClock.load().rate);
 }
 
 FFVideoTrack *ZMovie_FFmpeg::enabledVideoTrack() const
@@ -204,11 +211,14 @@ void ZMovie_FFmpeg::playThreadFunc()
     while (!_quitRequested) {
         const int command = takeCommand();
         if (command == playCommand) {
-            if (_playedToEnd) {
-                // Played to the end: start again from the beginning.
-                _seekTime = 0;
+            if (_playedToEnd || _rate != _queuedRate) {
+                // Played to the end: start again from the beginning. At
+                // another rate: the sound is made again from the picture
+                // shown.
+                const float from = _playedToEnd ? 0.0f : float(_currentTime.load());
+                _seekTime = from;
                 setCommand(seekCommand);
-                seekFunc(0, false);
+                seekFunc({from}, false);
                 setCommand(playCommand);
             }
             postNotification(ZMovieRateChangeNotification);
@@ -217,7 +227,7 @@ void ZMovie_FFmpeg::playThreadFunc()
         switch (command) {
         case stepBackwardCommand: stepBackwardFunc(); break;
         case stepForwardCommand: stepForwardFunc(); break;
-        case seekCommand: seekFunc(_takenSeekTime, true); break;
+        case seekCommand: seekFunc({_takenSeekTime}, true); break;
         case playCommand: playFunc(); break;
         case pauseCommand: pauseFunc(); break;
         default: break;
@@ -225,21 +235,16 @@ void ZMovie_FFmpeg::playThreadFunc()
         setCommand(noCommand);
 
         const int next = _reservedCommand;
-        if (command == playCommand) {
-            if (next == pauseCommand) {
-                postNotification(ZMovieRateChangeNotification);
-                announcedPlaying = false;
-            } else if (next == noCommand && !_quitRequested) {
-                _currentTime = double(_duration);
-                _playedToEnd = true;
-                _movieEndNotificationPosted = true;
-                announcedPlaying = false;
-                postNotification(ZMovieCurrentTimeNotification);
-                postNotification(ZMovieEndNotification);
-            }
-        } else if (command == seekCommand && announcedPlaying && next != playCommand &&
-                   next != seekCommand && !_quitRequested) {
-            // A seek during play that does not play on: a pause came with it.
+        if (command == playCommand && next == noCommand && !_quitRequested) {
+            _currentTime = double(_duration);
+            _playedToEnd = true;
+            _movieEndNotificationPosted = true;
+            announcedPlaying = false;
+            postNotification(ZMovieCurrentTimeNotification);
+            postNotification(ZMovieEndNotification);
+        } else if (announcedPlaying && next != playCommand && next != seekCommand) {
+            // Play has ended for good: a pause, a seek that does not play on,
+            // or a pause that took the place of the play a seek asked for.
             postNotification(ZMovieRateChangeNotification);
             announcedPlaying = false;
         }
@@ -263,7 +268,22 @@ bool ZMovie_FFmpeg::enabledQueuesHaveRoom() const
 void ZMovie_FFmpeg::playFunc()
 {
     _movieEndNotificationPosted = false;
-    _dispatchPacket = _dispatchNextImage = true;
+    // A running clock runs again from the picture on screen: it may have run
+    // on through a pause in which the display asked for nothing, and the
+    // sound queued from that picture on would be taken for late. A stopped
+    // one (an open or a seek) starts from the first picture.
+    {
+        std::lock_guard lock(_trackMutex);
+        MovieClock clock = _movieClock;
+        if (clock.isRunning())
+            clock.holdAt(_hostClock.nowSeconds(), _currentTime);
+        _movieClock = clock;
+        // Under the lock: a picture taken just before must not stop the
+        // display (nextImage).
+        _dispatchNextImage = true;
+    }
+    _soundClock.forget();
+    _dispatchPacket = true;
     decodeStateChanged();
     if (_quitRequested)
         return;
@@ -331,26 +351,37 @@ bool ZMovie_FFmpeg::readFrame()
     return true;
 }
 
-void ZMovie_FFmpeg::seekFunc(float time, bool mayResume)
+void ZMovie_FFmpeg::stepFunc(PictureTarget::Choice choice)
+{
+    // From the picture on screen, or from the one a seek or step has landed
+    // on and the display has not taken yet.
+    const double from = _seekPictureWaiting ? _lastDecodedTime.load() : _currentTime.load();
+    seekFunc({from, choice}, false);
+}
+
+void ZMovie_FFmpeg::seekFunc(PictureTarget target, bool mayResume)
 {
     _fileEnded = false;
     _movieEndNotificationPosted = false;
     _playedToEnd = false;
-    float seekTime = time;
-    if (_indexedDuration < _duration && seekTime > _indexedDuration)
-        seekTime = _indexedDuration;
-    // A recording's own length lets a seek reach beyond what the index
-    // builder has read so far: the index is made up to the target first.
-    if (_indexer && seekTime > _indexer->indexingTime())
-        _indexer->indexUpTo(seekTime);
-    _seekTime = seekTime;
+    const bool stepping = target.choice != PictureTarget::Choice::AtOrAfter;
+    if (!stepping) {
+        if (_indexedDuration < _duration && target.time > _indexedDuration)
+            target.time = _indexedDuration;
+        // A recording's own length lets a seek reach beyond what the index
+        // builder has read so far: the index is made up to the target first.
+        if (_indexer && target.time > _indexer->indexingTime())
+            _indexer->indexUpTo(float(target.time));
+        _seekTime = float(target.time);
+    }
 
     lockPlay();
-    clearAVData(seekTime);
+    clearAVData(target);
     _seekPictureWaiting = false;
     unlockPlay();
     _dispatchNextImage = true;
-    if (seekTime > _duration) {
+    // A step past the end finds no picture and leaves the one shown.
+    if (!stepping && target.time > _duration) {
         _fileEnded = true;
         return;
     }
@@ -358,18 +389,22 @@ void ZMovie_FFmpeg::seekFunc(float time, bool mayResume)
     FFVideoTrack *track = enabledVideoTrack();
     const AVStream *stream = track->stream();
     const int64_t streamStart = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    const int64_t target =
-        av_rescale_q(int64_t(seekTime * 1000000.0f), AVRational{1, 1000000}, stream->time_base) +
-        streamStart;
+    const AVRational microseconds{1, 1000000};
+    // A step back starts at the key frame before the picture it steps from,
+    // also when that picture is a key frame itself.
+    const int64_t stamp =
+        target.showsPictureBefore()
+            ? av_rescale_q_rnd(int64_t(target.time * 1000000.0), microseconds, stream->time_base, AV_ROUND_DOWN) - 1
+            : av_rescale_q(int64_t(float(target.time) * 1000000.0f), microseconds, stream->time_base);
     // The key frame at or before the target; the tracks decode from there and
     // drop what comes before the target. A target before the first key frame
     // takes the first one.
     int result;
     {
         std::lock_guard lock(_frameReadMutex);
-        result = av_seek_frame(_formatContext.get(), track->streamIndex(), target, AVSEEK_FLAG_BACKWARD);
+        result = av_seek_frame(_formatContext.get(), track->streamIndex(), stamp + streamStart, AVSEEK_FLAG_BACKWARD);
         if (result < 0)
-            result = av_seek_frame(_formatContext.get(), track->streamIndex(), target, 0);
+            result = av_seek_frame(_formatContext.get(), track->streamIndex(), stamp + streamStart, 0);
     }
     if (result < 0) {
         _fileEnded = true;
@@ -431,20 +466,22 @@ void ZMovie_FFmpeg::unlockPlay()
     decodeStateChanged();
 }
 
-void ZMovie_FFmpeg::clearAVData(double firstWanted)
+void ZMovie_FFmpeg::clearAVData(const PictureTarget &target)
 {
+    // What is queued from here on is for the rate asked for last.
+    _queuedRate = _rate;
     for (FFVideoTrack *track : _ffVideoTracks)
-        track->clearQueue(firstWanted);
+        track->clearQueue(target);
     for (FFAudioTrack *track : _ffAudioTracks)
         if (track->isEnabled())
-            track->clearQueue(firstWanted);
+            track->clearQueue(target.time, _queuedRate);
     // The outputs are held off: nothing heard before the seek comes after it.
     _soundClock.forget();
     // The clock stops until the seek's first picture starts it again: the
     // sound waits for that picture instead of being dropped as late against
     // the time before the seek.
     std::lock_guard lock(_trackMutex);
-    _movieClock = MovieClock{};
+    _movieClock = MovieClock::stoppedAt(_queuedRate);
     holdSoundForFirstPicture();
 }
 
@@ -469,9 +506,10 @@ MovieClock ZMovie_FFmpeg::movieClock() const
     // after an open or a seek is taken (a clock held while paused runs
     // before it), nor before a display that shows it has it on the screen.
     const double heldUntil = _soundHeldUntil;
+    const MovieClock clock = _movieClock;
     if (heldUntil != 0 && _hostClock.nowSeconds() < heldUntil)
-        return MovieClock{};
-    return _movieClock;
+        return MovieClock::stoppedAt(clock.rate);
+    return clock;
 }
 
 void ZMovie_FFmpeg::pictureShown(uint64_t hostTime)
@@ -508,6 +546,17 @@ void ZMovie_FFmpeg::endSoundHold(double shownAt)
 ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
 {
     zLogDebug("nextImage _currentTime: %f", _currentTime.load());
+    int passed = 0;
+    ZPictureRef picture = takeNextImage(hostTime, passed);
+    // Told once the track lock is no longer held: an observer may call
+    // back into the movie. One notification for each picture passed.
+    for (int i = 0; i < passed; ++i)
+        postNotification(ZMovieCurrentTimeNotification);
+    return picture;
+}
+
+ZPictureRef ZMovie_FFmpeg::takeNextImage(std::optional<uint64_t> hostTime, int &passed)
+{
     const double now = hostTime ? MovieClock::hostSeconds(*hostTime) : -1;
     std::lock_guard lock(_trackMutex);
     if (!_mainVideoTrack)
@@ -532,9 +581,13 @@ ZPictureRef ZMovie_FFmpeg::nextImage(std::optional<uint64_t> hostTime)
         _soundClock.applyTo(clock);
     }
     ZPictureRef picture =
-        enabledVideoTrack()->nextImage(now, _currentTime, clock, _refreshPace.lead(), dueAtOnce);
+        enabledVideoTrack()->nextImage(now, _currentTime, clock, _refreshPace.lead(), dueAtOnce, passed);
     if (picture) {
         _seekPictureWaiting = false;
+        // Neither playing nor to play on: the one picture of a seek, or of a
+        // pause that came with one, is shown, and no other after it.
+        if (_command != playCommand && !_playAfterSeek)
+            _dispatchNextImage = false;
         // The first picture after an open or a seek: the sound waits until
         // it is shown, unless the display does not show it.
         if (hostTime && _soundHeldUntil != 0 && !_holdPictureTaken.exchange(true))

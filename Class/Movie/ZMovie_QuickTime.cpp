@@ -80,7 +80,7 @@ bool ZMovie_QuickTime::initWithURL(const QUrl &url, MovieInfo &movieInfo, bool d
     _player = std::move(player);
     setAspectRatio(_aspectRatio);
     _duration = float(_player->duration());
-    _indexedDuration = _duration;
+    _indexedDuration = _duration.load();
     _startTime = 0;
     _volume = 1;
     _muted = false;

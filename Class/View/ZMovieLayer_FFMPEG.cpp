@@ -15,14 +15,15 @@ void ZMovieLayer_FFMPEG::setMovie(ZMovie *movie)
     _rateObserver.reset();
     dropPicture();
     _movie = movie;
+    const uint64_t serial = ++_movieSerial;
     if (movie) {
         NotificationCenter &center = NotificationCenter::defaultCenter();
         _timeObserver = ObserverRegistration(
             center, center.addObserver(ZMovieCurrentTimeNotification, movie,
-                                       [this, movie](const Notification &) { currentTimeChanged(movie); }));
+                                       [this, movie, serial](const Notification &) { currentTimeChanged(movie, serial); }));
         _rateObserver = ObserverRegistration(
             center, center.addObserver(ZMovieRateChangeNotification, movie,
-                                       [this, movie](const Notification &) { playbackRateChanged(movie); }));
+                                       [this, movie, serial](const Notification &) { playbackRateChanged(movie, serial); }));
     }
     setAsynchronous(movie && movie->rate() > 0);
 }
@@ -37,21 +38,21 @@ ZPictureRef ZMovieLayer_FFMPEG::nextPicture(std::optional<uint64_t> displayTime)
     return _movie ? _movie->nextImage(displayTime) : nullptr;
 }
 
-void ZMovieLayer_FFMPEG::playbackRateChanged(ZMovie *movie)
+void ZMovieLayer_FFMPEG::playbackRateChanged(ZMovie *movie, uint64_t serial)
 {
     const bool playing = movie->rate() != 0;
-    QMetaObject::invokeMethod(&_mainThread, [this, movie, playing] {
-        if (movie == _movie)
+    QMetaObject::invokeMethod(&_mainThread, [this, serial, playing] {
+        if (serial == _movieSerial)
             setAsynchronous(playing);
     }, Qt::QueuedConnection);
 }
 
-void ZMovieLayer_FFMPEG::currentTimeChanged(ZMovie *movie)
+void ZMovieLayer_FFMPEG::currentTimeChanged(ZMovie *movie, uint64_t serial)
 {
     if (movie->rate() != 0)
         return;
-    QMetaObject::invokeMethod(&_mainThread, [this, movie] {
-        if (movie == _movie)
+    QMetaObject::invokeMethod(&_mainThread, [this, serial] {
+        if (serial == _movieSerial)
             updateImageNow();
     }, Qt::QueuedConnection);
 }

@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include <cstdint>
+
 class ZMovieLayer_FFMPEG : public PictureLayer {
 public:
     ZMovieLayer_FFMPEG() = default;
@@ -24,10 +26,15 @@ protected:
 
 private:
     // Run on the posting thread; they hand their work to the main thread.
-    void playbackRateChanged(ZMovie *movie);
-    void currentTimeChanged(ZMovie *movie);
+    // On the movie's threads; `serial` is the movie's at setMovie.
+    void playbackRateChanged(ZMovie *movie, uint64_t serial);
+    void currentTimeChanged(ZMovie *movie, uint64_t serial);
 
     ZMovie *_movie = nullptr;
+    // Counts the movies set, on the main thread: what a movie's thread asks
+    // for is done only while that movie is still the one set (a later movie
+    // may have the address of a freed one).
+    uint64_t _movieSerial = 0;
     ObserverRegistration _timeObserver;
     ObserverRegistration _rateObserver;
     // Receiver of the work handed to the main thread; calls still queued when

@@ -94,7 +94,7 @@ TEST(AnalogAudioRender, SyncDecisions)
     } cases[] = {
         {-0.3, Action::DropLate, 0}, {0.3, Action::Silence, 0},   {0.05, Action::Play, 0.05},
         {-0.05, Action::Play, -0.05}, {0.0005, Action::Play, 0},  {-0.0009, Action::Play, 0},
-        {0.005, Action::Play, 0.005},
+        {0.005, Action::Play, 0},     {-0.0099, Action::Play, 0},
         {0.2, Action::Play, 0.2},     {0.01, Action::Play, 0.01},
     };
     for (const auto &c : cases) {
@@ -146,8 +146,8 @@ TEST(AnalogAudioRender, SlightlyEarlyAudioPlaysAndCorrectsTheClock)
     std::vector<float> out(256 * 2);
     EXPECT_NEAR(renderAnalogAudio(queue, true, 9.95, 1.0f, out.data(), 256, 2).correction, 0.05, 1e-9);
     EXPECT_FLOAT_EQ(out[0], float(1 / 32767.0));
-    EXPECT_NEAR(renderAnalogAudio(queue, true, 10.0, 0.5f, out.data(), 256, 2).correction, 256.0 / stereoRate, 1e-9)
-        << "5.3 ms early moves the clock too";
+    EXPECT_DOUBLE_EQ(renderAnalogAudio(queue, true, 10.0, 0.5f, out.data(), 256, 2).correction, 0)
+        << "5.3 ms early is below a hundredth of a second: the clock stays";
     EXPECT_FLOAT_EQ(out[0], float(257 * 0.5 / 32767.0));
     EXPECT_DOUBLE_EQ(renderAnalogAudio(queue, true, 10.0 + 512.0 / stereoRate, 0.5f, out.data(), 256, 2).correction,
                      0)

@@ -76,6 +76,17 @@ double rms(const float *samples, size_t count)
     return std::sqrt(sum / double(count));
 }
 
+// Seconds of the output whose 10 ms windows hold the tone (any level above a
+// quarter of the clip's).
+double toneSeconds(const std::vector<float> &samples, const AudioSink::Format &format)
+{
+    const size_t window = size_t(format.sampleRate / 100) * size_t(format.channels);
+    int windows = 0;
+    for (size_t start = 0; start + window <= samples.size(); start += window)
+        windows += rms(samples.data() + start, window) > AudioClips::toneAmplitude / 4;
+    return windows / 100.0;
+}
+
 }
 
 TEST(AudioTrack, OutputFollowsVolumeAndMuteAfterSilenceBeforeTheFirstPicture)
@@ -201,6 +212,116 @@ TEST(AudioTrack, StaysInStepAtEveryRateAndBufferThroughAPauseARateChangeAndASeek
     }
 }
 
+namespace {
+
+// The loud stretches of the output: [first, last] sample of each, from the
+// first channel, after a tenth of a second without a loud sample.
+std::vector<std::pair<size_t, size_t>> loudStretches(const std::vector<float> &samples, int channels, int sampleRate)
+{
+    std::vector<std::pair<size_t, size_t>> stretches;
+    const size_t gap = size_t(sampleRate / 10);
+    for (size_t frame = 0; frame * size_t(channels) < samples.size(); ++frame) {
+        if (std::fabs(samples[frame * size_t(channels)]) <= 0.1f)
+            continue;
+        if (stretches.empty() || frame - stretches.back().second > gap)
+            stretches.push_back({frame, frame});
+        stretches.back().second = frame;
+    }
+    return stretches;
+}
+
+// The tone's frequency within a stretch, from its rising zero crossings.
+double toneFrequency(const std::vector<float> &samples, int channels, int sampleRate, std::pair<size_t, size_t> stretch)
+{
+    int rises = 0;
+    size_t first = 0, last = 0;
+    for (size_t frame = stretch.first + 1; frame <= stretch.second; ++frame)
+        if (samples[(frame - 1) * size_t(channels)] < 0 && samples[frame * size_t(channels)] >= 0) {
+            if (rises++ == 0)
+                first = frame;
+            last = frame;
+        }
+    return rises < 2 ? 0 : (rises - 1) * double(sampleRate) / double(last - first);
+}
+
+}
+
+// At rates 0.5 and 2 the pictures come on a clock that runs that much slower
+// or faster, and the sound is stretched to it at the same pitch: the 5 s
+// from one flash and its tone to the next take 10 s and 2.5 s (within 2 %),
+// the tone stays at 1 kHz (within 2 %) and starts with the flash. The
+// stretch blurs where a sound starts and ends within its window
+// (libavfilter's atempo, about 42 ms of the movie): a tone may start up to
+// that much of the movie earlier; it is never heard late.
+TEST(AudioTrack, AtRatesHalfAndTwoThePicturesAndTheStretchedSoundKeepTheirPlaces)
+{
+    constexpr double stretchWindow = 1.0 / 24;
+    const double bound = AudioSyncProbe::refreshInterval / 2 + 0.0005;
+    const QString clip = AudioClips::shortFlashToneClip(48000);
+    ASSERT_FALSE(clip.isEmpty());
+    for (const double rate : {0.5, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "rate " << rate);
+        AudioSyncProbe probe(clip, 1024);
+        ASSERT_TRUE(probe.isOpen());
+        probe.playAt(rate, 7.6 / rate);
+        std::vector<double> times;
+        const std::vector<double> offsets = probe.offsets(&times);
+        ASSERT_EQ(offsets.size(), 2u);
+        ASSERT_EQ(probe.flashes().size(), 2u);
+        EXPECT_NEAR(probe.flashes()[1] - probe.flashes()[0], 5 / rate, AudioSyncProbe::refreshInterval);
+        ASSERT_EQ(probe.toneStarts().size(), 2u);
+        EXPECT_NEAR(probe.toneStarts()[1] - probe.toneStarts()[0], 5 / rate, 0.02 * 5 / rate);
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            EXPECT_NEAR(times[i], 2.0 + 5.0 * double(i), 0.05);
+            EXPECT_LE(offsets[i], bound) << "flash at " << times[i] << " s";
+            EXPECT_GE(offsets[i], -stretchWindow / rate - bound) << "flash at " << times[i] << " s";
+        }
+        const AudioSink::Format format = probe.outputFormat();
+        const auto stretches = loudStretches(probe.output(), format.channels, format.sampleRate);
+        ASSERT_EQ(stretches.size(), 2u);
+        for (const auto &stretch : stretches)
+            EXPECT_NEAR(toneFrequency(probe.output(), format.channels, format.sampleRate, stretch), 1000, 20);
+    }
+}
+
+// A pause, during which the view asks for no picture, and the play after it:
+// the sound heard is the time played, none of it taken for late at the resume.
+TEST(AudioTrack, TheSoundHeardThroughAPauseIsTheTimePlayed)
+{
+    const QString clip = AudioClips::steadyToneClip();
+    ASSERT_FALSE(clip.isEmpty());
+    for (const double pause : {0.5, 2.0, 5.0}) {
+        SCOPED_TRACE(testing::Message() << "a pause of " << pause << " s");
+        AudioSyncProbe probe(clip, 256);
+        ASSERT_TRUE(probe.isOpen());
+        probe.play(3.6);
+        probe.pause(pause);
+        probe.play(3.5);
+        EXPECT_NEAR(toneSeconds(probe.output(), probe.outputFormat()), 7.1, 0.3);
+    }
+}
+
+// The sound muted from a movie time is silent from that sample on, also the
+// part the output was given ahead of it: the last 0.3 s of a 12 s tone are
+// silent, and what comes before them is heard.
+TEST(AudioTrack, TheSoundMutedFromAMovieTimeIsSilentFromThatSample)
+{
+    const QString clip = AudioClips::steadyToneClip();
+    ASSERT_FALSE(clip.isEmpty());
+    for (const int frames : {256, 4096}) {
+        SCOPED_TRACE(testing::Message() << "buffers of " << frames << " frames");
+        AudioSyncProbe probe(clip, frames);
+        ASSERT_TRUE(probe.isOpen());
+        probe.movie().muteSoundFrom(12 - 0.3f);
+        probe.play(13);
+        EXPECT_NEAR(toneSeconds(probe.output(), probe.outputFormat()), 11.7, 0.02);
+        const AudioSink::Format format = probe.outputFormat();
+        const auto stretches = loudStretches(probe.output(), format.channels, format.sampleRate);
+        ASSERT_EQ(stretches.size(), 1u);
+        EXPECT_NEAR(double(stretches[0].second - stretches[0].first) / format.sampleRate, 11.7, 0.002);
+    }
+}
+
 // After an open and after a seek the sound starts with the first picture on
 // the screen, however late a busy display or a window laid out anew (a
 // return from the full-screen navigation) draws it; a display that does not
@@ -289,18 +410,24 @@ TEST(AudioTrack, AFailedOutputDisablesTheTrackAndTheMoviePlaysOn)
 }
 
 // An output set up ahead waits for its device (for the movies closed before
-// to let go of it) only when the device plays alone.
+// to let go of it) only when the device plays alone, and sets up nothing when
+// its movie is closed meanwhile.
 TEST(AudioTrack, APreparedOutputWaitsForItsDeviceOnlyWhenItPlaysAlone)
 {
     const QString clip = AudioClips::sineClip();
     ASSERT_FALSE(clip.isEmpty());
-    for (const bool alone : {false, true}) {
+    const struct {
+        const char *name;
+        bool alone, closedMeanwhile;
+    } cases[] = {{"beside others", false, false}, {"alone", true, false}, {"alone, closed meanwhile", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         TestSupport::ManualClock clock;
         FakeAudioSink *sink = nullptr;
         FFmpegEngineOptions options;
         options.audioSinkFactory = [&] {
             auto made = std::make_unique<FakeAudioSink>(clock, 0);
-            if (alone)
+            if (c.alone)
                 made->setOpensAlone();
             sink = made.get();
             return made;
@@ -311,11 +438,14 @@ TEST(AudioTrack, APreparedOutputWaitsForItsDeviceOnlyWhenItPlaysAlone)
         movie->prepareAudioOutput([&] {
             waited = true;
             EXPECT_FALSE(sink->isOpen()) << "the wait comes before the open";
+            return !c.closedMeanwhile;
         });
-        EXPECT_EQ(waited, alone);
-        EXPECT_TRUE(movie->isAudioOutputPrepared());
-        ASSERT_TRUE(sink);
-        EXPECT_TRUE(sink->isOpen());
+        EXPECT_EQ(waited, c.alone);
+        EXPECT_EQ(movie->isAudioOutputPrepared(), !c.closedMeanwhile);
+        if (!c.closedMeanwhile) {
+            ASSERT_TRUE(sink);
+            EXPECT_TRUE(sink->isOpen());
+        }
         movie->cleanup();
     }
 }

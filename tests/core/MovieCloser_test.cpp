@@ -69,10 +69,10 @@ public:
         }
         ZMovie::cleanup();
     }
-    void prepareAudioOutput(const std::function<void()> &untilDeviceFree) override
+    void prepareAudioOutput(const std::function<bool()> &untilDeviceFree) override
     {
-        if (_options.outputPlaysAlone)
-            untilDeviceFree();
+        if (_options.outputPlaysAlone && !untilDeviceFree())
+            return;
         _record.note(100 + _number);
     }
 
@@ -122,6 +122,7 @@ TEST(MovieCloser, SetsAnOutputOfOneDeviceUpBetweenTheClosesGivenBeforeAndAfter)
     closer.close(std::make_unique<RecordedMovie>(record, 1));
     auto next = std::make_unique<RecordedMovie>(record, 2);
     closer.prepareAudioOutput(*next, [&] { record.note(0); });
+    ASSERT_TRUE(record.waitFor(102));
     closer.close(std::move(next));
     closer.waitUntilClosed();
     std::lock_guard lock(record.mutex);
@@ -141,6 +142,7 @@ TEST(MovieCloser, SetsAnOutputBesideOthersUpWhileAnEarlierMovieCloses)
     closer.close(std::make_unique<RecordedMovie>(record, 1, RecordedMovie::Options{true, 0}));
     auto next = std::make_unique<RecordedMovie>(record, 2, RecordedMovie::Options{false, {}});
     closer.prepareAudioOutput(*next, [&] { record.note(0); });
+    ASSERT_TRUE(record.waitFor(0));
     closer.close(std::move(next));
     closer.waitUntilClosed();
     std::lock_guard lock(record.mutex);
@@ -149,4 +151,29 @@ TEST(MovieCloser, SetsAnOutputBesideOthersUpWhileAnEarlierMovieCloses)
     std::vector<int> steps = record.steps;
     std::erase(steps, 1);
     EXPECT_EQ(steps, (std::vector<int>{102, 0, -1, 2, -2}));
+}
+
+// Movies reopened faster than a device closes: a movie closed while its
+// output waits for the device, or before its output's turn, gets none, and
+// its close waits for no device.
+TEST(MovieCloser, AMovieClosedBeforeItsOutputIsSetUpGetsNone)
+{
+    CloseRecord record;
+    MovieCloser closer;
+    // Movie 1's close lasts until the test notes 7.
+    closer.close(std::make_unique<RecordedMovie>(record, 1, RecordedMovie::Options{true, 7}));
+    ASSERT_TRUE(record.waitFor(1));
+    std::vector<std::unique_ptr<RecordedMovie>> movies;
+    for (int number = 2; number <= 4; ++number) {
+        movies.push_back(std::make_unique<RecordedMovie>(record, number));
+        closer.prepareAudioOutput(*movies.back(), [&record, number] { record.note(10 * number); });
+    }
+    closer.close(std::move(movies[0]));
+    closer.close(std::move(movies[1]));
+    record.note(7);
+    ASSERT_TRUE(record.waitFor(40));
+    closer.close(std::move(movies[2]));
+    closer.waitUntilClosed();
+    std::lock_guard lock(record.mutex);
+    EXPECT_EQ(record.steps, (std::vector<int>{1, 7, -1, 104, 40, 2, -2, 3, -3, 4, -4}));
 }

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -69,16 +68,29 @@ const FfmpegFixture h264File("engine-h264-key1s.mkv",
                                  QStringList{"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "25",
                                              "-keyint_min", "25", "-sc_threshold", "0"});
 
-// ffmpeg's accurate seek to `time` in `path`: its picture as UYVY rows.
-QByteArray ffmpegPictureAt(const QString &path, double time)
-{
-    const QTemporaryDir folder;
-    const QString output = folder.filePath("picture.uyvy");
-    QProcess::execute("ffmpeg", {"-v", "error", "-y", "-ss", QString::number(time, 'f', 3), "-i", path, "-frames:v",
-                                 "1", "-pix_fmt", "uyvy422", "-f", "rawvideo", output});
-    QFile file(output);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// ffmpeg's accurate seek to `time` in a movie fixture: its picture as UYVY
+// rows, made at the fixture step (no process is started while the engine's
+// threads run).
+class ReferencePicture {
+public:
+    ReferencePicture(const FfmpegFixture &movie, double time)
+        : _fixture(QStringLiteral("%1-at-%2.uyvy").arg(movie.fileName(), QString::number(time, 'f', 3)),
+                   {"-ss", QString::number(time, 'f', 3), "-i", TestSupport::fixtureFolder() + "/" + movie.fileName(),
+                    "-frames:v", "1", "-pix_fmt", "uyvy422", "-f", "rawvideo"})
+    {
+    }
+    QByteArray bytes() const
+    {
+        QFile file(_fixture.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    FfmpegFixture _fixture;
+};
+
+const ReferencePicture h264Pictures[] = {{h264File, 1.71}, {h264File, 2.95}, {h264File, 0.5}};
+const ReferencePicture stepBackPictures[] = {{longClipFile, 1.16}, {longClipFile, 1.12}};
 
 bool lumaEquals(const ZPicture &picture, const QByteArray &reference)
 {
@@ -109,7 +121,10 @@ public:
         EXPECT_TRUE(movie->initWithURL(url, info, false, &error)) << qPrintable(error.description);
         observe(ZMovieCurrentTimeNotification, [this] { times.push_back(movie->currentTime()); });
         observe(ZMovieEndNotification, [this] { ++ends; });
-        observe(ZMovieRateChangeNotification, [this] { ++rateChanges; });
+        observe(ZMovieRateChangeNotification, [this] {
+            ++rateChanges;
+            notifiedRate = movie->rate();
+        });
     }
 
     ~Player()
@@ -120,9 +135,9 @@ public:
 
     // One display refresh; returns whether a new picture came. The engine
     // then does all it can before the clock moves on.
-    bool refresh()
+    bool refresh(double seconds = 0.04)
     {
-        clock.advance(0.04);
+        clock.advance(seconds);
         ZPictureRef picture = movie->nextImage(clock.now());
         if (!movie->waitUntilIdle(timeout))
             ADD_FAILURE() << "the engine's threads did not settle";
@@ -181,6 +196,8 @@ public:
     std::vector<float> times;
     std::atomic<int> ends{0};
     std::atomic<int> rateChanges{0};
+    // The rate as the last rate notification's observer read it.
+    std::atomic<float> notifiedRate{0};
 
 private:
     template <class Note>
@@ -220,6 +237,20 @@ TEST(MovieEngine, PlaysToTheEndOnceAndRestartsFromZero)
     EXPECT_EQ(player.movie->rate(), 1);
 }
 
+// A recording's own length is given once the movie's threads run, also
+// while it plays: the end and the seeks beyond it go by that length.
+TEST(MovieEngine, ADurationGivenWhilePlayingIsTheOneTheEndAndTheSeeksUse)
+{
+    Player player(clip());
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.2; }));
+    player.movie->setDuration(1.5f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.ends > 0; }));
+    EXPECT_EQ(player.lastNotifiedTime(), 1.5f);
+    player.movie->gotoTime(1.7f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.ends > 1; }));
+}
+
 TEST(MovieEngine, SeeksWhilePausedShowOnePictureAtTheNewPlace)
 {
     Player player(clip());
@@ -246,6 +277,63 @@ TEST(MovieEngine, SeeksWhilePausedShowOnePictureAtTheNewPlace)
     EXPECT_EQ(player.ends, 1);
 }
 
+// Frame steps from a key picture (one every 0.2 s): forward the next
+// pictures one by one, back the pictures of the group before it; the time
+// follows each picture shown, and the movie stays paused. At either end of
+// the file a step shows the picture there again; a step while playing
+// pauses first.
+TEST(MovieEngine, FrameStepsShowTheNextAndThePreviousPicturesAcrossKeyPictures)
+{
+    Player player(longClipFile.path());
+    const auto shownAfter = [&](auto step, double expected) {
+        const int rateChanges = player.rateChanges;
+        const ZPictureRef before = player.shown;
+        step();
+        if (!player.refreshUntil([&] { return player.shown != before && std::abs(player.shown->time - expected) < 0.001; }))
+            return ::testing::AssertionFailure() << "no picture at " << expected << ", shown "
+                                                 << (player.shown ? player.shown->time : -1);
+        if (std::abs(player.movie->currentTime() - expected) > 0.001 || player.lastNotifiedTime() != float(expected))
+            return ::testing::AssertionFailure() << "the time is " << player.movie->currentTime();
+        if (player.refreshFor(5) != 0 || player.movie->rate() != 0 || player.rateChanges != rateChanges)
+            return ::testing::AssertionFailure() << "not paused at " << expected;
+        return ::testing::AssertionSuccess();
+    };
+    const auto forward = [&] { player.movie->stepForward(); };
+    const auto back = [&] { player.movie->stepBackward(); };
+    player.movie->gotoTime(1.2f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(1.2); }));
+    for (const double expected : {1.24, 1.28, 1.32})
+        EXPECT_TRUE(shownAfter(forward, expected));
+    player.movie->gotoTime(1.2f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && std::abs(player.shown->time - 1.2) < 0.001; }));
+    for (const auto &[expected, reference] : {std::pair{1.16, &stepBackPictures[0]}, {1.12, &stepBackPictures[1]}}) {
+        EXPECT_TRUE(shownAfter(back, expected));
+        EXPECT_TRUE(lumaEquals(*player.shown, reference->bytes())) << expected;
+    }
+    EXPECT_TRUE(shownAfter(forward, 1.16));
+
+    player.movie->gotoTime(0.0f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time < 0.001; }));
+    EXPECT_TRUE(shownAfter(back, 0));
+    EXPECT_TRUE(shownAfter(forward, 0.04));
+
+    player.movie->setRate(1);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time >= 0.5; }));
+    const double playedTo = player.shown->time;
+    const int rateChanges = player.rateChanges;
+    player.movie->stepForward();
+    ASSERT_TRUE(player.waitFor([&] { return player.rateChanges > rateChanges && player.notifiedRate == 0; }));
+    player.refreshFor(5);
+    EXPECT_GT(player.shown->time, playedTo);
+    EXPECT_EQ(player.refreshFor(10), 0);
+
+    player.movie->gotoTime(7.96f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && std::abs(player.shown->time - 7.96) < 0.001; }));
+    EXPECT_TRUE(shownAfter(forward, 7.96));
+    EXPECT_EQ(player.ends, 0);
+    EXPECT_TRUE(shownAfter(back, 7.92));
+}
+
 // The view of a paused movie asks for a picture only when a seek has landed,
 // however long after the clock was held.
 TEST(MovieEngine, APausedSeekShowsItsPictureAtTheViewsFirstAsk)
@@ -270,10 +358,9 @@ TEST(MovieEngine, AnOpenPreparesTheDecodersPicturesAndSeeksDecodeIntoThemToFfmpe
     const struct {
         double target, picture;
         QByteArray reference;
-    } seeks[] = {{1.71, 1.72, ffmpegPictureAt(h264File.path(), 1.71)},
-                 {2.95, 2.96, ffmpegPictureAt(h264File.path(), 2.95)},
-                 {0.5, 0.52, ffmpegPictureAt(h264File.path(), 0.5)}};
-    // ffmpeg runs before the engine's threads start: no fork beside them.
+    } seeks[] = {{1.71, 1.72, h264Pictures[0].bytes()},
+                 {2.95, 2.96, h264Pictures[1].bytes()},
+                 {0.5, 0.52, h264Pictures[2].bytes()}};
     Player player(h264File.path());
     const auto *track = static_cast<FFVideoTrack *>(player.movie->videoTracks()[0]->impl());
     for (const auto &seek : seeks) {
@@ -327,6 +414,36 @@ TEST(MovieEngine, SeekingWhilePlayingPlaysOn)
     EXPECT_GE(shownTimes.front(), 1.5);
     EXPECT_TRUE(std::is_sorted(shownTimes.begin(), shownTimes.end()));
     EXPECT_GE(shownTimes.back(), 1.9);
+}
+
+// A rate plays the pictures on a clock that runs that many times faster or
+// slower; a seek plays on at the rate, and a new rate while playing plays on
+// from the picture shown.
+TEST(MovieEngine, ARatePlaysThePicturesOnAFasterOrSlowerClockAndASeekKeepsIt)
+{
+    Player player(longClipFile.path());
+    // A second of refreshes moves the shown picture on by the rate's seconds.
+    const auto played = [&](double rate) {
+        const double from = player.shown->time;
+        player.refreshFor(25);
+        EXPECT_NEAR(player.shown->time - from, rate, 0.1) << "at rate " << rate;
+        EXPECT_EQ(player.movie->rate(), float(rate));
+    };
+    player.movie->setRate(2);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.4; }));
+    played(2);
+    player.movie->gotoTime(5);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(5); }));
+    played(2);
+    const double before = player.shown->time;
+    const int rateChanges = player.rateChanges;
+    player.movie->setRate(0.5f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.rateChanges > rateChanges; }));
+    EXPECT_EQ(player.notifiedRate, 0.5f);
+    ASSERT_TRUE(player.refreshUntil([&] { return player.shown->time > before; }));
+    EXPECT_LE(player.shown->time - before, 0.1);
+    played(0.5);
+    EXPECT_EQ(player.ends, 0);
 }
 
 TEST(MovieEngine, SeekBurstsWhilePlayingLandBetweenKeyPicturesAndPauseTakes)
@@ -591,16 +708,19 @@ TEST(MovieEngine, APlayOrPauseRightAfterASeekIsCarriedOutAfterIt)
 
 TEST(MovieEngine, ASeekAndPauseDuringPlayStopsAtTheNewPlaceAndSaysSo)
 {
-    // The pause comes with the seek, or while the seek reads to the end of
-    // the file and its picture is still far from decoded.
+    // The pause comes with the seek, while the seek reads to the end of the
+    // file and its picture is still far from decoded, or once the seek has
+    // played on.
+    enum When { WithTheSeek, DuringTheSeek, AfterPlayResumed };
     const struct {
         const char *name;
         QString path;
         float target;
-        bool pauseDuringTheSeek;
+        When pause;
     } cases[] = {
-        {"pause with the seek", longClipFile.path(), 4.4f, false},
-        {"pause during the seek", oneKeyPictureFile.path(), 7.6f, true},
+        {"pause with the seek", longClipFile.path(), 4.4f, WithTheSeek},
+        {"pause during the seek", oneKeyPictureFile.path(), 7.6f, DuringTheSeek},
+        {"pause after the seek played on", longClipFile.path(), 4.4f, AfterPlayResumed},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -609,11 +729,18 @@ TEST(MovieEngine, ASeekAndPauseDuringPlayStopsAtTheNewPlaceAndSaysSo)
         ASSERT_TRUE(player.refreshUntil([&] { return player.shown && player.shown->time >= 0.5; }));
         ASSERT_EQ(player.rateChanges, 1);
         player.movie->gotoTime(c.target);
-        if (c.pauseDuringTheSeek)
+        if (c.pause == DuringTheSeek) {
             ASSERT_TRUE(player.movie->waitUntilCommandTaken(Player::timeout));
+        }
+        if (c.pause == AfterPlayResumed) {
+            ASSERT_TRUE(player.waitFor([&] { return player.rateChanges == 2 && player.notifiedRate == 1; }));
+        }
+        const int changesBeforePause = player.rateChanges;
         player.movie->setRate(0);
         ASSERT_TRUE(player.refreshUntil([&] { return player.showsNear(c.target); }));
-        ASSERT_TRUE(player.waitFor([&] { return player.rateChanges == 2; }));
+        // The pause is told last, whether or not the seek played on first.
+        ASSERT_TRUE(player.waitFor(
+            [&] { return player.rateChanges > changesBeforePause && player.notifiedRate == 0; }));
         EXPECT_EQ(player.movie->rate(), 0);
         player.refreshFor(3);
         const ZPictureRef held = player.shown;
@@ -646,19 +773,21 @@ TEST(MovieEngine, SwitchingCamerasWhilePlayingShowsTheOtherCameraAtTheCurrentTim
     }
 }
 
-TEST(MovieEngine, EachShownPictureAnnouncesItsTimeOnce)
+// Refreshes twice a picture's time apart pass two pictures each: each picture
+// passed announces its time, and the end once more.
+TEST(MovieEngine, EachPicturePassedAnnouncesItsTimeOnce)
 {
     Player counted(clip());
     counted.movie->setRate(1);
     int shown = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (counted.ends == 0 && std::chrono::steady_clock::now() < deadline)
-        shown += counted.refresh();
+        shown += counted.refresh(0.08);
     ASSERT_GT(counted.ends, 0);
     std::lock_guard lock(counted.mutex);
-    // One per picture shown, and one for the end.
-    EXPECT_GT(shown, 10);
-    EXPECT_EQ(int(counted.times.size()), shown + 1);
+    // The clip's 2 s of 25 pictures a second.
+    EXPECT_LE(shown, 26);
+    EXPECT_EQ(int(counted.times.size()), 50 + 1);
 }
 
 TEST(MovieEngine, ClosingWhileAReadScansAHugeDamagedFileReturnsAtOnce)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -129,6 +130,26 @@ TEST_F(FrameLayerTest, PlayingLayerDrawsAtEveryRefreshWithItsStamp)
     clock.advance(1);
     settle();
     EXPECT_EQ(movie.requests(), paused);
+}
+
+// What a movie's thread asked of the main thread is dropped once another
+// movie is set, also one made at the freed movie's address.
+TEST_F(FrameLayerTest, WhatAMovieAskedIsDroppedOnceAnotherMovieIsSet)
+{
+    std::optional<ScriptedMovie> other;
+    other.emplace(bars);
+    const ScriptedMovie *first = &*other;
+    layer->setMovie(&*other);
+    // Queued for the main thread, which has not run it yet.
+    other->setRateFromEngine(1);
+    layer->setMovie(nullptr);
+    other.reset();
+    other.emplace(bars);
+    ASSERT_EQ(&*other, first);
+    layer->setMovie(&*other);
+    settle();
+    EXPECT_FALSE(view.displayLink().isRunning()) << "the new movie is paused";
+    layer->setMovie(&movie);
 }
 
 TEST_F(FrameLayerTest, ShownPicturesGiveTheFrameRate)

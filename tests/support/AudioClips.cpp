@@ -56,6 +56,12 @@ const struct {
     {48000, 2, {"sound-start-48000-2.avi", soundStartArguments(48000, 2)}},
 };
 
+const TestSupport::FfmpegFixture steadyTone(
+    "steady-tone-8000.avi",
+    {"-f", "lavfi", "-i", QString("testsrc=s=64x48:r=30:d=%1").arg(steadyToneSeconds), "-f", "lavfi", "-i",
+     QString("aevalsrc='%1*cos(2*PI*1000*t)':s=8000:d=%2").arg(toneAmplitude).arg(steadyToneSeconds), "-c:v",
+     "mpeg4", "-q:v", "5", "-g", "30", "-c:a", "pcm_s16le"});
+
 const QString sineTone =
     QString("aevalsrc='%1*sin(2*PI*1000*t)|%1*sin(2*PI*1000*t)':s=44100:d=3").arg(toneAmplitude);
 const TestSupport::FfmpegFixture sine("sine-aac.mp4", {"-f", "lavfi", "-i", "color=c=gray:s=64x48:r=30:d=3", "-f",
@@ -83,6 +89,11 @@ QString soundStartClip(int sampleRate, int channels)
         if (rate == sampleRate && count == channels)
             return fixture.path();
     return {};
+}
+
+QString steadyToneClip()
+{
+    return steadyTone.path();
 }
 
 QString sineClip()

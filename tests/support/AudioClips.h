@@ -33,6 +33,13 @@ QString shortFlashToneClip(int sampleRate);
 // failed.
 QString soundStartClip(int sampleRate, int channels);
 
+// 12 s AVI (MPEG-4 video 64x48 at 30 fps, a key picture every second, mono
+// 16-bit PCM at 8 kHz as the recorders write): a steady 1 kHz tone of
+// amplitude toneAmplitude from the first sample to the last, so that the
+// sound heard can be measured against the time played.
+constexpr double steadyToneSeconds = 12;
+QString steadyToneClip();
+
 // 3 s MP4 (MPEG-4 video, AAC stereo at 44.1 kHz, planar float when decoded):
 // a 1 kHz sine of amplitude toneAmplitude from the first sample.
 QString sineClip();

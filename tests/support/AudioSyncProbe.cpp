@@ -71,9 +71,22 @@ void AudioSyncProbe::play(double seconds)
     run(seconds);
 }
 
+void AudioSyncProbe::playAt(double rate, double seconds)
+{
+    _drawsNextLate = true;
+    _movie->setRate(float(rate));
+    run(seconds);
+}
+
 void AudioSyncProbe::run(double seconds)
 {
     steps(seconds, true);
+}
+
+void AudioSyncProbe::pause(double seconds)
+{
+    _movie->setRate(0);
+    idle(seconds);
 }
 
 void AudioSyncProbe::seekAndPlay(double time, double seconds)
@@ -91,7 +104,9 @@ void AudioSyncProbe::playThroughAPauseARateChangeAndASeek()
     _movie->setRate(1);
     run(1);
     _movie->setRate(2);
-    run(4);
+    run(1);
+    _movie->setRate(1);
+    run(1.5);
     seekAndPlay(10.5, 2.5);
 }
 

@@ -58,16 +58,24 @@ public:
     void idle(double seconds);
     // Starts playing and steps through `seconds` of the clock.
     void play(double seconds);
+    // Plays at `rate` and steps through `seconds` of the clock.
+    void playAt(double rate, double seconds);
     // Steps through `seconds` of the clock as it plays on (or stays paused).
     void run(double seconds);
+    // Pauses and steps through `seconds` of the clock, pulling sound, with
+    // the display taking no picture, as the program's view does while paused.
+    void pause(double seconds);
     // Asks for a seek while playing, then steps through `seconds`.
     void seekAndPlay(double time, double seconds);
     // On AudioClips::shortFlashToneClip(): plays over the flash at 2 s,
-    // pauses, plays on, changes the rate, plays over the flash at 7 s,
-    // seeks to 10.5 s and plays over the flash at 12 s.
+    // pauses, plays on, plays from about 4 s to 6 s at rate 2 and on at
+    // rate 1 over the flash at 7 s, seeks to 10.5 s and plays over the flash
+    // at 12 s.
     void playThroughAPauseARateChangeAndASeek();
 
     double now() const { return _clock.nowSeconds(); }
+    // Host seconds of every flash shown.
+    const std::vector<double> &flashes() const { return _flashes; }
     // Host seconds of every tone start heard.
     const std::vector<double> &toneStarts() const { return _toneStarts; }
     // Every sample pulled from the output, interleaved, and its format.
